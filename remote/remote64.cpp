@@ -1,0 +1,79 @@
+#include "remote/remote64.h"
+
+#include "platform/device.h"
+#include "platform/pause.h"
+#include "remote/errors.h"
+
+#include <algorithm>
+#include <string>
+
+namespace zembrit {
+
+namespace {
+constexpr char kWaitFailed[] = "Error waiting for port response";
+constexpr char kGiveIoDevice[] = "\\\\.\\giveio";
+} // namespace
+
+TRemote64::TRemote64() : Link(std::make_unique<TTalk64>()) {}
+
+void TRemote64::EnableNTPortAccess() {
+    platform::OpenDeviceAndKeep({kGiveIoDevice, platform::kGenericRead, 0, platform::kOpenExisting,
+                                 platform::kFileAttributeNormal});
+}
+
+void TRemote64::Reset() { Link->Synchronize(); }
+
+void TRemote64::SendCommand(std::uint8_t command) {
+    std::copy(CommandSignature.begin(), CommandSignature.end(), Buffer.begin());
+    Buffer[4] = command;
+    Link->SendBytes(Buffer, 5);
+}
+
+void TRemote64::PrintAt(std::string_view Text, std::uint8_t X, std::uint8_t Y) {
+    if (Text.size() > MaxPrintTextLength) {
+        throw ERangeError("Text of " + std::to_string(Text.size()) +
+                          " characters is too long to print (at most " +
+                          std::to_string(MaxPrintTextLength) + ")");
+    }
+    SendCommand(CmdPrint);
+    Buffer[0] = Y;
+    Buffer[1] = X;
+    Link->SendBytes(Buffer, 2);
+    platform::Pause(PrintAckPauseMs);
+    Link->ClearData();
+    Link->ReceiveBytes(Buffer, 1);
+    if (Buffer[0] != AckPrint) {
+        throw EPortTimeout(kWaitFailed);
+    }
+    const auto n = Text.size();
+    std::transform(Text.begin(), Text.end(), Buffer.begin(),
+                   [](char c) { return static_cast<std::uint8_t>(c); });
+    Buffer[n] = TextEnd;
+    Link->SendBytes(Buffer, static_cast<std::int32_t>(n + 1));
+}
+
+void TRemote64::ReadMemory(std::span<std::uint8_t> Dest, std::uint16_t Address,
+                           std::uint16_t Length) {
+    if (Length > Dest.size()) {
+        throw ERangeError("Length " + std::to_string(Length) + " does not fit a buffer of " +
+                          std::to_string(Dest.size()) + " bytes");
+    }
+    SendCommand(CmdRead);
+    Buffer[0] = 0;
+    Buffer[1] = 0;
+    Buffer[2] = static_cast<std::uint8_t>(Address >> 8);
+    Buffer[3] = static_cast<std::uint8_t>(Address & 0xFF);
+    Buffer[4] = 0;
+    Buffer[5] = 0;
+    Buffer[6] = static_cast<std::uint8_t>(Length >> 8);
+    Buffer[7] = static_cast<std::uint8_t>(Length & 0xFF);
+    Link->SendBytes(Buffer, 8);
+    platform::Pause(ReadAckPauseMs);
+    Link->ReceiveBytes(Buffer, 1);
+    if (Buffer[0] != AckRead) {
+        throw EPortTimeout("(" + std::to_string(Buffer[0]) + ") " + kWaitFailed);
+    }
+    Link->ReceiveBytes(Dest, Length);
+}
+
+} // namespace zembrit

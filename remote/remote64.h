@@ -1,0 +1,68 @@
+// TRemote64: the command protocol of the remote unit's resident handler.
+//
+// One object serves one command and is then released, with its link:
+//   print: Create, Reset, PrintAt, release
+//   read:  Create, Reset, ReadMemory, release
+//   NT:    Create, EnableNTPortAccess, release (no port access)
+// Every frame is staged in Buffer from index 0; no frame allocates.
+#pragma once
+
+#include "remote/talk64.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+
+namespace zembrit {
+
+inline constexpr std::array<std::uint8_t, 4> CommandSignature{0x47, 0x44, 0x36, 0x45}; // "GD6E"
+inline constexpr std::uint8_t CmdPrint = 0x50;
+inline constexpr std::uint8_t CmdRead = 0x52;
+inline constexpr std::uint8_t AckPrint = 0xA3;
+inline constexpr std::uint8_t AckRead = 0xA0;
+inline constexpr std::uint8_t TextEnd = 0xFF;
+
+inline constexpr std::uint32_t PrintAckPauseMs = 10;
+inline constexpr std::uint32_t ReadAckPauseMs = 500;
+
+inline constexpr std::size_t RemoteBufferSize = 32768;
+// The longest text whose frame (text and end byte) fits Buffer.
+inline constexpr std::size_t MaxPrintTextLength = RemoteBufferSize - 1;
+
+class TRemote64 {
+public:
+    // Create: makes the link, bound to the configured port base. Touches no port.
+    TRemote64();
+    static std::unique_ptr<TRemote64> Create() { return std::make_unique<TRemote64>(); }
+
+    TRemote64(const TRemote64&) = delete;
+    TRemote64& operator=(const TRemote64&) = delete;
+    // Release: the link goes with the object.
+    ~TRemote64() = default;
+
+    // Opens the Windows NT port-access device "\\.\giveio" and keeps it open.
+    // Touches no port and reports nothing.
+    void EnableNTPortAccess();
+
+    // Synchronises the link with the remote unit.
+    void Reset();
+
+    // Sends the command frame: the signature, then the command byte.
+    void SendCommand(std::uint8_t command);
+
+    // Shows Text at X, Y on the remote screen. A text longer than
+    // MaxPrintTextLength is refused with ERangeError before anything is sent.
+    void PrintAt(std::string_view Text, std::uint8_t X, std::uint8_t Y);
+
+    // Receives Length bytes from remote address Address into Dest[0..Length-1].
+    // A Length beyond Dest's size is refused with ERangeError before anything
+    // is sent. A wrong acknowledgement leaves Dest untouched.
+    void ReadMemory(std::span<std::uint8_t> Dest, std::uint16_t Address, std::uint16_t Length);
+
+    const std::unique_ptr<TTalk64> Link;
+    std::array<std::uint8_t, RemoteBufferSize> Buffer{};
+};
+
+} // namespace zembrit

@@ -1,0 +1,52 @@
+// TTalk64: the parallel-port link to the remote unit.
+//
+// Moves bytes by handshakes on the port's three registers (data at PortBase,
+// status at PortBase + 1, control at PortBase + 2). Each wait is a loop of
+// port reads that gives up after a number of reads and raises EPortTimeout.
+// Every access goes through ReadPort and WritePort, and those through the
+// process-wide port of platform/port.h.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace zembrit {
+
+inline constexpr std::uint16_t DefaultPortBase = 888; // 0x378
+inline constexpr std::int32_t PortWaitLimit = 800000;
+
+class TTalk64 {
+public:
+    // Create: binds the link to the configured base (DefaultPortBase unless a
+    // setting picked another); touches no port.
+    TTalk64();
+    explicit TTalk64(std::uint16_t portBase);
+
+    // I/O address of the data register; fixed for the life of the link.
+    const std::uint16_t PortBase;
+
+    std::uint8_t ReadPort(std::uint16_t Port);
+    void WritePort(std::uint16_t Port, std::uint8_t Value);
+
+    // Read Port until a bit of Mask reads 1 (WaitForSet) or every bit of Mask
+    // reads 0 (WaitForClear). A positive Limit allows at most Limit reads, 0
+    // waits without end, a negative Limit raises at once without a read.
+    void WaitForSet(std::uint16_t Port, std::uint8_t Mask, std::int32_t Limit);
+    void WaitForClear(std::uint16_t Port, std::uint8_t Mask, std::int32_t Limit);
+
+    void ClearData();
+    void Synchronize();
+
+    // Transfer Source[0..Count-1] / Dest[0..Count-1]. A Count of 0 or less
+    // transfers nothing; a Count beyond the span raises ERangeError before
+    // any port access.
+    void SendBytes(std::span<const std::uint8_t> Source, std::int32_t Count);
+    void ReceiveBytes(std::span<std::uint8_t> Dest, std::int32_t Count);
+
+private:
+    std::uint16_t DataPort() const { return PortBase; }
+    std::uint16_t StatusPort() const { return static_cast<std::uint16_t>(PortBase + 1); }
+    std::uint16_t ControlPort() const { return static_cast<std::uint16_t>(PortBase + 2); }
+};
+
+} // namespace zembrit
