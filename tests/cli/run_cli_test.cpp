@@ -386,6 +386,19 @@ TEST_F(Cli, EnableNtOpensTheDeviceAndTouchesNoPort) {
     EXPECT_EQ(unit->RegisterReads() + unit->RegisterWrites(), 0u);
 }
 
+TEST_F(Cli, TheEnableNtFlagOpensTheDeviceBeforeTheCommandInTheSameRun) {
+    std::vector<std::uint64_t> accessesWhenOpened;
+    auto previous = platform::SetDeviceOpener([&](const platform::DeviceOpenRequest& request) {
+        EXPECT_EQ(request.path, "\\\\.\\giveio");
+        accessesWhenOpened.push_back(unit->RegisterReads() + unit->RegisterWrites());
+    });
+    const auto result = Run({"--port", "emulated", "--enable-nt", "read", "0", "7"});
+    platform::SetDeviceOpener(std::move(previous));
+    ASSERT_EQ(result.status, kExitSuccess) << result.err;
+    EXPECT_EQ(accessesWhenOpened, (std::vector<std::uint64_t>{0}));
+    EXPECT_NE(result.out.find("ZEMBRIT"), std::string::npos);
+}
+
 // --- port access -------------------------------------------------------------
 
 struct AccessCase {
