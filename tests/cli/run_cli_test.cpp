@@ -361,6 +361,17 @@ TEST_F(Cli, AnOutputFolderThatTakesNoFileFailsBeforeAnyTraffic) {
     EXPECT_TRUE(pauses.empty());
 }
 
+TEST_F(Cli, AnOutputPathWithoutAFileNameFailsBeforeAnyTraffic) {
+    for (const std::string& path : {std::string(), Folder().string() + "/"}) {
+        SCOPED_TRACE(path);
+        const auto result = Run({"--port", "emulated", "read", "0", "64", "-o", path});
+        EXPECT_EQ(result.status, kExitOutputFile);
+        EXPECT_EQ(result.err, "Cannot write '" + path + "': no file name\n");
+        EXPECT_TRUE(unit->ReceivedFrames().empty());
+    }
+    EXPECT_TRUE(FolderContents().empty());
+}
+
 // --- help and enable-nt ------------------------------------------------------
 
 TEST_F(Cli, HelpDocumentsCommandsNumbersAndStatuses) {
