@@ -2,6 +2,7 @@
 
 #include "app/number_rule.h"
 #include "app/port_options.h"
+#include "app/privileges.h"
 #include "cli/commands.h"
 #include "cli/hex_dump.h"
 #include "cli/output_file.h"
@@ -30,7 +31,8 @@ Exit status:
   1  the exchange with the remote unit failed (no answer, wrong acknowledgement)
   2  bad command line or number
   3  the port may not be used (permission, missing device)
-  4  the output file could not be written)";
+  4  the output file could not be written
+  5  privileges could not be dropped after opening the port)";
 
 std::uint8_t Low8(const std::string& text) {
     return static_cast<std::uint8_t>(CommandLineStrToInt(text) & 0xFF);
@@ -136,9 +138,15 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     }
 
     try {
-        app::ScopedChosenPort port(options);
-        if (hooks.onEmulatedUnit && port.Unit()) {
-            hooks.onEmulatedUnit(port.Unit());
+        std::optional<app::ScopedChosenPort> scopedPort;
+        std::shared_ptr<emulator::RemoteUnit> unit;
+        if (hooks.openPort) {
+            unit = hooks.openPort(options);
+        } else {
+            unit = scopedPort.emplace(options).Unit();
+        }
+        if (hooks.onEmulatedUnit && unit) {
+            hooks.onEmulatedUnit(unit);
         }
         if (enableNtFirst) {
             EnableNtPortAccess();
@@ -150,6 +158,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return Report(err, e, kExitPortAccess);
     } catch (const EOutputFile& e) {
         return Report(err, e, kExitOutputFile);
+    } catch (const app::EPrivilegeDrop& e) {
+        return Report(err, e, kExitPrivileges);
     } catch (const Exception& e) {
         return Report(err, e, kExitExchangeFailed);
     }

@@ -8,6 +8,7 @@
 // Numbers follow the rule of app/number_rule.h, with "0x" beside "$".
 #pragma once
 
+#include "app/port_options.h"
 #include "emulator/remote_unit.h"
 
 #include <functional>
@@ -22,8 +23,15 @@ inline constexpr int kExitExchangeFailed = 1; // a wait ran out, a wrong acknowl
 inline constexpr int kExitUsage = 2;          // bad command line or number
 inline constexpr int kExitPortAccess = 3;     // the port may not be used
 inline constexpr int kExitOutputFile = 4;     // the output file could not be written
+inline constexpr int kExitPrivileges = 5;     // privileges could not be dropped
 
 struct CliHooks {
+    // Opens and installs the chosen port for the rest of the process; called
+    // after the command line is read and before the command runs or opens a
+    // file. Returns the emulated unit, if any. zembrit-cli passes
+    // app::OpenPortAndDropPrivileges. Left empty, the port is installed for
+    // the run only and the process keeps its privileges (as tests need).
+    std::function<std::shared_ptr<emulator::RemoteUnit>(const app::PortOptions&)> openPort;
     // Called with the emulated unit (with --port emulated) once it is
     // installed and before the command runs.
     std::function<void(const std::shared_ptr<emulator::RemoteUnit>&)> onEmulatedUnit;

@@ -1,14 +1,17 @@
 // The command-line tool end to end, through RunCli, against the emulated
 // remote unit (and, for port access, the real backends in a child without
 // CAP_SYS_RAWIO). A pause recorder keeps every run from sleeping.
+#include "app/privileges.h"
 #include "cli/run_cli.h"
 #include "platform/device.h"
 #include "platform/pause.h"
+#include "tests/support/in_child.h"
 #include "tests/support/without_rawio.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/io.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,6 +47,7 @@ protected:
         }
         std::ostringstream out, err;
         CliHooks hooks;
+        hooks.openPort = openPort;
         hooks.onEmulatedUnit = [&](const std::shared_ptr<RemoteUnit>& u) {
             unit = u;
             if (setUp) {
@@ -79,6 +83,8 @@ protected:
     }
 
     std::shared_ptr<RemoteUnit> unit;
+    // The start-up's port opening; empty: the port is installed for the run.
+    std::function<std::shared_ptr<RemoteUnit>(const app::PortOptions&)> openPort;
     std::vector<std::uint32_t> pauses;
 
 private:
@@ -378,9 +384,9 @@ TEST_F(Cli, HelpDocumentsCommandsNumbersAndStatuses) {
     const auto result = Run({"--help"});
     EXPECT_EQ(result.status, kExitSuccess);
     EXPECT_EQ(result.err, "");
-    for (const char* part :
-         {"print", "fill", "read", "enable-nt", "--port", "--base", "--output", "emulated",
-          "devport", "0x41", "$41", "Exit status", "2  bad", "3  the port may not be used"}) {
+    for (const char* part : {"print", "fill", "read", "enable-nt", "--port", "--base", "--output",
+                             "emulated", "devport", "0x41", "$41", "Exit status", "2  bad",
+                             "3  the port may not be used", "5  privileges could not be dropped"}) {
         EXPECT_NE(result.out.find(part), std::string::npos) << part;
     }
 }
@@ -463,6 +469,85 @@ INSTANTIATE_TEST_SUITE_P(
                    "(ioperm)"},
         AccessCase{"DevPort", {"--port", "devport", "fill", "65"}, "0x378-0x37A", "(/dev/port)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace zembrit::cli
+
+namespace zembrit::cli {
+namespace {
+
+// --- privileges --------------------------------------------------------------
+
+// zembrit-cli's own start-up (the port opens, then every privilege is
+// dropped), in a child made to look started through sudo by nobody.
+class CliThroughSudo : public Cli {
+protected:
+    void SetUp() override {
+        if (::geteuid() != 0) {
+            GTEST_SKIP() << "making a process started through sudo needs root";
+        }
+    }
+
+    Outcome RunThroughSudo(const std::vector<std::string>& args, const char* sudoUid = "65534") {
+        const auto result = test::RunInChild([&]() -> std::string {
+            if (setenv("SUDO_UID", sudoUid, 1) != 0 || setenv("SUDO_GID", "65534", 1) != 0) {
+                return std::string(test::kChildFailed) + ": setenv";
+            }
+            openPort = app::OpenPortAndDropPrivileges;
+            const auto outcome = Run(args);
+            const auto frames = unit ? unit->ReceivedFrames().size() : 0;
+            return std::to_string(outcome.status) + " " + std::to_string(frames) + "\n" +
+                   outcome.err;
+        });
+        EXPECT_FALSE(test::ChildFailed(result)) << result;
+        std::istringstream in(result);
+        Outcome outcome{-1, "", ""};
+        in >> outcome.status >> framesSent;
+        in.ignore();
+        outcome.err.assign(std::istreambuf_iterator<char>(in), {});
+        return outcome;
+    }
+
+    // A folder anyone may write to, as the user's own folders are to them.
+    fs::path SharedFolder() {
+        fs::permissions(Folder(), fs::perms::all | fs::perms::sticky_bit);
+        return Folder();
+    }
+
+    std::size_t framesSent = 0;
+};
+
+TEST_F(CliThroughSudo, TheOutputFileBelongsToTheUserWhoRanSudo) {
+    const auto file = SharedFolder() / "banner.bin";
+    const auto result = RunThroughSudo({"--port", "emulated", "read", "0", "16", "-o", file});
+    ASSERT_EQ(result.status, kExitSuccess) << result.err;
+    EXPECT_EQ(ReadFile(file), "ZEMBRIT EMULATED");
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+}
+
+TEST_F(CliThroughSudo, TheOutputFileIsOpenedOnlyAfterTheDrop) {
+    // Folder() is root's and writable by root alone.
+    const auto file = Folder() / "block.bin";
+    const auto result = RunThroughSudo({"--port", "emulated", "read", "0", "16", "-o", file});
+    EXPECT_EQ(result.status, kExitOutputFile);
+    EXPECT_EQ(result.err, "Cannot write " + file.string() + ": " + std::strerror(EACCES) + "\n");
+    EXPECT_EQ(framesSent, 0u) << "refused before any traffic";
+    EXPECT_TRUE(FolderContents().empty());
+}
+
+TEST_F(CliThroughSudo, AFailedDropStopsBeforeTheCommand) {
+    const auto file = SharedFolder() / "block.bin";
+    const auto result =
+        RunThroughSudo({"--port", "emulated", "read", "0", "16", "-o", file}, "65534x");
+    EXPECT_EQ(result.status, kExitPrivileges);
+    EXPECT_EQ(result.err, "Cannot drop privileges: SUDO_UID='65534x' is no valid id; stopping "
+                          "rather than going on privileged\n");
+    EXPECT_EQ(framesSent, 0u);
+    EXPECT_TRUE(FolderContents().empty());
+}
 
 } // namespace
 } // namespace zembrit::cli
