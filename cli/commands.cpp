@@ -7,6 +7,7 @@
 namespace zembrit::cli {
 
 void PrintText(std::string_view text, std::uint8_t x, std::uint8_t y) {
+    TRemote64::CheckTextLength(text); // refused before any traffic
     auto remote = TRemote64::Create();
     remote->Reset();
     remote->PrintAt(text, x, y);

@@ -13,7 +13,8 @@ inline constexpr std::size_t kFillLength = 264;
 // The buffer a read goes into; every 16-bit length fits it.
 inline constexpr std::size_t kReadBufferSize = 65535;
 
-// Create, Reset, PrintAt(text, x, y), release.
+// Create, Reset, PrintAt(text, x, y), release. A text too long to print is
+// refused with ERangeError before any traffic.
 void PrintText(std::string_view text, std::uint8_t x, std::uint8_t y);
 
 // Create, Reset, PrintAt(kFillLength copies of `character`, 0, 0), release.

@@ -31,12 +31,16 @@ void TRemote64::SendCommand(std::uint8_t command) {
     Link->SendBytes(Buffer, 5);
 }
 
-void TRemote64::PrintAt(std::string_view Text, std::uint8_t X, std::uint8_t Y) {
+void TRemote64::CheckTextLength(std::string_view Text) {
     if (Text.size() > MaxPrintTextLength) {
         throw ERangeError("Text of " + std::to_string(Text.size()) +
                           " characters is too long to print (at most " +
                           std::to_string(MaxPrintTextLength) + ")");
     }
+}
+
+void TRemote64::PrintAt(std::string_view Text, std::uint8_t X, std::uint8_t Y) {
+    CheckTextLength(Text);
     SendCommand(CmdPrint);
     Buffer[0] = Y;
     Buffer[1] = X;

@@ -52,6 +52,10 @@ public:
     // Sends the command frame: the signature, then the command byte.
     void SendCommand(std::uint8_t command);
 
+    // Raises ERangeError when Text is longer than MaxPrintTextLength, as
+    // PrintAt does; lets a caller refuse such a text before any traffic.
+    static void CheckTextLength(std::string_view Text);
+
     // Shows Text at X, Y on the remote screen. A text longer than
     // MaxPrintTextLength is refused with ERangeError before anything is sent.
     void PrintAt(std::string_view Text, std::uint8_t X, std::uint8_t Y);
