@@ -18,9 +18,19 @@ if [[ ! -x "$wineserver" ]]; then
 fi
 ZEMBRIT_WINEPREFIX="$(mktemp -d /tmp/zembrit-wine.XXXXXX)"
 export ZEMBRIT_WINEPREFIX
+# Wine keeps the server's socket in /tmp/wine-*/server-<device>-<inode of the
+# prefix>; it goes together with the prefix.
+server_dir="server-$(stat -c %D "$ZEMBRIT_WINEPREFIX")-$(printf %x "$(stat -c %i "$ZEMBRIT_WINEPREFIX")")"
 cleanup() {
     WINEPREFIX="$ZEMBRIT_WINEPREFIX" "$wineserver" -k 2>/dev/null || true
+    WINEPREFIX="$ZEMBRIT_WINEPREFIX" "$wineserver" -w 2>/dev/null || true
     rm -rf "$ZEMBRIT_WINEPREFIX"
+    for dir in /tmp/wine-*/"$server_dir"; do
+        if [[ -d "$dir" ]]; then
+            rm -rf "$dir"
+            rmdir "$(dirname "$dir")" 2>/dev/null || true
+        fi
+    done
 }
 trap cleanup EXIT
 
