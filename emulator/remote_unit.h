@@ -130,7 +130,6 @@ private:
     // Incoming frames.
     bool gotAA_ = false;
     Parse parse_ = Parse::Idle;
-    std::size_t expected_ = 0;
     std::vector<std::uint8_t> frame_;
     std::vector<ReceivedFrame> frames_;
     std::uint8_t printX_ = 0, printY_ = 0;
