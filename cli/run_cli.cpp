@@ -22,6 +22,8 @@ constexpr char kFooter[] = R"(Numbers (X, Y, CHAR, ADDRESS, LENGTH, --base):
   0XFFFF); leading blanks are skipped, nothing may follow the digits, and
   the value must fit 32 bits. A position or a character keeps its low 8 bits,
   an address or a length its low 16 bits. Quote "$" forms from the shell.
+  Put "--" before arguments that begin with "-" and are no decimal number
+  (print 0 0 -- -x, fill -- -$41).
 
 Exit status:
   0  done
@@ -55,8 +57,8 @@ void AddCommands(CLI::App& app, Texts& texts) {
     fill->add_option("CHAR", texts.character, "Character code")->type_name("N")->required();
 
     auto* read = app.add_subcommand(
-        "read", "Read LENGTH bytes of the remote unit's memory from ADDRESS on; a hex dump to "
-                "standard output, or the raw bytes to FILE");
+        "read", "Read LENGTH bytes of the remote unit's memory from ADDRESS on: a hex dump to "
+                "standard output, or with --output FILE the raw bytes to FILE");
     read->add_option("ADDRESS", texts.address, "Start address")->type_name("N")->required();
     read->add_option("LENGTH", texts.length, "Number of bytes")->type_name("N")->required();
     read->add_option("-o,--output", texts.output,
