@@ -4,12 +4,15 @@
 #include "cli/run_cli.h"
 #include "platform/device.h"
 #include "platform/pause.h"
-#include "tests/support/without_rawio.h"
 
 #include <gtest/gtest.h>
 
+#ifdef __linux__
+#include "tests/support/without_rawio.h"
+
 #include <sys/io.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -388,6 +391,10 @@ TEST_F(Cli, EnableNtOpensTheDeviceAndTouchesNoPort) {
 
 // --- port access -------------------------------------------------------------
 
+// A forked child without CAP_SYS_RAWIO is Linux's; Windows has its own tests
+// of a refused port (tests/windows).
+#ifdef __linux__
+
 struct AccessCase {
     const char* name;
     std::vector<std::string> args;
@@ -439,6 +446,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "(ioperm)"},
         AccessCase{"DevPort", {"--port", "devport", "fill", "65"}, "0x378-0x37A", "(/dev/port)"}),
     [](const auto& info) { return std::string(info.param.name); });
+#endif
 
 } // namespace
 } // namespace zembrit::cli
