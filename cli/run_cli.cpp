@@ -65,8 +65,8 @@ void AddCommands(CLI::App& app, Texts& texts) {
                      "Write the raw bytes, in address order, to FILE (whole or not at all)")
         ->type_name("FILE");
 
-    app.add_subcommand("enable-nt",
-                       "Open the Windows NT port-access device \\\\.\\giveio (nothing elsewhere)");
+    app.add_subcommand("enable-nt", "Open the Windows NT port-access device \\\\.\\giveio for this "
+                                    "run only (nothing elsewhere); see --enable-nt");
 }
 
 // The chosen command with its numbers converted; runs on the installed port.
@@ -116,6 +116,11 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     app::AddPortOptions(app, options);
     Texts texts;
     AddCommands(app, texts);
+    bool enableNtFirst = false;
+    app.add_flag("--enable-nt", enableNtFirst,
+                 "Open the Windows NT port-access device before the command. The driver grants "
+                 "access to the process that opens it, so a separate enable-nt run helps no "
+                 "later run");
 
     std::function<void(std::ostream&)> command;
     try {
@@ -134,6 +139,9 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         app::ScopedChosenPort port(options);
         if (hooks.onEmulatedUnit && port.Unit()) {
             hooks.onEmulatedUnit(port.Unit());
+        }
+        if (enableNtFirst) {
+            EnableNtPortAccess();
         }
         command(out);
     } catch (const EPortTimeout& e) {

@@ -364,6 +364,17 @@ TEST_F(Cli, AnOutputFolderThatTakesNoFileFailsBeforeAnyTraffic) {
     EXPECT_TRUE(pauses.empty());
 }
 
+TEST_F(Cli, AnOutputPathWithoutAFileNameFailsBeforeAnyTraffic) {
+    for (const std::string& path : {std::string(), Folder().string() + "/"}) {
+        SCOPED_TRACE(path);
+        const auto result = Run({"--port", "emulated", "read", "0", "64", "-o", path});
+        EXPECT_EQ(result.status, kExitOutputFile);
+        EXPECT_EQ(result.err, "Cannot write '" + path + "': no file name\n");
+        EXPECT_TRUE(unit->ReceivedFrames().empty());
+    }
+    EXPECT_TRUE(FolderContents().empty());
+}
+
 // --- help and enable-nt ------------------------------------------------------
 
 TEST_F(Cli, HelpDocumentsCommandsNumbersAndStatuses) {
@@ -387,6 +398,19 @@ TEST_F(Cli, EnableNtOpensTheDeviceAndTouchesNoPort) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].path, "\\\\.\\giveio");
     EXPECT_EQ(unit->RegisterReads() + unit->RegisterWrites(), 0u);
+}
+
+TEST_F(Cli, TheEnableNtFlagOpensTheDeviceBeforeTheCommandInTheSameRun) {
+    std::vector<std::uint64_t> accessesWhenOpened;
+    auto previous = platform::SetDeviceOpener([&](const platform::DeviceOpenRequest& request) {
+        EXPECT_EQ(request.path, "\\\\.\\giveio");
+        accessesWhenOpened.push_back(unit->RegisterReads() + unit->RegisterWrites());
+    });
+    const auto result = Run({"--port", "emulated", "--enable-nt", "read", "0", "7"});
+    platform::SetDeviceOpener(std::move(previous));
+    ASSERT_EQ(result.status, kExitSuccess) << result.err;
+    EXPECT_EQ(accessesWhenOpened, (std::vector<std::uint64_t>{0}));
+    EXPECT_NE(result.out.find("ZEMBRIT"), std::string::npos);
 }
 
 // --- port access -------------------------------------------------------------

@@ -1,0 +1,105 @@
+#include "memblock/mem_block.h"
+
+#include "remote/errors.h"
+
+#include <limits>
+
+namespace zembrit {
+
+namespace {
+
+// Points the block's Remote at the object of the fetch in progress, and
+// back at nothing when the fetch ends, also when it fails.
+class RemoteInProgress {
+public:
+    RemoteInProgress(TRemote64*& field, TRemote64& remote) : field_(field) { field_ = &remote; }
+    RemoteInProgress(const RemoteInProgress&) = delete;
+    RemoteInProgress& operator=(const RemoteInProgress&) = delete;
+    ~RemoteInProgress() { field_ = nullptr; }
+
+private:
+    TRemote64*& field_;
+};
+
+} // namespace
+
+std::unique_ptr<TMemBlock> TMemBlock::Create() {
+    return std::make_unique<TMemBlock>();
+}
+
+void TMemBlock::Fetch(std::uint16_t address, std::uint16_t length) {
+    if (length > DataSize) {
+        throw ERangeError("Length " + std::to_string(length) + " is larger than the block's " +
+                          std::to_string(DataSize) + " bytes");
+    }
+    {
+        const std::unique_ptr<TRemote64> remote = TRemote64::Create();
+        const RemoteInProgress inProgress(Remote, *remote);
+        remote->Reset();
+        remote->ReadMemory(Data, address, length);
+    } // the remote object, and its link, are released here on every path
+    Address = address;
+    Length = length;
+}
+
+std::int32_t TMemBlock::DataIndex(std::int32_t position) const {
+    if (!SwapBytes) {
+        return position;
+    }
+    // Only the lowest bit of the sum matters: it is the XOR of the lowest bits.
+    const bool sumIsOdd = ((Address ^ static_cast<std::uint32_t>(position)) & 1u) != 0;
+    const std::int64_t index = std::int64_t{position} + (sumIsOdd ? -1 : 1);
+    if (index > std::numeric_limits<std::int32_t>::max()) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    if (index < std::numeric_limits<std::int32_t>::min()) {
+        return std::numeric_limits<std::int32_t>::min();
+    }
+    return static_cast<std::int32_t>(index);
+}
+
+std::int32_t TMemBlock::CellDataIndex(std::int32_t column, std::int32_t row) const {
+    if (column < 0 || column >= Columns || row < 1 || row > Rows) {
+        return -1;
+    }
+    // Within the last rendering, so the position stays near Length + Columns.
+    const std::int32_t index = DataIndex((row - 1) * Columns + column);
+    return HoldsByte(index) ? index : -1;
+}
+
+std::uint8_t TMemBlock::HexPairToByte(std::string_view text) {
+    const std::uint8_t high = text.size() > 0 ? HexDigitToValue(text[0]) : 0;
+    const std::uint8_t low = text.size() > 1 ? HexDigitToValue(text[1]) : 0;
+    return static_cast<std::uint8_t>(high * 16 + low);
+}
+
+std::uint8_t TMemBlock::HexDigitToValue(char ch) {
+    if (ch >= '0' && ch <= '9') {
+        return static_cast<std::uint8_t>(ch - '0');
+    }
+    if (ch >= 'A' && ch <= 'F') {
+        return static_cast<std::uint8_t>(ch - 'A' + 10);
+    }
+    if (ch >= 'a' && ch <= 'f') {
+        return static_cast<std::uint8_t>(ch - 'a' + 10);
+    }
+    return 0;
+}
+
+std::string TMemBlock::GetText() const {
+    std::string text;
+    text.reserve(Length);
+    for (std::int32_t d = 0; d < Length; ++d) {
+        const std::int32_t i = DataIndex(d);
+        if (!HoldsByte(i)) {
+            continue;
+        }
+        const std::uint8_t byte = Data[static_cast<std::size_t>(i)];
+        if (byte >= 32 && byte <= 126) {
+            text.push_back(static_cast<char>(byte));
+        }
+    }
+    return text;
+}
+
+} // namespace zembrit
