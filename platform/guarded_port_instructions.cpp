@@ -82,7 +82,8 @@ std::string PrivilegedInstructionText(std::uint16_t base) {
     return "No access to the I/O ports " + PortRangeText(base) +
            " (port instructions): Windows refused the instruction (privileged instruction); "
            "install the port-access driver GIVEIO.SYS and open its device in this program "
-           "(Windows NT page) before using the port, or use `--port emulated`";
+           "(the Windows NT page, or `--enable-nt`) before using the port, or use `--port "
+           "emulated`";
 }
 
 std::uint8_t GuardedInByte(std::uint16_t address, std::uint16_t base) {

@@ -49,6 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--port", "direct", "--base", "0xD010", "read", "0", "16"},
                 cli::kExitPortAccess,
                 "No access to the I/O ports 0xD010-0xD012"},
+        CliCase{"ReadAfterEnableNtWithoutTheDriver",
+                {"--enable-nt", "--port", "direct", "read", "0", "16"},
+                cli::kExitPortAccess,
+                "`--enable-nt`"},
         CliCase{"EnableNtTouchesNoPort", {"--port", "direct", "enable-nt"}, cli::kExitSuccess, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
