@@ -2,6 +2,7 @@
 
 #include "app/number_rule.h"
 #include "app/port_options.h"
+#include "cli/block_view.h"
 #include "cli/commands.h"
 #include "cli/hex_dump.h"
 #include "cli/output_file.h"
@@ -43,6 +44,8 @@ std::uint16_t Low16(const std::string& text) {
 // The command line as typed.
 struct Texts {
     std::string x, y, text, character, address, length, output;
+    bool grid = false;
+    bool text_view = false;
 };
 
 // Registers the commands on `app`; their arguments land in `texts`.
@@ -64,6 +67,15 @@ void AddCommands(CLI::App& app, Texts& texts) {
     read->add_option("-o,--output", texts.output,
                      "Write the raw bytes, in address order, to FILE (whole or not at all)")
         ->type_name("FILE");
+    auto* grid = read->add_flag("--grid", texts.grid,
+                                "Print what the window's hex and character grids show (bytes of "
+                                "each pair swapped; at most 34001 bytes)");
+    auto* textView = read->add_flag("--text", texts.text_view,
+                                    "Print the block's printable characters as the window's text "
+                                    "page shows them (at most 34001 bytes)");
+    grid->excludes("--output");
+    textView->excludes("--output");
+    grid->excludes(textView);
 
     app.add_subcommand("enable-nt", "Open the Windows NT port-access device \\\\.\\giveio for this "
                                     "run only (nothing elsewhere); see --enable-nt");
@@ -84,6 +96,16 @@ std::function<void(std::ostream&)> Resolve(const CLI::App& app, const Texts& tex
         const std::uint16_t address = Low16(texts.address);
         const std::uint16_t length = Low16(texts.length);
         const bool toFile = app.get_subcommand("read")->count("--output") > 0;
+        if (texts.grid || texts.text_view) {
+            return [address, length, grid = texts.grid](std::ostream& out) {
+                auto block = FetchIntoBlock(address, length);
+                if (grid) {
+                    WriteGridView(out, *block);
+                } else {
+                    WriteTextView(out, *block);
+                }
+            };
+        }
         return [address, length, toFile, output = texts.output](std::ostream& out) {
             if (!toFile) {
                 WriteHexDump(out, FetchBlock(address, length));
@@ -150,6 +172,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return Report(err, e, kExitPortAccess);
     } catch (const EOutputFile& e) {
         return Report(err, e, kExitOutputFile);
+    } catch (const ERangeError& e) {
+        return Report(err, e, kExitUsage); // refused before anything was sent
     } catch (const Exception& e) {
         return Report(err, e, kExitExchangeFailed);
     }
