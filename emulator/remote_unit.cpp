@@ -42,6 +42,8 @@ std::string RemoteUnit::ScreenRow(int row) const {
 
 std::uint8_t RemoteUnit::ReadRegister(int offset) {
     ++reads_;
+    ++readsSinceWrite_;
+    lastReadOffset_ = offset;
     Tick();
     switch (offset) {
     case 0:
@@ -59,6 +61,7 @@ std::uint8_t RemoteUnit::ReadRegister(int offset) {
 
 void RemoteUnit::WriteRegister(int offset, std::uint8_t value) {
     ++writes_;
+    readsSinceWrite_ = 0;
     if (offset == 0) {
         data_ = value;
         PumpSend();

@@ -79,6 +79,11 @@ public:
     std::uint64_t AnswersGiven() const { return answers_; }
     std::uint64_t RegisterReads() const { return reads_; }
     std::uint64_t RegisterWrites() const { return writes_; }
+    // The register of the last read (0 data, 1 status, 2 control), and the
+    // number of reads since the last write: after a time-out, the wait that
+    // ran out and how often it read.
+    int LastReadOffset() const { return lastReadOffset_; }
+    std::uint64_t ReadsSinceLastWrite() const { return readsSinceWrite_; }
     // The values the PC last wrote.
     std::uint8_t DataRegister() const { return data_; }
     std::uint8_t ControlRegister() const { return control_; }
@@ -126,6 +131,8 @@ private:
     std::uint64_t answers_ = 0;
     std::uint64_t reads_ = 0;
     std::uint64_t writes_ = 0;
+    int lastReadOffset_ = -1;
+    std::uint64_t readsSinceWrite_ = 0;
 
     // Incoming frames.
     bool gotAA_ = false;

@@ -80,20 +80,26 @@ ScriptedPortFixture::ScriptedPortFixture(ScriptedPort::Reader reader)
     : scope_(MakeScripted(std::move(reader), port_)) {}
 
 namespace {
-std::unique_ptr<RecordingPort> MakeRecording(std::shared_ptr<emulator::RemoteUnit> unit,
-                                             std::uint16_t base, RecordingPort*& raw) {
-    auto port =
-        std::make_unique<RecordingPort>(std::make_unique<emulator::EmulatedPort>(unit, base));
+std::unique_ptr<platform::Port> MakeRecording(std::shared_ptr<emulator::RemoteUnit> unit,
+                                              std::uint16_t base, bool record,
+                                              RecordingPort*& raw) {
+    auto emulated = std::make_unique<emulator::EmulatedPort>(unit, base);
+    if (!record) {
+        return emulated;
+    }
+    auto port = std::make_unique<RecordingPort>(std::move(emulated));
     raw = port.get();
     return port;
 }
 } // namespace
 
-EmulatedUnitFixture::EmulatedUnitFixture(std::uint16_t base)
-    : unit(std::make_shared<emulator::RemoteUnit>()), scope_(MakeRecording(unit, base, recorder_)),
-      pause_([this](std::uint32_t ms) {
+EmulatedUnitFixture::EmulatedUnitFixture(std::uint16_t base, bool record)
+    : unit(std::make_shared<emulator::RemoteUnit>()),
+      scope_(MakeRecording(unit, base, record, recorder_)), pause_([this](std::uint32_t ms) {
           pauses.push_back(ms);
-          recorder_->MarkPause(ms);
+          if (recorder_) {
+              recorder_->MarkPause(ms);
+          }
       }) {
     platform::SetConfiguredPortBase(base);
 }

@@ -86,7 +86,9 @@ private:
 // so no test sleeps.
 class EmulatedUnitFixture {
 public:
-    explicit EmulatedUnitFixture(std::uint16_t base = 888);
+    // With `record` off, accesses go straight to the unit (for tests that
+    // run millions of them); recorder() is then not available.
+    explicit EmulatedUnitFixture(std::uint16_t base = 888, bool record = true);
     std::shared_ptr<emulator::RemoteUnit> unit;
     std::vector<std::uint32_t> pauses;
     // Every access and pause, in order.
