@@ -11,7 +11,7 @@
 #elif defined(_WIN32) &&                                                                           \
     (defined(_M_X64) || defined(_M_IX86) || defined(__x86_64__) || defined(__i386__))
 #define ZEMBRIT_PORT_INTRIN 1
-#include <intrin.h>
+#include "platform/guarded_port_instructions.h"
 #endif
 
 namespace zembrit::platform {
@@ -27,7 +27,8 @@ DirectPort::DirectPort(std::uint16_t base) : base_(base), owner_(std::this_threa
         error_ = AccessRefusedText(base, "ioperm", ErrnoText(errno));
     }
 #elif defined(ZEMBRIT_PORT_INTRIN)
-    // The port-access driver grants the whole process; nothing to ask here.
+    // The port-access driver grants the whole process, maybe only later:
+    // every access checks for itself.
 #else
     error_ =
         AccessRefusedText(base, "port instructions", "this machine has no x86 port instructions");
@@ -62,7 +63,7 @@ std::uint8_t DirectPort::Read(std::uint16_t address) {
 #if defined(ZEMBRIT_PORT_IOPERM)
     return inb(address);
 #elif defined(ZEMBRIT_PORT_INTRIN)
-    return __inbyte(address);
+    return GuardedInByte(address, base_);
 #else
     return 0xFF; // not reached: Check refuses every access here
 #endif
@@ -73,7 +74,7 @@ void DirectPort::Write(std::uint16_t address, std::uint8_t value) {
 #if defined(ZEMBRIT_PORT_IOPERM)
     outb(value, address);
 #elif defined(ZEMBRIT_PORT_INTRIN)
-    __outbyte(address, value);
+    GuardedOutByte(address, value, base_);
 #else
     (void)value; // not reached: Check refuses every access here
 #endif

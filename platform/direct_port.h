@@ -4,7 +4,9 @@
 // at `base`: on Linux with ioperm, on Windows by the port-access driver that
 // EnableNTPortAccess opens (nothing to ask here). When that fails the backend
 // keeps the error, and every access raises EPortAccess with it; no port
-// instruction ever runs without permission. Linux grants the permission to
+// instruction ever runs without permission. On Windows, where the driver may
+// be opened at any time, each instruction is guarded instead: a refused one
+// raises EPortAccess (platform/guarded_port_instructions.h). Linux grants the permission to
 // the thread that asked, so an access from another thread is refused too.
 // Off x86 the backend is always refused.
 #pragma once

@@ -5,14 +5,17 @@
 #include "cli/run_cli.h"
 #include "platform/device.h"
 #include "platform/pause.h"
-#include "tests/support/in_child.h"
-#include "tests/support/without_rawio.h"
 
 #include <gtest/gtest.h>
+
+#ifdef __linux__
+#include "tests/support/in_child.h"
+#include "tests/support/without_rawio.h"
 
 #include <sys/io.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -418,6 +421,10 @@ TEST_F(Cli, TheEnableNtFlagOpensTheDeviceBeforeTheCommandInTheSameRun) {
 
 // --- port access -------------------------------------------------------------
 
+// A forked child without CAP_SYS_RAWIO is Linux's; Windows has its own tests
+// of a refused port (tests/windows).
+#ifdef __linux__
+
 struct AccessCase {
     const char* name;
     std::vector<std::string> args;
@@ -469,10 +476,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "(ioperm)"},
         AccessCase{"DevPort", {"--port", "devport", "fill", "65"}, "0x378-0x37A", "(/dev/port)"}),
     [](const auto& info) { return std::string(info.param.name); });
+#endif
 
 } // namespace
 } // namespace zembrit::cli
 
+#ifdef __linux__
 namespace zembrit::cli {
 namespace {
 
@@ -551,3 +560,4 @@ TEST_F(CliThroughSudo, AFailedDropStopsBeforeTheCommand) {
 
 } // namespace
 } // namespace zembrit::cli
+#endif

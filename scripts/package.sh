@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a release build, checks what it holds, and
+# runs the command-line tool from the package's files, unpacked into a
+# scratch root, against the emulated remote unit.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+
+jobs=$(nproc)
+echo "=== release build ==="
+cmake --preset release
+cmake --build --preset release -j "$jobs"
+rm -rf build/release/packages
+cpack --preset release
+
+shopt -s nullglob
+debs=(build/release/packages/*.deb)
+if ((${#debs[@]} != 1)); then
+    echo "package.sh: expected one .deb in build/release/packages, found ${#debs[@]}" >&2
+    exit 1
+fi
+deb="${debs[0]}"
+echo "=== ${deb} ==="
+dpkg-deb --info "$deb"
+contents="$(dpkg-deb --contents "$deb")"
+echo "$contents"
+
+fail() {
+    echo "package.sh: $*" >&2
+    exit 1
+}
+holds() {
+    grep -qE "[[:space:]]\./usr/$1\$" <<<"$contents" || fail "the package holds no /usr/$1"
+}
+holds bin/zembrit-cli
+depends="$(dpkg-deb --field "$deb" Depends)"
+grep -q 'libstdc++6' <<<"$depends" || fail "no libstdc++6 among the dependencies: $depends"
+# The window comes with its desktop entry, its icon, Qt and the fonts.
+if grep -qE '[[:space:]]\./usr/bin/zembrit$' <<<"$contents"; then
+    holds share/applications/zembrit.desktop
+    holds share/icons/hicolor/scalable/apps/zembrit.svg
+    for dependency in libqt6widgets6 fonts-liberation2; do
+        grep -q "$dependency" <<<"$depends" || fail "no $dependency among the dependencies: $depends"
+    done
+else
+    echo "(no window in this build: only zembrit-cli is packaged)"
+fi
+
+root="$(mktemp -d)"
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$deb" "$root"
+echo "=== ${root}/usr/bin/zembrit-cli --port emulated read 0 16 ==="
+output="$("$root/usr/bin/zembrit-cli" --port emulated read 0 16)"
+echo "$output"
+expected="0000  5A 45 4D 42 52 49 54 20 45 4D 55 4C 41 54 45 44  ZEMBRIT EMULATED"
+[[ "$output" == "$expected" ]] || fail "unexpected output from the packaged zembrit-cli"
+echo "package.sh: ${deb} is good"

@@ -1,0 +1,60 @@
+// zembrit-cli on Windows with the direct port and no port-access driver: the
+// commands that talk to the remote unit end with the port-access status and
+// a clear message; the one that touches no port still works.
+#include "cli/run_cli.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zembrit {
+namespace {
+
+struct CliCase {
+    const char* name;
+    std::vector<const char*> args;
+    int status;
+    const char* error; // a part of the message on the error stream
+    friend void PrintTo(const CliCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CliDirectPortTest : public ::testing::TestWithParam<CliCase> {};
+
+TEST_P(CliDirectPortTest, EndsWithItsStatusAndMessage) {
+    const auto& c = GetParam();
+    std::vector<const char*> argv{"zembrit-cli"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    std::ostringstream out, err;
+    const int status = cli::RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
+    EXPECT_EQ(status, c.status) << err.str();
+    EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
+    if (c.status != cli::kExitSuccess) {
+        EXPECT_EQ(out.str(), "");
+    }
+}
+
+constexpr char kRefused[] = "No access to the I/O ports 0x378-0x37A (port instructions): "
+                            "Windows refused the instruction (privileged instruction)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CliDirectPortTest,
+    ::testing::Values(
+        CliCase{"Read", {"--port", "direct", "read", "0", "16"}, cli::kExitPortAccess, kRefused},
+        CliCase{
+            "Print", {"--port", "direct", "print", "0", "0", "HI"}, cli::kExitPortAccess, kRefused},
+        CliCase{"Fill", {"--port", "direct", "fill", "65"}, cli::kExitPortAccess, kRefused},
+        CliCase{"ReadAtPcieBase",
+                {"--port", "direct", "--base", "0xD010", "read", "0", "16"},
+                cli::kExitPortAccess,
+                "No access to the I/O ports 0xD010-0xD012"},
+        CliCase{"ReadAfterEnableNtWithoutTheDriver",
+                {"--enable-nt", "--port", "direct", "read", "0", "16"},
+                cli::kExitPortAccess,
+                "`--enable-nt`"},
+        CliCase{"EnableNtTouchesNoPort", {"--port", "direct", "enable-nt"}, cli::kExitSuccess, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace zembrit

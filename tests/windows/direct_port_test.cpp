@@ -1,0 +1,103 @@
+// The direct port on Windows without the port-access driver: every refused
+// port instruction ends in EPortAccess with a clear message, never in the
+// end of the process.
+#include "platform/direct_port.h"
+#include "platform/exception.h"
+#include "platform/guarded_port_instructions.h"
+#include "platform/pause.h"
+#include "platform/port_access.h"
+#include "remote/remote64.h"
+
+#include <gtest/gtest.h>
+
+#include <intrin.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace zembrit {
+namespace {
+
+using platform::DirectPort;
+
+struct AccessCase {
+    const char* name;
+    std::uint16_t base;
+    std::uint16_t offset; // 0 data, 1 status, 2 control
+    bool write;
+    friend void PrintTo(const AccessCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// Runs one access of `c` on `port`; returns the message of the EPortAccess it
+// raised, or "" when it raised nothing.
+std::string RefusalOf(DirectPort& port, const AccessCase& c) {
+    const auto address = static_cast<std::uint16_t>(c.base + c.offset);
+    try {
+        if (c.write) {
+            port.Write(address, 0x55);
+        } else {
+            (void)port.Read(address);
+        }
+    } catch (const EPortAccess& e) {
+        return e.what();
+    }
+    return "";
+}
+
+class DirectPortRefusalTest : public ::testing::TestWithParam<AccessCase> {};
+
+TEST_P(DirectPortRefusalTest, EveryAccessRaisesEPortAccessNamingThePorts) {
+    const auto& c = GetParam();
+    DirectPort port(c.base);
+    const std::string ports = platform::PortRangeText(c.base);
+    // Again and again: the process goes on after each refusal.
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const std::string message = RefusalOf(port, c);
+        EXPECT_NE(message.find("No access to the I/O ports " + ports), std::string::npos)
+            << message;
+        EXPECT_NE(message.find("privileged instruction"), std::string::npos) << message;
+        EXPECT_NE(message.find("GIVEIO.SYS"), std::string::npos) << message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Accesses, DirectPortRefusalTest,
+                         ::testing::Values(AccessCase{"ReadData", 0x378, 0, false},
+                                           AccessCase{"ReadStatus", 0x378, 1, false},
+                                           AccessCase{"ReadControl", 0x378, 2, false},
+                                           AccessCase{"WriteData", 0x378, 0, true},
+                                           AccessCase{"WriteControl", 0x378, 2, true},
+                                           AccessCase{"ReadStatusOfPcieCard", 0xD010, 1, false},
+                                           AccessCase{"WriteDataOfPcieCard", 0xD010, 0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DirectPortRefusalOnThreadsTest, AnotherThreadGetsItsOwnRefusal) {
+    DirectPort port(0x378);
+    std::string message;
+    std::thread([&] { message = RefusalOf(port, {"ReadStatus", 0x378, 1, false}); }).join();
+    EXPECT_NE(message.find("privileged instruction"), std::string::npos) << message;
+    // The refusal on the other thread leaves nothing behind on this one.
+    EXPECT_NE(RefusalOf(port, {"WriteData", 0x378, 0, true}).find("0x378-0x37A"),
+              std::string::npos);
+}
+
+TEST(DirectPortRefusalThroughTheRemoteTest, ResetEndsInEPortAccessNotATimeout) {
+    platform::ScopedPort scope(std::make_unique<DirectPort>(0x378));
+    platform::ScopedPauseHandler noSleep([](std::uint32_t) {});
+    auto remote = TRemote64::Create();
+    EXPECT_THROW(remote->Reset(), EPortAccess);
+    std::array<std::uint8_t, 16> block{};
+    EXPECT_THROW(remote->ReadMemory(block, 0, 16), EPortAccess);
+}
+
+TEST(UnguardedPortInstructionTest, StillEndsTheProcess) {
+    // The handler is in place once a guarded call has run; it must not hide a
+    // privileged instruction outside a guarded call.
+    EXPECT_THROW(platform::GuardedOutByte(0x378, 0, 0x378), EPortAccess);
+    EXPECT_DEATH(__outbyte(0x378, 0), "");
+}
+
+} // namespace
+} // namespace zembrit
