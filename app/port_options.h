@@ -1,0 +1,81 @@
+// The start-up choice of the port, shared by the window and the command-line
+// tool: which backend reaches the port and at which base.
+//
+//   emulated  an emulated remote unit, no hardware
+//   direct    the processor's port instructions (the default, as the window)
+//   devport   Linux's /dev/port
+//
+// The backend takes its permission when it is opened, once, at start-up; a
+// refusal shows as EPortAccess on the first access, so commands that touch
+// no port still work.
+#pragma once
+
+#include "emulator/remote_unit.h"
+#include "platform/exception.h"
+#include "platform/port.h"
+#include "remote/talk64.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace CLI {
+class App;
+}
+
+namespace zembrit::app {
+
+enum class PortKind { Emulated, Direct, DevPort };
+
+struct PortOptions {
+    PortKind kind = PortKind::Direct;
+    std::uint16_t base = DefaultPortBase;
+};
+
+// A start-up option with a value it cannot take.
+class EOptionError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// "emulated", "direct" or "devport"; anything else raises EOptionError.
+PortKind ParsePortKind(std::string_view text);
+std::string_view PortKindName(PortKind kind);
+
+// A base by the number rule (with "0x" too). EConvertError for a text that is
+// not a number; EOptionError for a value outside 0..0xFFFD, where the three
+// registers would not fit.
+std::uint16_t ParsePortBase(std::string_view text);
+
+struct OpenedPort {
+    std::unique_ptr<platform::Port> port;
+    // The far end when the kind is emulated, else null.
+    std::shared_ptr<emulator::RemoteUnit> unit;
+};
+
+// Opens the chosen backend for the registers at options.base.
+OpenedPort OpenPort(const PortOptions& options);
+
+// Opens the chosen backend, installs it as the process-wide port and makes
+// options.base the base of new links. Returns the emulated unit, if any.
+std::shared_ptr<emulator::RemoteUnit> InstallChosenPort(const PortOptions& options);
+
+// Installs the chosen backend and base for the lifetime of the guard.
+class ScopedChosenPort {
+public:
+    explicit ScopedChosenPort(const PortOptions& options);
+    // The emulated unit when the kind is emulated, else null.
+    const std::shared_ptr<emulator::RemoteUnit>& Unit() const { return unit_; }
+
+private:
+    ScopedChosenPort(OpenedPort opened, std::uint16_t base);
+    std::shared_ptr<emulator::RemoteUnit> unit_;
+    platform::ScopedPort scope_;
+};
+
+// Registers --port and --base on `app`; their values land in `options` while
+// the app parses. A bad value raises EConvertError or EOptionError out of
+// the app's parse.
+void AddPortOptions(CLI::App& app, PortOptions& options);
+
+} // namespace zembrit::app

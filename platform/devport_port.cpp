@@ -1,0 +1,81 @@
+#include "platform/devport_port.h"
+
+#include "platform/exception.h"
+#include "platform/port_access.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#if defined(__linux__)
+#define ZEMBRIT_PORT_DEVPORT 1
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace zembrit::platform {
+
+DevPortPort::DevPortPort(std::uint16_t base, std::string path)
+    : base_(base), path_(std::move(path)) {
+    if (base > kHighestPortBase) {
+        error_ = AccessRefusedText(base, path_, "the registers do not fit below 0x10000");
+        return;
+    }
+#if defined(ZEMBRIT_PORT_DEVPORT)
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd_ < 0) {
+        error_ = AccessRefusedText(base, path_, ErrnoText(errno));
+    }
+#else
+    error_ = AccessRefusedText(base, path_, "this system has no " + path_);
+#endif
+}
+
+DevPortPort::~DevPortPort() {
+#if defined(ZEMBRIT_PORT_DEVPORT)
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+#endif
+}
+
+void DevPortPort::Check(std::uint16_t address) const {
+    if (!error_.empty()) {
+        throw EPortAccess(error_);
+    }
+    if (!IsPortRegister(address, base_)) {
+        throw EPortAccess(OutsideRangeText(address, base_));
+    }
+}
+
+void DevPortPort::ShortTransfer(const char* what, std::uint16_t address, long result,
+                                int error) const {
+    const std::string reason = result < 0 ? ErrnoText(error) : "no byte was transferred";
+    throw EPortAccess(std::string(what) + " of the I/O port " + PortText(address) + " through " +
+                      path_ + " failed: " + reason);
+}
+
+std::uint8_t DevPortPort::Read(std::uint16_t address) {
+    Check(address);
+    std::uint8_t value = 0xFF;
+#if defined(ZEMBRIT_PORT_DEVPORT)
+    const auto result = ::pread(fd_, &value, 1, address);
+    if (result != 1) {
+        ShortTransfer("Read", address, static_cast<long>(result), errno);
+    }
+#endif
+    return value;
+}
+
+void DevPortPort::Write(std::uint16_t address, std::uint8_t value) {
+    Check(address);
+#if defined(ZEMBRIT_PORT_DEVPORT)
+    const auto result = ::pwrite(fd_, &value, 1, address);
+    if (result != 1) {
+        ShortTransfer("Write", address, static_cast<long>(result), errno);
+    }
+#else
+    (void)value;
+#endif
+}
+
+} // namespace zembrit::platform

@@ -1,0 +1,47 @@
+// The port reached through Linux's /dev/port: one pread or pwrite of one byte
+// at offset = port number per access.
+//
+// The device is opened once, when the backend is made. When that fails the
+// backend keeps the error, and every access raises EPortAccess with it. A
+// read or write that moves no byte raises EPortAccess with its reason. Only
+// the three registers at `base` are served. Elsewhere than on Linux the
+// backend is always refused.
+#pragma once
+
+#include "platform/port.h"
+
+#include <cstdint>
+#include <string>
+
+namespace zembrit::platform {
+
+inline constexpr char kDevPortPath[] = "/dev/port";
+
+class DevPortPort : public Port {
+public:
+    // `path` names the device; tests hand in a stand-in file.
+    explicit DevPortPort(std::uint16_t base, std::string path = kDevPortPath);
+    ~DevPortPort() override;
+    DevPortPort(const DevPortPort&) = delete;
+    DevPortPort& operator=(const DevPortPort&) = delete;
+
+    std::uint8_t Read(std::uint16_t address) override;
+    void Write(std::uint16_t address, std::uint8_t value) override;
+
+    // True when the device was opened at start-up.
+    bool Usable() const { return error_.empty(); }
+    // The message every access raises when the device could not be opened.
+    const std::string& Error() const { return error_; }
+
+private:
+    void Check(std::uint16_t address) const;
+    [[noreturn]] void ShortTransfer(const char* what, std::uint16_t address, long result,
+                                    int error) const;
+
+    std::uint16_t base_;
+    std::string path_;
+    std::string error_;
+    int fd_ = -1;
+};
+
+} // namespace zembrit::platform

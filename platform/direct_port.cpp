@@ -1,0 +1,82 @@
+#include "platform/direct_port.h"
+
+#include "platform/exception.h"
+#include "platform/port_access.h"
+
+#include <cerrno>
+
+#if defined(__linux__) && (defined(__x86_64__) || defined(__i386__))
+#define ZEMBRIT_PORT_IOPERM 1
+#include <sys/io.h>
+#elif defined(_WIN32) &&                                                                           \
+    (defined(_M_X64) || defined(_M_IX86) || defined(__x86_64__) || defined(__i386__))
+#define ZEMBRIT_PORT_INTRIN 1
+#include <intrin.h>
+#endif
+
+namespace zembrit::platform {
+
+DirectPort::DirectPort(std::uint16_t base) : base_(base), owner_(std::this_thread::get_id()) {
+    if (base > kHighestPortBase) {
+        error_ =
+            AccessRefusedText(base, "port instructions", "the registers do not fit below 0x10000");
+        return;
+    }
+#if defined(ZEMBRIT_PORT_IOPERM)
+    if (ioperm(base, kPortRegisters, 1) != 0) {
+        error_ = AccessRefusedText(base, "ioperm", ErrnoText(errno));
+    }
+#elif defined(ZEMBRIT_PORT_INTRIN)
+    // The port-access driver grants the whole process; nothing to ask here.
+#else
+    error_ =
+        AccessRefusedText(base, "port instructions", "this machine has no x86 port instructions");
+#endif
+}
+
+DirectPort::~DirectPort() {
+#if defined(ZEMBRIT_PORT_IOPERM)
+    if (Usable() && std::this_thread::get_id() == owner_) {
+        ioperm(base_, kPortRegisters, 0);
+    }
+#endif
+}
+
+void DirectPort::Check(std::uint16_t address) const {
+    if (!error_.empty()) {
+        throw EPortAccess(error_);
+    }
+    if (!IsPortRegister(address, base_)) {
+        throw EPortAccess(OutsideRangeText(address, base_));
+    }
+#if defined(ZEMBRIT_PORT_IOPERM)
+    if (std::this_thread::get_id() != owner_) {
+        throw EPortAccess("The I/O ports " + PortRangeText(base_) +
+                          " may only be used by the thread that opened them");
+    }
+#endif
+}
+
+std::uint8_t DirectPort::Read(std::uint16_t address) {
+    Check(address);
+#if defined(ZEMBRIT_PORT_IOPERM)
+    return inb(address);
+#elif defined(ZEMBRIT_PORT_INTRIN)
+    return __inbyte(address);
+#else
+    return 0xFF; // not reached: Check refuses every access here
+#endif
+}
+
+void DirectPort::Write(std::uint16_t address, std::uint8_t value) {
+    Check(address);
+#if defined(ZEMBRIT_PORT_IOPERM)
+    outb(value, address);
+#elif defined(ZEMBRIT_PORT_INTRIN)
+    __outbyte(address, value);
+#else
+    (void)value; // not reached: Check refuses every access here
+#endif
+}
+
+} // namespace zembrit::platform

@@ -1,0 +1,43 @@
+// The port reached with the processor's port instructions (IN and OUT on x86).
+//
+// Permission is taken once, when the backend is made, for the three registers
+// at `base`: on Linux with ioperm, on Windows by the port-access driver that
+// EnableNTPortAccess opens (nothing to ask here). When that fails the backend
+// keeps the error, and every access raises EPortAccess with it; no port
+// instruction ever runs without permission. Linux grants the permission to
+// the thread that asked, so an access from another thread is refused too.
+// Off x86 the backend is always refused.
+#pragma once
+
+#include "platform/port.h"
+
+#include <cstdint>
+#include <string>
+#include <thread>
+
+namespace zembrit::platform {
+
+class DirectPort : public Port {
+public:
+    explicit DirectPort(std::uint16_t base);
+    ~DirectPort() override;
+    DirectPort(const DirectPort&) = delete;
+    DirectPort& operator=(const DirectPort&) = delete;
+
+    std::uint8_t Read(std::uint16_t address) override;
+    void Write(std::uint16_t address, std::uint8_t value) override;
+
+    // True when permission was granted at start-up.
+    bool Usable() const { return error_.empty(); }
+    // The message every access raises when permission was refused.
+    const std::string& Error() const { return error_; }
+
+private:
+    void Check(std::uint16_t address) const;
+
+    std::uint16_t base_;
+    std::string error_;
+    std::thread::id owner_;
+};
+
+} // namespace zembrit::platform
