@@ -108,7 +108,7 @@ void RemoteUnit::OnControlWrite(std::uint8_t old, std::uint8_t value) {
         OnStrobeByte(data_);
     }
     Lines lines = desired_;
-    lines.selectIn = !initIsSet;         // acknowledge the announced byte
+    lines.selectIn = !initIsSet;             // acknowledge the announced byte
     lines.autoFeed = (value & kStrobe) != 0; // the acknowledge follows the strobe
     SetDesired(lines);
 }
@@ -171,10 +171,10 @@ void RemoteUnit::OnStrobeByte(std::uint8_t byte) {
             parse_ = Parse::Idle;
             const std::uint8_t ack = ackOverride_.value_or(kAckRead);
             blockAddress_ = static_cast<std::uint16_t>(frame_[2] << 8 | frame_[3]);
-            blockRemaining_ = ack == kAckRead ? static_cast<std::uint32_t>(
-                                                    frame_[4] << 24 | frame_[5] << 16 |
-                                                    frame_[6] << 8 | frame_[7])
-                                              : 0;
+            blockRemaining_ = ack == kAckRead
+                                  ? static_cast<std::uint32_t>(frame_[4] << 24 | frame_[5] << 16 |
+                                                               frame_[6] << 8 | frame_[7])
+                                  : 0;
             dataBytesSent_ = 0;
             // No clearing comes here: answer as soon as D7 reads 1.
             StartAnswer(ack, false);

@@ -38,8 +38,9 @@ public:
     static constexpr int ScreenRows = 11;
     static constexpr int ScreenCells = ScreenColumns * ScreenRows; // 264
     static constexpr std::uint16_t HandlerTextAddress = 0xC000;
-    static constexpr std::string_view Banner = "ZEMBRIT EMULATED REMOTE UNIT V1.0 * 64 KIB MEMORY * "
-                                               "SCREEN AT $0100, 24 X 11 * ";
+    static constexpr std::string_view Banner =
+        "ZEMBRIT EMULATED REMOTE UNIT V1.0 * 64 KIB MEMORY * "
+        "SCREEN AT $0100, 24 X 11 * ";
     static constexpr std::string_view HandlerText = "RESIDENT COMMAND HANDLER: G D 6 E";
     static constexpr std::string_view ReadyText = "READY.";
     // Longest text frame kept; bytes beyond it are dropped until the end byte.
@@ -85,8 +86,8 @@ public:
 
 private:
     struct Lines {
-        bool selectIn = false; // control bit 3, acknowledges the synchronising bytes
-        bool autoFeed = false; // control bit 1, follows the strobe
+        bool selectIn = false;   // control bit 3, acknowledges the synchronising bytes
+        bool autoFeed = false;   // control bit 1, follows the strobe
         std::uint8_t status = 0; // status bits 3-7
         bool operator==(const Lines&) const = default;
     };
@@ -129,7 +130,6 @@ private:
     // Incoming frames.
     bool gotAA_ = false;
     Parse parse_ = Parse::Idle;
-    std::size_t expected_ = 0;
     std::vector<std::uint8_t> frame_;
     std::vector<ReceivedFrame> frames_;
     std::uint8_t printX_ = 0, printY_ = 0;

@@ -26,8 +26,12 @@ Port& CurrentPort() {
     return *port;
 }
 
-std::uint16_t ConfiguredPortBase() { return g_base; }
-void SetConfiguredPortBase(std::uint16_t base) { g_base = base; }
+std::uint16_t ConfiguredPortBase() {
+    return g_base;
+}
+void SetConfiguredPortBase(std::uint16_t base) {
+    g_base = base;
+}
 
 ScopedPort::ScopedPort(std::unique_ptr<Port> port)
     : previous_(InstallPort(std::move(port))), previousBase_(g_base) {}

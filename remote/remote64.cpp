@@ -21,7 +21,9 @@ void TRemote64::EnableNTPortAccess() {
                                  platform::kFileAttributeNormal});
 }
 
-void TRemote64::Reset() { Link->Synchronize(); }
+void TRemote64::Reset() {
+    Link->Synchronize();
+}
 
 void TRemote64::SendCommand(std::uint8_t command) {
     std::copy(CommandSignature.begin(), CommandSignature.end(), Buffer.begin());

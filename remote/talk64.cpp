@@ -17,9 +17,9 @@ constexpr std::uint8_t kSelectIn = 0x08; // remote's acknowledge while synchroni
 // Status register bit: the remote's handshake while receiving.
 constexpr std::uint8_t kBusy = 0x80;
 
-constexpr std::uint8_t kControlIdle = 0x04;   // nINIT set
+constexpr std::uint8_t kControlIdle = 0x04;     // nINIT set
 constexpr std::uint8_t kControlAnnounce = 0x00; // nINIT cleared
-constexpr std::uint8_t kControlStrobe = 0x05; // nINIT and STROBE set
+constexpr std::uint8_t kControlStrobe = 0x05;   // nINIT and STROBE set
 
 void CheckCount(std::int32_t count, std::size_t size) {
     if (count > 0 && static_cast<std::size_t>(count) > size) {
@@ -33,7 +33,9 @@ TTalk64::TTalk64() : TTalk64(platform::ConfiguredPortBase()) {}
 
 TTalk64::TTalk64(std::uint16_t portBase) : PortBase(portBase) {}
 
-std::uint8_t TTalk64::ReadPort(std::uint16_t Port) { return platform::CurrentPort().Read(Port); }
+std::uint8_t TTalk64::ReadPort(std::uint16_t Port) {
+    return platform::CurrentPort().Read(Port);
+}
 
 void TTalk64::WritePort(std::uint16_t Port, std::uint8_t Value) {
     platform::CurrentPort().Write(Port, Value);
@@ -65,7 +67,9 @@ void TTalk64::WaitForClear(std::uint16_t Port, std::uint8_t Mask, std::int32_t L
     throw EPortTimeout(kWaitFailed);
 }
 
-void TTalk64::ClearData() { WritePort(DataPort(), 0x00); }
+void TTalk64::ClearData() {
+    WritePort(DataPort(), 0x00);
+}
 
 void TTalk64::Synchronize() {
     WritePort(DataPort(), 0x00);

@@ -12,3 +12,6 @@ for preset in default asan; do
     cmake --build --preset "$preset" -j "$jobs"
     ctest --preset "$preset" -j "$jobs"
 done
+
+echo "=== fuzzing ==="
+./scripts/fuzz.sh

@@ -168,22 +168,23 @@ TEST_P(SendBytesTest, AlternatesPhasesFromTheStrobeReadBack) {
     link.SendBytes(bytes, 3);
 
     std::vector expected{R(kControl, FollowingRemote(kControl, fixture.port(), c.initialControl))};
-    expected.front().value = static_cast<std::uint8_t>((c.initialControl & 0x05) |
-                                                       ((c.initialControl & 1) ? 0x02 : 0));
+    expected.front().value =
+        static_cast<std::uint8_t>((c.initialControl & 0x05) | ((c.initialControl & 1) ? 0x02 : 0));
     for (int i = 0; i < 3; ++i) {
         const std::uint8_t previous = i == 0 ? c.initialControl : c.strobes[i - 1];
-        expected.push_back(R(kControl, static_cast<std::uint8_t>((previous & 0x05) |
-                                                                 (c.awaitedAck[i] ? 0x02 : 0))));
+        expected.push_back(R(
+            kControl, static_cast<std::uint8_t>((previous & 0x05) | (c.awaitedAck[i] ? 0x02 : 0))));
         expected.push_back(W(kData, bytes[i]));
         expected.push_back(W(kControl, c.strobes[i]));
     }
     EXPECT_EQ(fixture.port().Log(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Phases, SendBytesTest,
-                         ::testing::Values(SendCase{"StrobeLow", 0x04, {0, 1, 0}, {0x05, 0x04, 0x05}},
-                                           SendCase{"StrobeHigh", 0x05, {1, 0, 1}, {0x04, 0x05, 0x04}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Phases, SendBytesTest,
+    ::testing::Values(SendCase{"StrobeLow", 0x04, {0, 1, 0}, {0x05, 0x04, 0x05}},
+                      SendCase{"StrobeHigh", 0x05, {1, 0, 1}, {0x04, 0x05, 0x04}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SendBytesTest, CountZeroOrLessReadsControlOnceAndWritesNothing) {
     for (std::int32_t count : {0, -1, -100}) {
@@ -248,9 +249,8 @@ TEST(ReceiveBytesTest, AssemblesBytesFromTwoNibbles) {
     EXPECT_EQ(dest, (std::array<std::uint8_t, 4>{0xFF, 0x81, 0x00, 0xEE}));
 
     // Per byte: wait read, nibble read, D7 low, wait read, nibble read, D7 high.
-    const std::vector expected{W(kData, 0x80),   R(kStatus, 0xF8), R(kStatus, 0xF8),
-                               W(kData, 0x00),   R(kStatus, 0x78), R(kStatus, 0x78),
-                               W(kData, 0x80)};
+    const std::vector expected{W(kData, 0x80),   R(kStatus, 0xF8), R(kStatus, 0xF8), W(kData, 0x00),
+                               R(kStatus, 0x78), R(kStatus, 0x78), W(kData, 0x80)};
     EXPECT_EQ(std::vector(fixture.port().Log().begin(), fixture.port().Log().begin() + 7),
               expected);
     EXPECT_EQ(fixture.port().Log().size(), 1u + 3 * 6);
@@ -285,7 +285,7 @@ TEST(ReceiveBytesTest, CountZeroWritesD7AndReadsNothing) {
 }
 
 TEST(ReceiveBytesTest, TimeoutsLeaveD7AsTheirStepWroteIt) {
-    {   // BUSY never rises: data holds 0x80.
+    { // BUSY never rises: data holds 0x80.
         ScriptedPortFixture fixture;
         TTalk64 link;
         std::array<std::uint8_t, 2> dest{7, 7};
@@ -293,7 +293,7 @@ TEST(ReceiveBytesTest, TimeoutsLeaveD7AsTheirStepWroteIt) {
         EXPECT_EQ(fixture.port().LastWritten(kData), 0x80);
         EXPECT_EQ(dest, (std::array<std::uint8_t, 2>{7, 7}));
     }
-    {   // BUSY never falls again: data holds 0x00.
+    { // BUSY never falls again: data holds 0x00.
         ScriptedPortFixture fixture([](std::uint16_t, const ScriptedPort&) { return 0xC0; });
         TTalk64 link;
         std::array<std::uint8_t, 2> dest{7, 7};

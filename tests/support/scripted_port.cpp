@@ -5,6 +5,9 @@
 namespace zembrit::test {
 
 std::ostream& operator<<(std::ostream& os, const Access& access) {
+    if (access.kind == Access::Pause) {
+        return os << "Pause(" << access.address << ")";
+    }
     return os << (access.kind == Access::Read ? "R(" : "W(") << std::hex << "0x" << access.address
               << ", 0x" << int{access.value} << std::dec << ")";
 }
@@ -31,6 +34,40 @@ std::size_t ScriptedPort::ReadsOf(std::uint16_t address) const {
     return it == reads_.end() ? 0 : it->second;
 }
 
+std::uint8_t RecordingPort::Read(std::uint16_t address) {
+    const std::uint8_t value = inner_->Read(address);
+    log_.push_back({Access::Read, address, value});
+    return value;
+}
+
+void RecordingPort::Write(std::uint16_t address, std::uint8_t value) {
+    inner_->Write(address, value);
+    log_.push_back({Access::Write, address, value});
+}
+
+void RecordingPort::MarkPause(std::uint32_t milliseconds) {
+    log_.push_back({Access::Pause, static_cast<std::uint16_t>(milliseconds), 0});
+}
+
+std::vector<std::uint8_t> RecordingPort::StrobedBytes(std::uint16_t base) const {
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t data = 0, control = 0x04;
+    for (const auto& a : log_) {
+        if (a.kind != Access::Write) {
+            continue;
+        }
+        if (a.address == base) {
+            data = a.value;
+        } else if (a.address == base + 2) {
+            if ((a.value & 0x04) && (control & 0x04) && ((a.value ^ control) & 0x01)) {
+                bytes.push_back(data);
+            }
+            control = a.value;
+        }
+    }
+    return bytes;
+}
+
 namespace {
 std::unique_ptr<ScriptedPort> MakeScripted(ScriptedPort::Reader reader, ScriptedPort*& raw) {
     auto port = std::make_unique<ScriptedPort>(std::move(reader));
@@ -42,10 +79,22 @@ std::unique_ptr<ScriptedPort> MakeScripted(ScriptedPort::Reader reader, Scripted
 ScriptedPortFixture::ScriptedPortFixture(ScriptedPort::Reader reader)
     : scope_(MakeScripted(std::move(reader), port_)) {}
 
+namespace {
+std::unique_ptr<RecordingPort> MakeRecording(std::shared_ptr<emulator::RemoteUnit> unit,
+                                             std::uint16_t base, RecordingPort*& raw) {
+    auto port =
+        std::make_unique<RecordingPort>(std::make_unique<emulator::EmulatedPort>(unit, base));
+    raw = port.get();
+    return port;
+}
+} // namespace
+
 EmulatedUnitFixture::EmulatedUnitFixture(std::uint16_t base)
-    : unit(std::make_shared<emulator::RemoteUnit>()),
-      scope_(std::make_unique<emulator::EmulatedPort>(unit, base)),
-      pause_([this](std::uint32_t ms) { pauses.push_back(ms); }) {
+    : unit(std::make_shared<emulator::RemoteUnit>()), scope_(MakeRecording(unit, base, recorder_)),
+      pause_([this](std::uint32_t ms) {
+          pauses.push_back(ms);
+          recorder_->MarkPause(ms);
+      }) {
     platform::SetConfiguredPortBase(base);
 }
 
