@@ -1,0 +1,79 @@
+// The cell texts of one string grid, in classic grid coordinates (column,
+// row; the fixed header row and label column included), and the Qt table
+// model that shows them: fixed row 0 becomes the horizontal header, fixed
+// column 0 the vertical header, and grid cell (c, r) of the scrollable part
+// is model cell (r - fixed rows, c - fixed columns).
+//
+// While deferred (the grid is hidden for a bulk fill) changes emit nothing;
+// the end of the deferral publishes them with one model reset.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <vector>
+
+namespace zembrit::ui {
+
+class TStringGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit TStringGridModel(QObject* parent = nullptr);
+
+    int Cols() const { return cols_; }
+    int Rows() const { return rows_; }
+    int FixedCols() const { return fixedCols_; }
+    int FixedRows() const { return fixedRows_; }
+    // The fixed counts the views know (they differ from the stored ones only
+    // while deferred).
+    int ShownFixedCols() const { return shownFixedCols_; }
+    int ShownFixedRows() const { return shownFixedRows_; }
+
+    // New dimensions; texts of cells inside both old and new grid are kept.
+    void SetSize(int cols, int rows);
+    void SetFixed(int fixedCols, int fixedRows);
+    bool Contains(int col, int row) const;
+    // The text of a cell inside the grid.
+    const QString& Text(int col, int row) const;
+    void SetText(int col, int row, const QString& text);
+    void SetEditable(bool editable) { editable_ = editable; }
+
+    void SetDeferred(bool deferred);
+    bool Deferred() const { return deferred_; }
+
+    // The model index of a cell outside the fixed row and column, else invalid.
+    QModelIndex IndexOf(int col, int row) const;
+    int ColOf(const QModelIndex& index) const { return index.column() + shownFixedCols_; }
+    int RowOf(const QModelIndex& index) const { return index.row() + shownFixedRows_; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    // Runs a change of the dimensions: at once inside a model reset, or
+    // recorded for the end of the deferral.
+    template <typename Change> void ChangeStructure(Change change);
+    void Publish();
+    size_t Slot(int col, int row) const {
+        return static_cast<size_t>(row) * static_cast<size_t>(cols_) + static_cast<size_t>(col);
+    }
+
+    int cols_ = 0;
+    int rows_ = 0;
+    int fixedCols_ = 0;
+    int fixedRows_ = 0;
+    std::vector<QString> cells_; // row-major, cols_ * rows_
+    int shownCols_ = 0;
+    int shownRows_ = 0;
+    int shownFixedCols_ = 0;
+    int shownFixedRows_ = 0;
+    bool editable_ = true;
+    bool deferred_ = false;
+    bool dirty_ = false;
+};
+
+} // namespace zembrit::ui
