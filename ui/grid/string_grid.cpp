@@ -109,9 +109,9 @@ TStringGrid::TStringGrid(QWidget* parent)
     }
 
     // The classic grid's start: 5 x 5 cells, one fixed row and column.
+    colWidths_.assign(5, -1);
     model_->SetSize(5, 5);
     model_->SetFixed(1, 1);
-    colWidths_.assign(5, -1);
     SetDefaultRowHeight(defaultRowHeight_);
     ApplyGeometry();
 }
