@@ -307,10 +307,12 @@ TEST_F(MemoryPagesTest, CharacterTypingOnAPlaceholderChangesNothing) {
     const QStringList chars = Cells(*form->StringGridASC);
     const QStringList hex = Cells(*form->StringGridHex);
     Type(*form->StringGridASC, {'q'});
+    // Moving on closes any editor the key might have opened.
+    Click(*form->StringGridASC, 2, 1);
     EXPECT_EQ(form->MemBlock->Data, data);
     EXPECT_EQ(Cells(*form->StringGridASC), chars);
     EXPECT_EQ(Cells(*form->StringGridHex), hex);
-    EXPECT_EQ(Cursor(*form->StringGridASC), QPoint(0, 1));
+    EXPECT_EQ(Cursor(*form->StringGridASC), QPoint(2, 1));
 }
 
 TEST_F(MemoryPagesTest, EditsLeaveTheTextPageAlone) {
