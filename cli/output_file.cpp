@@ -15,6 +15,9 @@ constexpr int kNameAttempts = 100;
 }
 
 OutputFile::OutputFile(std::filesystem::path target) : target_(std::move(target)) {
+    if (target_.filename().empty()) {
+        throw EOutputFile("Cannot write '" + target_.string() + "': no file name");
+    }
     const auto folder = target_.parent_path();
     std::random_device random;
     for (int attempt = 0; attempt < kNameAttempts && !file_; ++attempt) {

@@ -2,6 +2,7 @@
 
 #include "app/number_rule.h"
 #include "app/port_options.h"
+#include "cli/block_view.h"
 #include "cli/commands.h"
 #include "cli/hex_dump.h"
 #include "cli/output_file.h"
@@ -22,6 +23,8 @@ constexpr char kFooter[] = R"(Numbers (X, Y, CHAR, ADDRESS, LENGTH, --base):
   0XFFFF); leading blanks are skipped, nothing may follow the digits, and
   the value must fit 32 bits. A position or a character keeps its low 8 bits,
   an address or a length its low 16 bits. Quote "$" forms from the shell.
+  Put "--" before arguments that begin with "-" and are no decimal number
+  (print 0 0 -- -x, fill -- -$41).
 
 Exit status:
   0  done
@@ -41,6 +44,8 @@ std::uint16_t Low16(const std::string& text) {
 // The command line as typed.
 struct Texts {
     std::string x, y, text, character, address, length, output;
+    bool grid = false;
+    bool text_view = false;
 };
 
 // Registers the commands on `app`; their arguments land in `texts`.
@@ -55,16 +60,25 @@ void AddCommands(CLI::App& app, Texts& texts) {
     fill->add_option("CHAR", texts.character, "Character code")->type_name("N")->required();
 
     auto* read = app.add_subcommand(
-        "read", "Read LENGTH bytes of the remote unit's memory from ADDRESS on; a hex dump to "
-                "standard output, or the raw bytes to FILE");
+        "read", "Read LENGTH bytes of the remote unit's memory from ADDRESS on: a hex dump to "
+                "standard output, or with --output FILE the raw bytes to FILE");
     read->add_option("ADDRESS", texts.address, "Start address")->type_name("N")->required();
     read->add_option("LENGTH", texts.length, "Number of bytes")->type_name("N")->required();
     read->add_option("-o,--output", texts.output,
                      "Write the raw bytes, in address order, to FILE (whole or not at all)")
         ->type_name("FILE");
+    auto* grid = read->add_flag("--grid", texts.grid,
+                                "Print what the window's hex and character grids show (bytes of "
+                                "each pair swapped; at most 34001 bytes)");
+    auto* textView = read->add_flag("--text", texts.text_view,
+                                    "Print the block's printable characters as the window's text "
+                                    "page shows them (at most 34001 bytes)");
+    grid->excludes("--output");
+    textView->excludes("--output");
+    grid->excludes(textView);
 
-    app.add_subcommand("enable-nt",
-                       "Open the Windows NT port-access device \\\\.\\giveio (nothing elsewhere)");
+    app.add_subcommand("enable-nt", "Open the Windows NT port-access device \\\\.\\giveio for this "
+                                    "run only (nothing elsewhere); see --enable-nt");
 }
 
 // The chosen command with its numbers converted; runs on the installed port.
@@ -82,6 +96,16 @@ std::function<void(std::ostream&)> Resolve(const CLI::App& app, const Texts& tex
         const std::uint16_t address = Low16(texts.address);
         const std::uint16_t length = Low16(texts.length);
         const bool toFile = app.get_subcommand("read")->count("--output") > 0;
+        if (texts.grid || texts.text_view) {
+            return [address, length, grid = texts.grid](std::ostream& out) {
+                auto block = FetchIntoBlock(address, length);
+                if (grid) {
+                    WriteGridView(out, *block);
+                } else {
+                    WriteTextView(out, *block);
+                }
+            };
+        }
         return [address, length, toFile, output = texts.output](std::ostream& out) {
             if (!toFile) {
                 WriteHexDump(out, FetchBlock(address, length));
@@ -114,6 +138,11 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     app::AddPortOptions(app, options);
     Texts texts;
     AddCommands(app, texts);
+    bool enableNtFirst = false;
+    app.add_flag("--enable-nt", enableNtFirst,
+                 "Open the Windows NT port-access device before the command. The driver grants "
+                 "access to the process that opens it, so a separate enable-nt run helps no "
+                 "later run");
 
     std::function<void(std::ostream&)> command;
     try {
@@ -133,6 +162,9 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         if (hooks.onEmulatedUnit && port.Unit()) {
             hooks.onEmulatedUnit(port.Unit());
         }
+        if (enableNtFirst) {
+            EnableNtPortAccess();
+        }
         command(out);
     } catch (const EPortTimeout& e) {
         return Report(err, e, kExitExchangeFailed);
@@ -140,6 +172,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return Report(err, e, kExitPortAccess);
     } catch (const EOutputFile& e) {
         return Report(err, e, kExitOutputFile);
+    } catch (const ERangeError& e) {
+        return Report(err, e, kExitUsage); // refused before anything was sent
     } catch (const Exception& e) {
         return Report(err, e, kExitExchangeFailed);
     }

@@ -15,7 +15,8 @@
 // bytes, the character grid's columns 0 to Columns - 1 the same bytes. A cell
 // whose view position has no byte shows "**".
 //
-// No operation stores, reads or shows a byte outside Data[0, Length).
+// No operation touches memory outside Data, and the grids and the text show
+// no byte outside Data[0, Length).
 #pragma once
 
 #include "memblock/string_grid.h"

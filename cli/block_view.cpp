@@ -1,0 +1,65 @@
+#include "cli/block_view.h"
+
+#include "memblock/cell_text.h"
+#include "memblock/text_grid.h"
+
+#include <string>
+
+namespace zembrit::cli {
+
+namespace {
+// Widths of a row label, a hex cell ("+10" is the widest header) and a
+// character cell ("**" is the widest).
+constexpr std::size_t kLabelWidth = 6;
+constexpr std::size_t kHexWidth = 3;
+constexpr std::size_t kCharWidth = 2;
+
+void AppendPadded(std::string& line, std::string_view text, std::size_t width) {
+    line += text;
+    if (text.size() < width) {
+        line.append(width - text.size(), ' ');
+    }
+}
+
+std::string Printable(const std::string& cell) {
+    if (cell.size() == 1) {
+        const auto byte = static_cast<unsigned char>(cell[0]);
+        return byte >= 32 && byte <= 126 ? cell : ".";
+    }
+    return cell; // "**" or a header
+}
+} // namespace
+
+std::unique_ptr<TMemBlock> FetchIntoBlock(std::uint16_t address, std::uint16_t length) {
+    auto block = TMemBlock::Create();
+    block->SwapBytes = true;
+    block->Fetch(address, length);
+    return block;
+}
+
+void WriteGridView(std::ostream& out, TMemBlock& block) {
+    TextGrid hex(kHexGridColumns, 2);
+    TextGrid chars(kCharGridColumns, 2);
+    block.ShowInGrids(hex, chars);
+    std::string line;
+    for (int row = 0; row < hex.RowCount(); ++row) {
+        line.clear();
+        AppendPadded(line, hex.Cell(0, row), kLabelWidth);
+        line += ' ';
+        for (int col = 1; col < hex.ColCount(); ++col) {
+            AppendPadded(line, hex.Cell(col, row), kHexWidth);
+        }
+        line += " |";
+        for (int col = 0; col < chars.ColCount(); ++col) {
+            AppendPadded(line, Printable(chars.Cell(col, row)), kCharWidth);
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        out << line << '\n';
+    }
+}
+
+void WriteTextView(std::ostream& out, const TMemBlock& block) {
+    out << block.GetText() << '\n';
+}
+
+} // namespace zembrit::cli

@@ -1,0 +1,135 @@
+// The start-up choice of the port: parsing, the options on a command line,
+// and installing the chosen backend and base.
+#include "app/number_rule.h"
+#include "app/port_options.h"
+#include "platform/devport_port.h"
+#include "platform/direct_port.h"
+#include "platform/pause.h"
+#include "remote/remote64.h"
+
+#include <CLI/CLI.hpp>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zembrit::app {
+namespace {
+
+TEST(PortKind, NamesAndParsesEachKind) {
+    for (PortKind kind : {PortKind::Emulated, PortKind::Direct, PortKind::DevPort}) {
+        EXPECT_EQ(ParsePortKind(PortKindName(kind)), kind);
+    }
+    for (const char* text : {"", "Direct", "emulate", "direct ", "ppdev"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(ParsePortKind(text), EOptionError);
+    }
+}
+
+struct BaseCase {
+    const char* text;
+    std::optional<std::uint16_t> base;
+    bool notANumber = false;
+};
+
+TEST(PortBase, TakesNumbersWhereThreeRegistersFit) {
+    const BaseCase cases[] = {
+        {"888", 888},      {"0x378", 0x378},     {"$378", 0x378}, {"0xD010", 0xD010}, {"0", 0},
+        {"65533", 0xFFFD}, {"0xFFFE", {}},       {"65535", {}},   {"0x10378", {}},    {"-1", {}},
+        {"$FFFFFFFF", {}}, {"0x37 8", {}, true}, {"", {}, true},  {"base", {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        if (c.base) {
+            EXPECT_EQ(ParsePortBase(c.text), *c.base);
+        } else if (c.notANumber) {
+            EXPECT_THROW(ParsePortBase(c.text), EConvertError);
+        } else {
+            try {
+                ParsePortBase(c.text);
+                ADD_FAILURE() << "taken";
+            } catch (const EOptionError& e) {
+                EXPECT_NE(e.Message().find(c.text), std::string::npos) << e.Message();
+            }
+        }
+    }
+}
+
+// Parses `args` (after the program name) with the shared options.
+PortOptions Parse(std::vector<std::string> args) {
+    CLI::App app;
+    PortOptions options;
+    AddPortOptions(app, options);
+    args.insert(args.begin(), "program");
+    std::vector<const char*> argv;
+    for (const auto& a : args) {
+        argv.push_back(a.c_str());
+    }
+    app.parse(static_cast<int>(argv.size()), argv.data());
+    return options;
+}
+
+TEST(PortCommandLine, DefaultsToTheHardwareAtTheDefaultBase) {
+    const auto options = Parse({});
+    EXPECT_EQ(options.kind, PortKind::Direct);
+    EXPECT_EQ(options.base, DefaultPortBase);
+}
+
+TEST(PortCommandLine, TakesKindAndBase) {
+    const auto options = Parse({"--port", "emulated", "--base", "0xD010"});
+    EXPECT_EQ(options.kind, PortKind::Emulated);
+    EXPECT_EQ(options.base, 0xD010);
+    EXPECT_EQ(Parse({"--port=devport", "--base=$278"}).kind, PortKind::DevPort);
+    EXPECT_EQ(Parse({"--port=devport", "--base=$278"}).base, 0x278);
+}
+
+TEST(PortCommandLine, RaisesTheRuleErrorsOutOfParse) {
+    try {
+        Parse({"--base", "0x37G"});
+        FAIL() << "no exception";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "'0x37G' is not a valid integer value");
+    }
+    EXPECT_THROW(Parse({"--base", "0x10000"}), EOptionError);
+    EXPECT_THROW(Parse({"--port", "parport0"}), EOptionError);
+}
+
+TEST(OpenPort, MakesTheBackendOfEachKind) {
+    auto emulated = OpenPort({PortKind::Emulated, 0x278});
+    ASSERT_NE(emulated.unit, nullptr);
+    emulated.port->Write(0x278, 0x5A);
+    EXPECT_EQ(emulated.unit->DataRegister(), 0x5A) << "the unit sits at the chosen base";
+
+    auto direct = OpenPort({PortKind::Direct, 0x378});
+    EXPECT_EQ(direct.unit, nullptr);
+    EXPECT_NE(dynamic_cast<platform::DirectPort*>(direct.port.get()), nullptr);
+
+    auto devport = OpenPort({PortKind::DevPort, 0x378});
+    EXPECT_EQ(devport.unit, nullptr);
+    EXPECT_NE(dynamic_cast<platform::DevPortPort*>(devport.port.get()), nullptr);
+}
+
+TEST(ScopedChosenPort, InstallsTheUnitAndBaseForItsLifetime) {
+    platform::ScopedPauseHandler noSleep([](std::uint32_t) {});
+    const auto baseBefore = platform::ConfiguredPortBase();
+    {
+        ScopedChosenPort port({PortKind::Emulated, 0xD010});
+        ASSERT_NE(port.Unit(), nullptr);
+        EXPECT_EQ(platform::ConfiguredPortBase(), 0xD010);
+
+        // A read through a fresh remote object reaches the installed unit.
+        std::array<std::uint8_t, 7> block{};
+        auto remote = TRemote64::Create();
+        EXPECT_EQ(remote->Link->PortBase, 0xD010);
+        remote->Reset();
+        remote->ReadMemory(block, 0, block.size());
+        EXPECT_EQ(std::string(block.begin(), block.end()), "ZEMBRIT");
+    }
+    EXPECT_EQ(platform::ConfiguredPortBase(), baseBefore);
+    EXPECT_THROW(platform::CurrentPort(), Exception) << "the previous (no) port is back";
+}
+
+} // namespace
+} // namespace zembrit::app

@@ -1,0 +1,468 @@
+// The command-line tool end to end, through RunCli, against the emulated
+// remote unit (and, for port access, the real backends in a child without
+// CAP_SYS_RAWIO). A pause recorder keeps every run from sleeping.
+#include "cli/run_cli.h"
+#include "platform/device.h"
+#include "platform/pause.h"
+#include "tests/support/without_rawio.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/io.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zembrit::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using emulator::RemoteUnit;
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class Cli : public ::testing::Test {
+protected:
+    // Runs zembrit-cli with `args`; `setUp` sees the emulated unit before
+    // the command, which stays in `unit` afterwards.
+    Outcome Run(std::vector<std::string> args, std::function<void(RemoteUnit&)> setUp = {}) {
+        args.insert(args.begin(), "zembrit-cli");
+        std::vector<const char*> argv;
+        for (const auto& a : args) {
+            argv.push_back(a.c_str());
+        }
+        std::ostringstream out, err;
+        CliHooks hooks;
+        hooks.onEmulatedUnit = [&](const std::shared_ptr<RemoteUnit>& u) {
+            unit = u;
+            if (setUp) {
+                setUp(*u);
+            }
+        };
+        const int status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err, hooks);
+        return {status, out.str(), err.str()};
+    }
+
+    // A fresh empty folder for output files.
+    fs::path Folder() {
+        if (folder_.empty()) {
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            folder_ = fs::temp_directory_path() / ("zembrit-cli-" + std::string(info->name()) +
+                                                   "-" + std::to_string(::getpid()));
+            fs::remove_all(folder_);
+            fs::create_directories(folder_);
+        }
+        return folder_;
+    }
+    std::vector<std::string> FolderContents() {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(Folder())) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+    void TearDown() override {
+        if (!folder_.empty()) {
+            fs::remove_all(folder_);
+        }
+    }
+
+    std::shared_ptr<RemoteUnit> unit;
+    std::vector<std::uint32_t> pauses;
+
+private:
+    platform::ScopedPauseHandler pause_{[this](std::uint32_t ms) { pauses.push_back(ms); }};
+    fs::path folder_;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string MemoryText(const RemoteUnit& unit, std::size_t address, std::size_t length) {
+    const auto& memory = unit.Memory();
+    return std::string(memory.begin() + static_cast<long>(address),
+                       memory.begin() + static_cast<long>(address + length));
+}
+
+// --- print and fill ----------------------------------------------------------
+
+TEST_F(Cli, PrintShowsTheTextOnTheRemoteScreen) {
+    const auto result = Run({"--port", "emulated", "print", "3", "2", "HELLO"});
+    ASSERT_EQ(result.status, kExitSuccess) << result.err;
+    EXPECT_EQ(result.err, "");
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->ScreenRow(2), "   HELLO                ");
+    EXPECT_EQ(unit->ScreenRow(0).substr(0, 6), "READY.") << "nothing else changed";
+    EXPECT_EQ(pauses, (std::vector<std::uint32_t>{10}));
+}
+
+TEST_F(Cli, PrintPositionsKeepTheirLow8Bits) {
+    const std::pair<const char*, const char*> positions[] = {
+        {"3", "2"}, {"0x103", "$102"}, {"-253", "-254"}, {"  3", "0X2"}, {"259", "0x00000102"}};
+    for (const auto& [x, y] : positions) {
+        SCOPED_TRACE(std::string(x) + ", " + y);
+        const auto result = Run({"--port", "emulated", "print", x, y, "*"});
+        ASSERT_EQ(result.status, kExitSuccess) << result.err;
+        EXPECT_EQ(unit->ScreenRow(2), "   *                    ");
+    }
+}
+
+TEST_F(Cli, PrintSendsTheTextUnchangedAndMayBeEmpty) {
+    // Bytes of any value but 0 (which no argument can hold), and blanks.
+    const std::string text("a\x01\xFE ~");
+    ASSERT_EQ(Run({"--port", "emulated", "print", "0", "5", text}).status, kExitSuccess);
+    EXPECT_EQ(unit->ScreenRow(5).substr(0, text.size()), text);
+
+    ASSERT_EQ(Run({"--port", "emulated", "print", "0", "5", "--", "-x"}).status, kExitSuccess);
+    EXPECT_EQ(unit->ScreenRow(5).substr(0, 3), "-x ");
+
+    ASSERT_EQ(Run({"--port", "emulated", "print", "0", "0", ""}).status, kExitSuccess);
+    EXPECT_EQ(unit->ReceivedFrames().back().bytes, (std::vector<std::uint8_t>{0xFF}));
+}
+
+TEST_F(Cli, FillCoversTheScreenWithTheLow8BitsOfTheCode) {
+    for (const char* code : {"65", "0x41", "321", "-191"}) {
+        SCOPED_TRACE(code);
+        const auto result = Run({"--port", "emulated", "fill", code});
+        ASSERT_EQ(result.status, kExitSuccess) << result.err;
+        for (int row = 0; row < RemoteUnit::ScreenRows; ++row) {
+            EXPECT_EQ(unit->ScreenRow(row), std::string(24, 'A')) << "row " << row;
+        }
+        const auto& params = unit->ReceivedFrames().at(2);
+        EXPECT_EQ(params.bytes, (std::vector<std::uint8_t>{0, 0})) << "from 0, 0";
+    }
+}
+
+// --- read --------------------------------------------------------------------
+
+TEST_F(Cli, ReadDumpsTheBlockInHexWithItsCharacters) {
+    const auto result = Run({"--port", "emulated", "read", "0", "20"});
+    ASSERT_EQ(result.status, kExitSuccess) << result.err;
+    EXPECT_EQ(result.out,
+              "0000  5A 45 4D 42 52 49 54 20 45 4D 55 4C 41 54 45 44  ZEMBRIT EMULATED\n"
+              "0010  20 52 45 4D                                       REM\n");
+    EXPECT_EQ(pauses, (std::vector<std::uint32_t>{500}));
+}
+
+TEST_F(Cli, ReadShowsUnprintableBytesAsDots) {
+    const auto result = Run({"--port", "emulated", "read", "0x4E", "4"}, [](RemoteUnit& u) {
+        u.Memory()[0x4E] = 0x1F;
+        u.Memory()[0x4F] = 0x7F;
+        u.Memory()[0x50] = 0x80;
+        u.Memory()[0x51] = '~';
+    });
+    ASSERT_EQ(result.status, kExitSuccess) << result.err;
+    EXPECT_EQ(result.out, "0000  1F 7F 80 7E" + std::string(12 * 3, ' ') + "  ...~\n");
+}
+
+TEST_F(Cli, ReadWritesTheRawBytesInAddressOrderToTheFile) {
+    const auto file = Folder() / "handler.bin";
+    const auto result =
+        Run({"--port", "emulated", "read", "$C000", "33", "--output", file.string()});
+    ASSERT_EQ(result.status, kExitSuccess) << result.err;
+    EXPECT_EQ(result.out, "") << "no dump when writing a file";
+    EXPECT_EQ(ReadFile(file), RemoteUnit::HandlerText);
+    EXPECT_EQ(FolderContents(), (std::vector<std::string>{"handler.bin"})) << "no leftovers";
+}
+
+TEST_F(Cli, ReadAddressAndLengthKeepTheirLow16Bits) {
+    struct Case {
+        const char* address;
+        const char* length;
+        std::size_t start, size;
+    };
+    const Case cases[] = {
+        {"0x1C000", "0x10021", 0xC000, 33}, // both beyond 16 bits
+        {"-16384", "33", 0xC000, 33},
+        {"0", "0x10000", 0, 0}, // a length of 0 reads nothing
+        {"0xFFF0", "0x20", 0xFFF0, 0x20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.address) + " " + c.length);
+        const auto file = Folder() / "block.bin";
+        const auto result =
+            Run({"--port", "emulated", "read", c.address, c.length, "-o", file.string()});
+        ASSERT_EQ(result.status, kExitSuccess) << result.err;
+        std::string expected;
+        for (std::size_t i = 0; i < c.size; ++i) {
+            expected += static_cast<char>(unit->Memory()[(c.start + i) % 65536]);
+        }
+        EXPECT_EQ(ReadFile(file), expected);
+    }
+}
+
+TEST_F(Cli, ReadTakesTheLongestLength) {
+    const auto file = Folder() / "all.bin";
+    const auto result = Run({"--port", "emulated", "read", "1", "65535", "-o", file.string()});
+    ASSERT_EQ(result.status, kExitSuccess) << result.err;
+    EXPECT_EQ(ReadFile(file), MemoryText(*unit, 1, 65535));
+}
+
+TEST_F(Cli, OptionsMayFollowTheCommandAndTheBaseMoves) {
+    const auto file = Folder() / "banner.bin";
+    const auto result =
+        Run({"read", "0", "7", "-o", file.string(), "--port", "emulated", "--base", "0xD010"});
+    ASSERT_EQ(result.status, kExitSuccess) << result.err;
+    EXPECT_EQ(ReadFile(file), "ZEMBRIT");
+}
+
+// --- failures: messages and exit statuses ----------------------------------
+
+struct FailureCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::function<void(RemoteUnit&)> setUp;
+    int status;
+    std::string message; // the whole of standard error, or its start
+    bool wholeMessage = true;
+    friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CliFailure : public Cli, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(CliFailure, ReportsOnStandardErrorWithItsStatus) {
+    const auto& c = GetParam();
+    const auto result = Run(c.args, c.setUp);
+    EXPECT_EQ(result.status, c.status);
+    if (c.wholeMessage) {
+        EXPECT_EQ(result.err, c.message + "\n");
+    } else {
+        EXPECT_EQ(result.err.rfind(c.message, 0), 0u) << result.err;
+    }
+    EXPECT_EQ(result.out, "");
+}
+
+void Silent(RemoteUnit& u) {
+    u.SetSilentAfterAnswers(0);
+}
+void AnswersAckPrint(RemoteUnit& u) {
+    u.SetAcknowledgementOverride(0xA3);
+}
+void AnswersAckRead(RemoteUnit& u) {
+    u.SetAcknowledgementOverride(0xA0);
+}
+
+const std::string kTimeout = "Error waiting for port response";
+
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, CliFailure,
+    ::testing::Values(
+        FailureCase{"BadPosition",
+                    {"--port", "emulated", "print", "x", "0", "a"},
+                    {},
+                    kExitUsage,
+                    "'x' is not a valid integer value"},
+        FailureCase{"TrailingBlank",
+                    {"--port", "emulated", "read", "0", "12 "},
+                    {},
+                    kExitUsage,
+                    "'12 ' is not a valid integer value"},
+        FailureCase{"SignBeforeDollar",
+                    {"--port", "emulated", "fill", "--", "-$41"},
+                    {},
+                    kExitUsage,
+                    "'-$41' is not a valid integer value"},
+        FailureCase{"Overflow",
+                    {"--port", "emulated", "read", "2147483648", "1"},
+                    {},
+                    kExitUsage,
+                    "'2147483648' is not a valid integer value"},
+        FailureCase{"BadBase",
+                    {"--port", "emulated", "--base", "0x37G", "read", "0", "1"},
+                    {},
+                    kExitUsage,
+                    "'0x37G' is not a valid integer value"},
+        FailureCase{"BaseTooHigh",
+                    {"--port", "emulated", "--base", "0xFFFE", "read", "0", "1"},
+                    {},
+                    kExitUsage,
+                    "'0xFFFE' is not a port base",
+                    false},
+        FailureCase{"UnknownPortKind",
+                    {"--port", "lpt1", "read", "0", "1"},
+                    {},
+                    kExitUsage,
+                    "'lpt1' is not a port kind (emulated, direct or devport)"},
+        FailureCase{"NoCommand", {"--port", "emulated"}, {}, kExitUsage, "A subcommand", false},
+        FailureCase{"MissingLength",
+                    {"--port", "emulated", "read", "0"},
+                    {},
+                    kExitUsage,
+                    "LENGTH is required",
+                    false},
+        FailureCase{"SilentUnitOnRead",
+                    {"--port", "emulated", "read", "0", "16"},
+                    Silent,
+                    kExitExchangeFailed,
+                    kTimeout},
+        FailureCase{"SilentUnitOnPrint",
+                    {"--port", "emulated", "print", "0", "0", "hi"},
+                    Silent,
+                    kExitExchangeFailed,
+                    kTimeout},
+        FailureCase{"ReadAnsweredWithAckPrint",
+                    {"--port", "emulated", "read", "0", "16"},
+                    AnswersAckPrint,
+                    kExitExchangeFailed,
+                    "(163) " + kTimeout},
+        FailureCase{"PrintAnsweredWithAckRead",
+                    {"--port", "emulated", "fill", "65"},
+                    AnswersAckRead,
+                    kExitExchangeFailed,
+                    kTimeout}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Cli, ABadNumberStopsBeforeThePortIsOpened) {
+    EXPECT_EQ(Run({"--port", "emulated", "print", "1", "$", "a"}).status, kExitUsage);
+    EXPECT_EQ(unit, nullptr) << "no unit was made, so nothing went on the wire";
+}
+
+TEST_F(Cli, AFailedReadLeavesTheFileAsItWas) {
+    const auto file = Folder() / "kept.bin";
+    std::ofstream(file, std::ios::binary) << "previous";
+    for (auto setUp : {Silent, AnswersAckPrint}) {
+        const auto result = Run({"--port", "emulated", "read", "0", "64", "-o", file.string()},
+                                [&](RemoteUnit& u) { setUp(u); });
+        EXPECT_EQ(result.status, kExitExchangeFailed);
+        EXPECT_EQ(ReadFile(file), "previous");
+        EXPECT_EQ(FolderContents(), (std::vector<std::string>{"kept.bin"})) << "no leftovers";
+    }
+}
+
+TEST_F(Cli, AReadThatStopsHalfWayWritesNoFile) {
+    const auto file = Folder() / "half.bin";
+    const auto result = Run({"--port", "emulated", "read", "0", "64", "-o", file.string()},
+                            [](RemoteUnit& u) { u.SetStopAfterDataBytes(10); });
+    EXPECT_EQ(result.status, kExitExchangeFailed);
+    EXPECT_EQ(result.err, kTimeout + "\n");
+    EXPECT_TRUE(FolderContents().empty());
+}
+
+TEST_F(Cli, AnOutputFolderThatTakesNoFileFailsBeforeAnyTraffic) {
+    const auto file = Folder() / "missing" / "block.bin";
+    const auto result = Run({"--port", "emulated", "read", "0", "64", "-o", file.string()});
+    EXPECT_EQ(result.status, kExitOutputFile);
+    EXPECT_EQ(result.err, "Cannot write " + file.string() + ": " + std::strerror(ENOENT) + "\n");
+    ASSERT_NE(unit, nullptr);
+    EXPECT_TRUE(unit->ReceivedFrames().empty());
+    EXPECT_TRUE(pauses.empty());
+}
+
+TEST_F(Cli, AnOutputPathWithoutAFileNameFailsBeforeAnyTraffic) {
+    for (const std::string& path : {std::string(), Folder().string() + "/"}) {
+        SCOPED_TRACE(path);
+        const auto result = Run({"--port", "emulated", "read", "0", "64", "-o", path});
+        EXPECT_EQ(result.status, kExitOutputFile);
+        EXPECT_EQ(result.err, "Cannot write '" + path + "': no file name\n");
+        EXPECT_TRUE(unit->ReceivedFrames().empty());
+    }
+    EXPECT_TRUE(FolderContents().empty());
+}
+
+// --- help and enable-nt ------------------------------------------------------
+
+TEST_F(Cli, HelpDocumentsCommandsNumbersAndStatuses) {
+    const auto result = Run({"--help"});
+    EXPECT_EQ(result.status, kExitSuccess);
+    EXPECT_EQ(result.err, "");
+    for (const char* part :
+         {"print", "fill", "read", "enable-nt", "--port", "--base", "--output", "emulated",
+          "devport", "0x41", "$41", "Exit status", "2  bad", "3  the port may not be used"}) {
+        EXPECT_NE(result.out.find(part), std::string::npos) << part;
+    }
+}
+
+TEST_F(Cli, EnableNtOpensTheDeviceAndTouchesNoPort) {
+    std::vector<platform::DeviceOpenRequest> opened;
+    auto previous = platform::SetDeviceOpener(
+        [&](const platform::DeviceOpenRequest& request) { opened.push_back(request); });
+    const auto result = Run({"--port", "emulated", "enable-nt"});
+    platform::SetDeviceOpener(std::move(previous));
+    EXPECT_EQ(result.status, kExitSuccess) << result.err;
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].path, "\\\\.\\giveio");
+    EXPECT_EQ(unit->RegisterReads() + unit->RegisterWrites(), 0u);
+}
+
+TEST_F(Cli, TheEnableNtFlagOpensTheDeviceBeforeTheCommandInTheSameRun) {
+    std::vector<std::uint64_t> accessesWhenOpened;
+    auto previous = platform::SetDeviceOpener([&](const platform::DeviceOpenRequest& request) {
+        EXPECT_EQ(request.path, "\\\\.\\giveio");
+        accessesWhenOpened.push_back(unit->RegisterReads() + unit->RegisterWrites());
+    });
+    const auto result = Run({"--port", "emulated", "--enable-nt", "read", "0", "7"});
+    platform::SetDeviceOpener(std::move(previous));
+    ASSERT_EQ(result.status, kExitSuccess) << result.err;
+    EXPECT_EQ(accessesWhenOpened, (std::vector<std::uint64_t>{0}));
+    EXPECT_NE(result.out.find("ZEMBRIT"), std::string::npos);
+}
+
+// --- port access -------------------------------------------------------------
+
+struct AccessCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string ports;
+    std::string means;
+    friend void PrintTo(const AccessCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CliAccess : public Cli, public ::testing::WithParamInterface<AccessCase> {};
+
+// Runs in a child without CAP_SYS_RAWIO: the backend is refused there, and
+// the tool reports it without ever running a port instruction.
+TEST_P(CliAccess, ARefusedPortIsReportedWithTheWayOut) {
+    const auto& c = GetParam();
+    const auto result = test::RunWithoutRawIo([&]() -> std::string {
+        const bool direct = c.means == "(ioperm)";
+        if (direct && ioperm(0x378, 3, 1) == 0) {
+            ioperm(0x378, 3, 0);
+            return "GRANTED";
+        }
+        if (!direct && ::access("/dev/port", R_OK | W_OK) == 0) {
+            return "GRANTED";
+        }
+        const auto outcome = Run(c.args);
+        return std::to_string(outcome.status) + "\n" + outcome.err;
+    });
+    if (result == "GRANTED") {
+        GTEST_SKIP() << "this machine grants port access without CAP_SYS_RAWIO";
+    }
+    ASSERT_EQ(result.rfind("CHILD FAILED", 0), std::string::npos) << result;
+    const auto status = std::stoi(result.substr(0, result.find('\n')));
+    const auto err = result.substr(result.find('\n') + 1);
+    EXPECT_EQ(status, kExitPortAccess);
+    EXPECT_EQ(err.rfind("No access to the I/O ports " + c.ports + " " + c.means + ": ", 0), 0u)
+        << err;
+    EXPECT_NE(err.find("; run as root, give the program the capability with `setcap "
+                       "cap_sys_rawio+ep`, or use `--port emulated`\n"),
+              std::string::npos)
+        << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backends, CliAccess,
+    ::testing::Values(
+        AccessCase{"DirectByDefault", {"read", "0", "16"}, "0x378-0x37A", "(ioperm)"},
+        AccessCase{"DirectAtABase",
+                   {"--port", "direct", "--base", "$D010", "print", "0", "0", "hi"},
+                   "0xD010-0xD012",
+                   "(ioperm)"},
+        AccessCase{"DevPort", {"--port", "devport", "fill", "65"}, "0x378-0x37A", "(/dev/port)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace zembrit::cli
