@@ -7,15 +7,19 @@ namespace zembrit::ui {
 namespace {
 
 constexpr std::string_view kPairAlphabet = "0123456789ABCDEF*";
+constexpr size_t kPairs = kPairAlphabet.size() * kPairAlphabet.size();
 
-struct TextCache {
-    std::array<QString, 256> single;
-    std::array<QString, kPairAlphabet.size() * kPairAlphabet.size()> pairs;
-    std::array<int, 256> pairSlot{};
+// The characters of the cached texts. They live as long as the program, so
+// the cached QStrings refer to them without owning them: copying such a
+// QString touches no reference count.
+struct CachedCharacters {
+    char16_t single[256];
+    char16_t pairs[kPairs][2];
+    int pairSlot[256];
 
-    TextCache() {
+    constexpr CachedCharacters() : single{}, pairs{}, pairSlot{} {
         for (int code = 0; code < 256; ++code) {
-            single[code] = QString(QChar(char16_t(code)));
+            single[code] = static_cast<char16_t>(code);
             pairSlot[code] = -1;
         }
         for (size_t i = 0; i < kPairAlphabet.size(); ++i) {
@@ -23,9 +27,29 @@ struct TextCache {
         }
         for (size_t first = 0; first < kPairAlphabet.size(); ++first) {
             for (size_t second = 0; second < kPairAlphabet.size(); ++second) {
-                const char text[2] = {kPairAlphabet[first], kPairAlphabet[second]};
-                pairs[first * kPairAlphabet.size() + second] = QString(QLatin1StringView(text, 2));
+                pairs[first * kPairAlphabet.size() + second][0] =
+                    static_cast<char16_t>(kPairAlphabet[first]);
+                pairs[first * kPairAlphabet.size() + second][1] =
+                    static_cast<char16_t>(kPairAlphabet[second]);
             }
+        }
+    }
+};
+
+constexpr CachedCharacters kCharacters;
+
+struct TextCache {
+    std::array<QString, 256> single;
+    std::array<QString, kPairs> pairs;
+
+    TextCache() {
+        for (size_t code = 0; code < single.size(); ++code) {
+            single[code] =
+                QString::fromRawData(reinterpret_cast<const QChar*>(&kCharacters.single[code]), 1);
+        }
+        for (size_t pair = 0; pair < pairs.size(); ++pair) {
+            pairs[pair] =
+                QString::fromRawData(reinterpret_cast<const QChar*>(kCharacters.pairs[pair]), 2);
         }
     }
 };
@@ -43,8 +67,8 @@ QString CellTextFromBytes(std::string_view bytes) {
         return cache.single[static_cast<unsigned char>(bytes[0])];
     }
     if (bytes.size() == 2) {
-        const int first = cache.pairSlot[static_cast<unsigned char>(bytes[0])];
-        const int second = cache.pairSlot[static_cast<unsigned char>(bytes[1])];
+        const int first = kCharacters.pairSlot[static_cast<unsigned char>(bytes[0])];
+        const int second = kCharacters.pairSlot[static_cast<unsigned char>(bytes[1])];
         if (first >= 0 && second >= 0) {
             return cache.pairs[static_cast<size_t>(first) * kPairAlphabet.size() +
                                static_cast<size_t>(second)];

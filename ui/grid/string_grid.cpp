@@ -297,6 +297,8 @@ void TStringGrid::RememberCursor() {
     const QModelIndex current = currentIndex();
     savedCol_ = current.isValid() ? model_->ColOf(current) : -1;
     savedRow_ = current.isValid() ? model_->RowOf(current) : -1;
+    savedFixedCols_ = model_->ShownFixedCols();
+    savedFixedRows_ = model_->ShownFixedRows();
     preapproved_ = QPersistentModelIndex();
 }
 
@@ -304,6 +306,11 @@ void TStringGrid::AfterReset() {
     ApplyGeometry();
     const int firstCol = model_->ShownFixedCols();
     const int firstRow = model_->ShownFixedRows();
+    if (firstCol != savedFixedCols_ || firstRow != savedFixedRows_) {
+        // Other fixed cells: the cursor starts again on the first data cell.
+        savedCol_ = -1;
+        savedRow_ = -1;
+    }
     const int col = savedCol_ < 0 ? firstCol : std::clamp(savedCol_, firstCol, model_->Cols() - 1);
     const int row = savedRow_ < 0 ? firstRow : std::clamp(savedRow_, firstRow, model_->Rows() - 1);
     SetCursorQuietly(col, row);
@@ -377,17 +384,27 @@ QModelIndex TStringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers m
     return target;
 }
 
-bool TStringGrid::focusNextPrevChild(bool next) {
-    if (!tabMoves_ || state() == QAbstractItemView::EditingState) {
-        return QTableView::focusNextPrevChild(next);
+bool TStringGrid::event(QEvent* event) {
+    // With Tab walking the cells, Tab and Shift+Tab never leave the grid (the
+    // classic grid wraps at its ends). An open editor takes its Tab itself.
+    if (tabMoves_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            WalkByTab(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            event->accept();
+            return true;
+        }
     }
-    // Tab walks the cells (wrapping at the ends) and keeps the focus.
+    return QTableView::event(event);
+}
+
+void TStringGrid::WalkByTab(bool next) {
     const QModelIndex target = moveCursor(next ? MoveNext : MovePrevious, Qt::NoModifier);
     if (target.isValid() && target != currentIndex()) {
         selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
     }
     preapproved_ = QPersistentModelIndex();
-    return true;
 }
 
 void TStringGrid::SetTabMovesToNextCell(bool moves) {

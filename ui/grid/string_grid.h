@@ -83,9 +83,9 @@ public:
     int Row() const;
     void SetCol(int col);
     void SetRow(int row);
-    int TopRow() const;
+    int TopRow() const; // the first scrollable row wholly in sight
     void SetTopRow(int row);
-    int LeftCol() const;
+    int LeftCol() const; // the first scrollable column wholly in sight
     void SetTabMovesToNextCell(bool moves);
     void SetEditable(bool editable);
 
@@ -107,7 +107,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
+    bool event(QEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -136,6 +136,7 @@ private:
     void SetCursorQuietly(int col, int row);
     void CheckCell(int col, int row) const;
     void MoveCursorTo(int col, int row);
+    void WalkByTab(bool next);
 
     TStringGridModel* model_;
     TGridDelegate* delegate_;
@@ -148,6 +149,8 @@ private:
     const QKeyEvent* forwardedKey_ = nullptr; // a key on its way to a new editor
     int savedCol_ = -1;
     int savedRow_ = -1;
+    int savedFixedCols_ = -1;
+    int savedFixedRows_ = -1;
 };
 
 } // namespace zembrit::ui
