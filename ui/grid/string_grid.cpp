@@ -387,7 +387,7 @@ QModelIndex TStringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers m
 bool TStringGrid::event(QEvent* event) {
     // With Tab walking the cells, Tab and Shift+Tab never leave the grid (the
     // classic grid wraps at its ends). An open editor takes its Tab itself.
-    if (tabMoves_ && event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress && tabMoves_) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
         if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {

@@ -138,8 +138,6 @@ private:
     void MoveCursorTo(int col, int row);
     void WalkByTab(bool next);
 
-    TStringGridModel* model_;
-    TGridDelegate* delegate_;
     std::vector<int> colWidths_; // per column; -1: the default width
     int defaultColWidth_ = 64;
     int defaultRowHeight_ = 24;
@@ -147,6 +145,9 @@ private:
     bool quiet_ = false;                      // cursor moves that ask nothing
     QPersistentModelIndex preapproved_;       // a keyboard move SelectCell already allowed
     const QKeyEvent* forwardedKey_ = nullptr; // a key on its way to a new editor
+    // Built last: constructing them already sends events to the grid.
+    TStringGridModel* model_;
+    TGridDelegate* delegate_;
     int savedCol_ = -1;
     int savedRow_ = -1;
     int savedFixedCols_ = -1;
