@@ -1,0 +1,350 @@
+// The Read, Hex Edit and ASC Text pages against the emulated remote unit:
+// reading, the two grids' linked cursors and scrolling, the refused "**"
+// cells, hex and character typing, and the text page.
+#include "tests/ui/window/window_fixture.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTest>
+
+namespace zembrit::test {
+namespace {
+
+using emulator::FrameKind;
+
+const QString kNoByte = "**";
+
+class MemoryPagesTest : public WindowTest {
+protected:
+    void Read(const QString& address, const QString& length) {
+        form->EditReadAddress->setText(address);
+        form->EditReadLength->setText(length);
+        form->ButtonReadRead->click();
+    }
+    // Shows the window on the Hex Edit page, for clicks and keys.
+    void ShowHexEdit() {
+        form->show();
+        form->PageControl1->setCurrentWidget(form->TabSheetEdit);
+        form->activateWindow();
+        QApplication::processEvents();
+    }
+    static QPoint CellCenter(ui::TStringGrid& grid, int col, int row) {
+        const QModelIndex index =
+            grid.model()->index(row - grid.FixedRows(), col - grid.FixedCols());
+        return grid.visualRect(index).center();
+    }
+    static void Click(ui::TStringGrid& grid, int col, int row) {
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellCenter(grid, col, row));
+    }
+    // Types characters into the grid or its open editor.
+    static void Type(ui::TStringGrid& grid, const std::vector<int>& keys) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus != &grid && !grid.isAncestorOf(focus)) {
+            grid.setFocus();
+        }
+        for (int key : keys) {
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &grid;
+            if (key == Qt::Key_Backspace) {
+                QTest::keyClick(target, Qt::Key_Backspace);
+            } else {
+                QTest::keyClick(target, static_cast<char>(key));
+            }
+        }
+    }
+    std::uint8_t ByteAt(int hexCol, int row) const {
+        const int index = form->MemBlock->CellDataIndex(hexCol - 1, row);
+        EXPECT_GE(index, 0);
+        return form->MemBlock->Data[static_cast<std::size_t>(index)];
+    }
+    QStringList Cells(ui::TStringGrid& grid) const {
+        QStringList cells;
+        for (int row = 0; row < grid.RowCount(); ++row) {
+            for (int col = 0; col < grid.ColCount(); ++col) {
+                cells.push_back(grid.Cell(col, row));
+            }
+        }
+        return cells;
+    }
+    QPoint Cursor(ui::TStringGrid& grid) const { return {grid.Col(), grid.Row()}; }
+};
+
+TEST_F(MemoryPagesTest, ReadWithTheDefaultsFillsBothGridsAndTheText) {
+    form->ButtonReadRead->click();
+    ASSERT_TRUE(errors.empty());
+    for (ui::TStringGrid* grid : {form->StringGridHex, form->StringGridASC}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        EXPECT_FALSE(grid->isHidden());
+        EXPECT_EQ(grid->RowCount(), 66);
+    }
+    // Byte-swapped pairs: the banner "ZEMBRIT ..." reads "EZBMIR T" in view order.
+    EXPECT_EQ(form->StringGridHex->Cell(0, 1), "000000");
+    EXPECT_EQ(form->StringGridHex->Cell(1, 1), "45");
+    EXPECT_EQ(form->StringGridASC->Cell(0, 1), "E");
+    EXPECT_EQ(form->StringGridASC->Cell(1, 1), "Z");
+    EXPECT_EQ(form->MemoAsc->document()->blockCount(), 1);
+    EXPECT_EQ(form->MemoAsc->toPlainText(), QString::fromLatin1(form->MemBlock->GetText()));
+    EXPECT_TRUE(form->MemoAsc->toPlainText().startsWith("EZBMIR T"));
+}
+
+// The numbers go as their low 16 bits.
+TEST_F(MemoryPagesTest, AddressesAndLengthsGoAsTheirLow16Bits) {
+    struct Case {
+        const char* address;
+        const char* length;
+        std::uint16_t wantAddress, wantLength;
+        const char* firstLabel;
+    };
+    const Case cases[] = {
+        {"65536", "16", 0x0000, 16, "000000"},
+        {"-1", "2", 0xFFFF, 2, "00FFFF"},
+        {"$C000", "$20", 0xC000, 32, "00C000"},
+        {" 256", "65552", 0x0100, 16, "000100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.address) + " / " + c.length);
+        unit.ClearReceivedFrames();
+        Read(c.address, c.length);
+        ASSERT_TRUE(errors.empty());
+        const auto params = FramesOf(FrameKind::ReadParams);
+        ASSERT_EQ(params.size(), 1u);
+        EXPECT_EQ(params[0][2] << 8 | params[0][3], c.wantAddress);
+        EXPECT_EQ(params[0][6] << 8 | params[0][7], c.wantLength);
+        EXPECT_EQ(form->StringGridHex->Cell(0, 1), c.firstLabel);
+    }
+}
+
+TEST_F(MemoryPagesTest, HandlerTextAtC000ShowsSwapped) {
+    Read("$C000", "33");
+    ASSERT_TRUE(errors.empty());
+    // "RESIDENT ..." in view order: "ERISED T..."
+    EXPECT_TRUE(form->MemoAsc->toPlainText().startsWith("ERISED"));
+}
+
+TEST_F(MemoryPagesTest, LengthZeroShowsOnlyPlaceholders) {
+    Read("0", "0");
+    ASSERT_TRUE(errors.empty());
+    for (ui::TStringGrid* grid : {form->StringGridHex, form->StringGridASC}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        EXPECT_EQ(grid->RowCount(), 2);
+        for (int col = grid->FixedCols(); col < grid->ColCount(); ++col) {
+            EXPECT_EQ(grid->Cell(col, 1), kNoByte) << col;
+        }
+    }
+    EXPECT_EQ(form->MemoAsc->document()->blockCount(), 1);
+    EXPECT_EQ(form->MemoAsc->toPlainText(), "");
+}
+
+// A bad number, a silent unit or a length beyond the block: the pages keep
+// what they showed; a bad number touches no port.
+TEST_F(MemoryPagesTest, FailedReadLeavesThePagesAsTheyWere) {
+    Read("$C000", "48");
+    ASSERT_TRUE(errors.empty());
+    const QStringList hex = Cells(*form->StringGridHex);
+    const QStringList chars = Cells(*form->StringGridASC);
+    const QString text = form->MemoAsc->toPlainText();
+
+    struct Case {
+        const char* address;
+        const char* length;
+        bool silent;
+        const char* message;
+        bool touchesPort;
+    };
+    const Case cases[] = {
+        {"zz", "16", false, "'zz' is not a valid integer value.", false},
+        {"bad", "worse", false, "'bad' is not a valid integer value.", false},
+        {"0", "16 ", false, "'16 ' is not a valid integer value.", false},
+        {"0", "40000", false, nullptr, false},
+        {"0", "16", true, "Error waiting for port response.", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.address) + " / " + c.length);
+        errors.clear();
+        const auto reads = unit.RegisterReads();
+        const auto writes = unit.RegisterWrites();
+        unit.SetSilentAfterAnswers(c.silent ? std::optional<std::uint64_t>(0) : std::nullopt);
+        Read(c.address, c.length);
+        ASSERT_EQ(errors.size(), 1u);
+        if (c.message) {
+            EXPECT_EQ(errors[0], c.message);
+        }
+        EXPECT_EQ(unit.RegisterReads() != reads || unit.RegisterWrites() != writes, c.touchesPort);
+        EXPECT_EQ(Cells(*form->StringGridHex), hex);
+        EXPECT_EQ(Cells(*form->StringGridASC), chars);
+        EXPECT_EQ(form->MemoAsc->toPlainText(), text);
+    }
+    unit.SetSilentAfterAnswers(std::nullopt);
+    errors.clear();
+    Read("0", "16");
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(form->StringGridHex->RowCount(), 3);
+}
+
+TEST_F(MemoryPagesTest, CursorsMoveTogetherBothWays) {
+    form->ButtonReadRead->click();
+    ShowHexEdit();
+    Click(*form->StringGridHex, 5, 3);
+    EXPECT_EQ(Cursor(*form->StringGridHex), QPoint(5, 3));
+    EXPECT_EQ(Cursor(*form->StringGridASC), QPoint(4, 3));
+    Click(*form->StringGridASC, 0, 7);
+    EXPECT_EQ(Cursor(*form->StringGridASC), QPoint(0, 7));
+    EXPECT_EQ(Cursor(*form->StringGridHex), QPoint(1, 7));
+    EXPECT_TRUE(form->SyncEnabled);
+}
+
+TEST_F(MemoryPagesTest, PlaceholderCellsRefuseTheCursorInBothGrids) {
+    Read("1", "32"); // odd address: cell (0, 1) of the characters has no byte
+    ShowHexEdit();
+    Click(*form->StringGridHex, 3, 2);
+    const QPoint hex = Cursor(*form->StringGridHex);
+    const QPoint chars = Cursor(*form->StringGridASC);
+    ASSERT_EQ(form->StringGridHex->Cell(1, 1), kNoByte);
+    Click(*form->StringGridHex, 1, 1);
+    ASSERT_EQ(form->StringGridASC->Cell(0, 1), kNoByte);
+    Click(*form->StringGridASC, 0, 1);
+    EXPECT_EQ(Cursor(*form->StringGridHex), hex);
+    EXPECT_EQ(Cursor(*form->StringGridASC), chars);
+}
+
+TEST_F(MemoryPagesTest, GridsScrollTogetherBothWays) {
+    form->ButtonReadRead->click();
+    ShowHexEdit();
+    form->StringGridHex->verticalScrollBar()->setValue(
+        form->StringGridHex->verticalScrollBar()->value() + 10);
+    EXPECT_EQ(form->StringGridHex->TopRow(), 11);
+    EXPECT_EQ(form->StringGridASC->TopRow(), 11);
+
+    // Sideways scrolling of the hex grid moves nothing in the other one.
+    form->StringGridHex->horizontalScrollBar()->setValue(3);
+    EXPECT_EQ(form->StringGridASC->TopRow(), 11);
+
+    form->StringGridASC->setFocus();
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(form->StringGridASC, Qt::Key_PageDown);
+    }
+    EXPECT_GT(form->StringGridASC->TopRow(), 11);
+    EXPECT_EQ(form->StringGridHex->TopRow(), form->StringGridASC->TopRow());
+}
+
+TEST_F(MemoryPagesTest, HexTypingTakesTwoHexDigitsOnly) {
+    form->ButtonReadRead->click();
+    ShowHexEdit();
+    Click(*form->StringGridHex, 3, 2);
+    const std::uint8_t before = ByteAt(3, 2);
+    const QString cellBefore = form->StringGridHex->Cell(3, 2);
+
+    Type(*form->StringGridHex, {'g', ' ', Qt::Key_Backspace});
+    EXPECT_EQ(ByteAt(3, 2), before);
+    EXPECT_EQ(form->StringGridHex->Cell(3, 2), cellBefore);
+
+    Type(*form->StringGridHex, {'4'});
+    EXPECT_EQ(ByteAt(3, 2), before);
+    Type(*form->StringGridHex, {'2'});
+    EXPECT_EQ(ByteAt(3, 2), 0x42);
+    EXPECT_EQ(form->StringGridASC->Cell(2, 2), "B");
+}
+
+TEST_F(MemoryPagesTest, HexEditStaysWithItsCellWhenTheCursorMoves) {
+    form->ButtonReadRead->click();
+    ShowHexEdit();
+    Click(*form->StringGridHex, 3, 2);
+    const std::uint8_t next = ByteAt(4, 2);
+    Type(*form->StringGridHex, {'7', 'f'});
+    Click(*form->StringGridHex, 4, 2);
+    EXPECT_EQ(Cursor(*form->StringGridHex), QPoint(4, 2));
+    EXPECT_EQ(ByteAt(3, 2), 0x7F);
+    EXPECT_EQ(form->StringGridHex->Cell(3, 2), "7F");
+    EXPECT_EQ(ByteAt(4, 2), next);
+}
+
+TEST_F(MemoryPagesTest, HexTextOnACellWithoutAByteIsNeverStored) {
+    Read("1", "32");
+    const auto data = form->MemBlock->Data;
+    // As a paste into the editor of cell (1, 1), which shows "**", reports it.
+    emit form->StringGridHex->SetEditText(1, 1, "41");
+    emit form->StringGridHex->SetEditText(16, 3, "41");
+    EXPECT_EQ(form->MemBlock->Data, data);
+    EXPECT_EQ(form->StringGridASC->Cell(0, 1), kNoByte);
+}
+
+TEST_F(MemoryPagesTest, CharacterTypingStoresShowsAndWrapsAtColumn15) {
+    form->ButtonReadRead->click();
+    ShowHexEdit();
+    Click(*form->StringGridASC, 15, 1);
+    Type(*form->StringGridASC, {'x'});
+    EXPECT_EQ(ByteAt(16, 1), 0x78);
+    EXPECT_EQ(form->StringGridASC->Cell(15, 1), "x");
+    EXPECT_EQ(form->StringGridHex->Cell(16, 1), "78");
+    EXPECT_EQ(Cursor(*form->StringGridASC), QPoint(0, 2));
+    EXPECT_EQ(Cursor(*form->StringGridHex), QPoint(1, 2));
+
+    // The next character lands in the new cell, not the old one.
+    Type(*form->StringGridASC, {'y'});
+    EXPECT_EQ(form->StringGridASC->Cell(0, 2), "y");
+    EXPECT_EQ(form->StringGridASC->Cell(15, 1), "x");
+    EXPECT_EQ(ByteAt(1, 2), 'y');
+}
+
+TEST_F(MemoryPagesTest, CharacterTypingAtTheLastCellWrapsToTheFirstRow) {
+    Read("0", "31"); // the last row's last cell holds a byte
+    ShowHexEdit();
+    const int last = form->StringGridASC->RowCount() - 1;
+    Click(*form->StringGridASC, 15, last);
+    ASSERT_EQ(Cursor(*form->StringGridASC), QPoint(15, last));
+    Type(*form->StringGridASC, {'Q'});
+    EXPECT_EQ(form->StringGridASC->Cell(15, last), "Q");
+    EXPECT_EQ(Cursor(*form->StringGridASC), QPoint(0, 1));
+    EXPECT_EQ(Cursor(*form->StringGridHex), QPoint(1, 1));
+}
+
+TEST_F(MemoryPagesTest, CharacterTypingOnAPlaceholderChangesNothing) {
+    form->ButtonReadRead->click();
+    ShowHexEdit();
+    Click(*form->StringGridASC, 0, 1);
+    Read("1", "32"); // the cursor stays on (0, 1), which now shows "**"
+    ASSERT_EQ(Cursor(*form->StringGridASC), QPoint(0, 1));
+    const auto data = form->MemBlock->Data;
+    const QStringList chars = Cells(*form->StringGridASC);
+    const QStringList hex = Cells(*form->StringGridHex);
+    Type(*form->StringGridASC, {'q'});
+    // Moving on closes any editor the key might have opened.
+    Click(*form->StringGridASC, 2, 1);
+    EXPECT_EQ(form->MemBlock->Data, data);
+    EXPECT_EQ(Cells(*form->StringGridASC), chars);
+    EXPECT_EQ(Cells(*form->StringGridHex), hex);
+    EXPECT_EQ(Cursor(*form->StringGridASC), QPoint(2, 1));
+}
+
+TEST_F(MemoryPagesTest, EditsLeaveTheTextPageAlone) {
+    form->ButtonReadRead->click();
+    const QString text = form->MemoAsc->toPlainText();
+    ShowHexEdit();
+    Click(*form->StringGridASC, 2, 1);
+    Type(*form->StringGridASC, {'#', '#'});
+    Click(*form->StringGridHex, 5, 1);
+    Type(*form->StringGridHex, {'2', '1'});
+    EXPECT_EQ(ByteAt(3, 1), '#');
+    EXPECT_EQ(form->MemoAsc->toPlainText(), text);
+}
+
+// Print on the emulated screen, then read the screen back.
+TEST_F(MemoryPagesTest, PrintedTextReadsBackSwapped) {
+    form->EditPrintX->setText("0");
+    form->EditPrintY->setText("1");
+    form->EditPrintString->setText("ZEMBRIT!");
+    form->ButtonPrintPrint->click();
+    // Row 1 of the 24-column screen starts at 0x0100 + 24.
+    Read("$0118", "8");
+    ASSERT_TRUE(errors.empty());
+    const QString swapped = "EZBMIR!T";
+    for (int col = 0; col < swapped.size(); ++col) {
+        EXPECT_EQ(form->StringGridASC->Cell(col, 1), swapped.mid(col, 1)) << col;
+    }
+    EXPECT_EQ(form->MemoAsc->toPlainText(), swapped);
+
+    Read("$0100", "264");
+    EXPECT_TRUE(form->MemoAsc->toPlainText().contains(swapped));
+}
+
+} // namespace
+} // namespace zembrit::test

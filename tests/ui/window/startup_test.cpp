@@ -1,0 +1,65 @@
+// The window as it starts: caption, page in front, edit box defaults, hidden
+// grids, status bar, the block and the cursor linking.
+#include "tests/ui/window/window_fixture.h"
+#include "ui/startup.h"
+
+#include <QStatusBar>
+
+namespace zembrit::test {
+namespace {
+
+using StartupTest = WindowTest;
+
+TEST_F(StartupTest, ShowsTheDefaultsOfTheForm) {
+    EXPECT_EQ(form->windowTitle(), "Win Zembrit");
+    EXPECT_EQ(form->objectName(), "Form1");
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheetPrint);
+
+    const std::vector<std::pair<QLineEdit*, QString>> edits = {
+        {form->EditPrintX, "5"},
+        {form->EditPrintY, "5"},
+        {form->EditPrintString, "HELLO WORLD..."},
+        {form->EditFill, "32"},
+        {form->EditReadAddress, "0"},
+        {form->EditReadLength, "1024"}};
+    for (const auto& [edit, text] : edits) {
+        SCOPED_TRACE(edit->objectName().toStdString());
+        EXPECT_EQ(edit->text(), text);
+    }
+
+    EXPECT_TRUE(form->StringGridHex->isHidden());
+    EXPECT_TRUE(form->StringGridASC->isHidden());
+    EXPECT_EQ(form->MemoAsc->toPlainText(), "");
+    EXPECT_EQ(form->MemoAsc->document()->blockCount(), 1);
+    EXPECT_EQ(form->StatusBar->currentMessage(), "V1.0");
+}
+
+TEST_F(StartupTest, StatusBarKeepsItsTextWhenShown) {
+    form->show();
+    form->PageControl1->setCurrentWidget(form->TabSheetNT);
+    EXPECT_EQ(form->StatusBar->currentMessage(), "V1.0");
+    EXPECT_TRUE(form->StatusBar->isVisible());
+}
+
+TEST_F(StartupTest, FormCreateMakesAnEmptySwappingBlockAndLinksTheCursors) {
+    ASSERT_NE(form->MemBlock, nullptr);
+    EXPECT_TRUE(form->MemBlock->SwapBytes);
+    EXPECT_EQ(form->MemBlock->Address, 0);
+    EXPECT_EQ(form->MemBlock->Length, 0);
+    EXPECT_EQ(form->MemBlock->Columns, 0);
+    EXPECT_TRUE(form->SyncEnabled);
+}
+
+TEST_F(StartupTest, WindowSitsAtItsPlaceWithItsClientSize) {
+    EXPECT_EQ(form->pos(), QPoint(193, 114));
+    EXPECT_EQ(form->size(), QSize(626, 325));
+}
+
+TEST(WindowCaptionTest, SaysWhenTheRemoteUnitIsEmulated) {
+    EXPECT_EQ(ui::WindowCaption(app::PortKind::Direct), "Win Zembrit");
+    EXPECT_EQ(ui::WindowCaption(app::PortKind::DevPort), "Win Zembrit");
+    EXPECT_EQ(ui::WindowCaption(app::PortKind::Emulated), "Win Zembrit (emulated remote unit)");
+}
+
+} // namespace
+} // namespace zembrit::test

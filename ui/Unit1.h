@@ -1,0 +1,74 @@
+// Unit1: the main window TForm1 and its one instance Form1.
+//
+// The controls come from the form file Unit1.ui, which names them, lays them
+// out and binds their events to the handlers below by name. The window owns
+// the memory block for its whole life. Every command runs inside its click
+// handler; an exception that leaves a command is shown in the error box and
+// the window goes on as before.
+#pragma once
+
+// moc cannot parse the memory block's concepts; it needs nothing from it.
+#ifndef Q_MOC_RUN
+#include "memblock/mem_block.h"
+#endif
+#include "ui/error_box.h"
+#include "ui/grid/string_grid.h"
+#include "ui_Unit1.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace zembrit::ui {
+
+class TForm1 : public QWidget, public Ui::TForm1 {
+    Q_OBJECT
+
+public:
+    // Builds the controls from the form file, binds the handlers, then runs
+    // FormCreate.
+    explicit TForm1(QWidget* parent = nullptr);
+
+    // The block of the Read page and of both grids.
+    std::unique_ptr<TMemBlock> MemBlock;
+    // True except while a select-cell handler moves the other grid's cursor.
+    bool SyncEnabled = false;
+
+    // Replaces the modal error box (tests record the texts instead).
+    void SetErrorReporter(ErrorReporter reporter) { reportError_ = std::move(reporter); }
+
+public slots:
+    // Print and Windows NT pages.
+    void ButtonPrintPrintClick();
+    void ButtonPrintFillClick();
+    void ButtonNTClick();
+
+    // Read page.
+    void ButtonReadReadClick();
+
+    // Hex Edit page: scrolling and cursors together.
+    void StringGridHexTopLeftChanged();
+    void StringGridASCTopLeftChanged();
+    void StringGridHexSelectCell(int col, int row, bool& canSelect);
+    void StringGridASCSelectCell(int col, int row, bool& canSelect);
+
+    // Hex Edit page: edits.
+    void StringGridHexGetEditMask(int col, int row, QString& mask);
+    void StringGridHexKeyPress(QChar& key);
+    void StringGridHexSetEditText(int col, int row, const QString& text);
+    void StringGridASCKeyPress(QChar& key);
+
+private:
+    void FormCreate();
+
+    // Runs one command: the wait cursor while it runs, and the error box for
+    // an exception that leaves it.
+    template <typename Command> void RunCommand(Command&& command);
+
+    ErrorReporter reportError_ = ShowErrorBox;
+};
+
+// The program's window, made at start-up.
+extern TForm1* Form1;
+
+} // namespace zembrit::ui

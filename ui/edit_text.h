@@ -1,0 +1,30 @@
+// What the window takes from its edit boxes and grids: numbers by the one
+// number rule, and 8-bit characters.
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class QLineEdit;
+
+namespace zembrit::ui {
+
+// The box's whole text read by the number rule; raises EConvertError quoting
+// the text.
+std::int32_t NumberIn(const QLineEdit& edit);
+
+// A text as 8-bit characters, one byte per character by Latin-1. A character
+// above 0xFF has no byte and becomes '?'.
+std::string EightBitText(const QString& text);
+
+// A typed character as its 8-bit code by Latin-1; none above 0xFF.
+std::optional<char> EightBitChar(QChar ch);
+
+// One of 0-9, a-f, A-F.
+bool IsHexDigit(QChar ch);
+
+} // namespace zembrit::ui

@@ -1,0 +1,15 @@
+// The string grids' settings as the form gives them.
+//
+// The form holds each grid's column and row counts, fixed columns and rows,
+// default sizes, Tab behaviour and editability as properties named after the
+// grid's setters (ColCount, FixedCols, ...). ApplyGridSettings hands the ones
+// present to the grid's own setters, counts before fixed counts.
+#pragma once
+
+namespace zembrit::ui {
+
+class TStringGrid;
+
+void ApplyGridSettings(TStringGrid& grid);
+
+} // namespace zembrit::ui

@@ -1,0 +1,56 @@
+#include "ui/startup.h"
+
+#include "ui/Unit1.h"
+#include "ui/error_box.h"
+#include "ui/form_fonts.h"
+
+#include <CLI/CLI.hpp>
+#include <QApplication>
+
+#include <iostream>
+
+namespace zembrit::ui {
+
+QString WindowCaption(app::PortKind kind) {
+    QString caption = QStringLiteral("Win Zembrit");
+    if (kind == app::PortKind::Emulated) {
+        caption += QStringLiteral(" (emulated remote unit)");
+    }
+    return caption;
+}
+
+int RunWindow(int argc, char** argv) {
+    // The options are read before the toolkit starts, so that --help and a
+    // bad option need no display; the toolkit's own options pass through.
+    app::PortOptions options;
+    CLI::App cli{"Zembrit: prints on and reads the memory of a remote unit on the parallel port",
+                 "zembrit"};
+    cli.allow_extras();
+    app::AddPortOptions(cli, options);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    } catch (const Exception& e) {
+        std::cerr << "zembrit: " << e.Message() << '\n';
+        return 2;
+    }
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(kApplicationTitle);
+    InstallFontSubstitutes();
+
+    // A port that the process may not use shows as EPortAccess on the first
+    // command, in the error box.
+    app::ScopedChosenPort port(options);
+
+    TForm1 window;
+    Form1 = &window;
+    window.setWindowTitle(WindowCaption(options.kind));
+    window.show();
+    const int code = QApplication::exec();
+    Form1 = nullptr;
+    return code;
+}
+
+} // namespace zembrit::ui
