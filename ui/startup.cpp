@@ -4,6 +4,8 @@
 #include "ui/error_box.h"
 #include "ui/form_fonts.h"
 
+#include "app/privileges.h"
+
 #include <CLI/CLI.hpp>
 #include <QApplication>
 
@@ -36,13 +38,20 @@ int RunWindow(int argc, char** argv) {
         return 2;
     }
 
+    // The port is opened (taking its permission), then every privilege is
+    // dropped, before the toolkit starts a thread or opens a display. A port
+    // that the process may not use shows as EPortAccess on the first command,
+    // in the error box.
+    try {
+        app::OpenPortAndDropPrivileges(options);
+    } catch (const app::EPrivilegeDrop& e) {
+        std::cerr << "zembrit: " << e.Message() << '\n';
+        return 5;
+    }
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
     InstallFontSubstitutes();
-
-    // A port that the process may not use shows as EPortAccess on the first
-    // command, in the error box.
-    app::ScopedChosenPort port(options);
 
     TForm1 window;
     Form1 = &window;
