@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build, then the same
-# tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# tests under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzzers for
+# a bounded time, the Windows build under Wine, and the Debian package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -15,3 +16,9 @@ done
 
 echo "=== fuzzing ==="
 ./scripts/fuzz.sh
+
+echo "=== Windows build under Wine ==="
+./scripts/test-windows.sh
+
+echo "=== Debian package ==="
+./scripts/package.sh
