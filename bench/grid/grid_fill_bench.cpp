@@ -1,9 +1,10 @@
-// Fills the hex grid (2,127 x 17) and the character grid (2,127 x 16) the way
-// the memory block renders its largest block (34,001 bytes, pairs swapped):
-// both hidden, filled cell by cell, shown and painted. The same cells go into
-// two QTableWidgets with one item per cell for comparison. Time per fill,
+// The memory block's ShowInGrids of its largest block (34,001 bytes, pairs
+// swapped) into the hex grid (2,127 x 17) and the character grid (2,127 x 16):
+// both hidden, filled cell by cell, shown and painted. The same rendering into
+// two QTableWidgets with one item per cell, for comparison. Time per fill,
 // added memory (RSS growth of the first fill) as a counter, and the ratio of
 // the two at the end.
+#include "memblock/mem_block.h"
 #include "ui/grid/string_grid.h"
 
 #include <QApplication>
@@ -21,21 +22,6 @@ namespace {
 using zembrit::ui::TStringGrid;
 
 constexpr int kLength = 34001;
-constexpr int kColumns = 16;
-constexpr int kRows = kLength / kColumns + 2; // 2,127 grid rows
-
-std::array<unsigned char, kLength> MakeBlock() {
-    std::array<unsigned char, kLength> block{};
-    for (int i = 0; i < kLength; ++i) {
-        block[static_cast<size_t>(i)] = static_cast<unsigned char>(i * 7 + (i >> 8) * 13 + 0x5A);
-    }
-    return block;
-}
-
-const std::array<unsigned char, kLength>& Block() {
-    static const auto block = MakeBlock();
-    return block;
-}
 
 double ResidentMegabytes() {
     long pages = 0;
@@ -50,35 +36,19 @@ double ResidentMegabytes() {
            (1024.0 * 1024.0);
 }
 
-// Walks the cells like the memory block's rendering: put(grid, col, row, text)
-// with grid 0 the hex grid and 1 the character grid.
-template <typename Put> void RenderBlock(Put put) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    const auto& block = Block();
-    for (int r = 0; r < kRows - 1; ++r) {
-        for (int c = 0; c < kColumns; ++c) {
-            const int d = r * kColumns + c;
-            const int i = d ^ 1; // an even address: each pair swapped
-            if (i >= kLength) {
-                put(0, c + 1, r + 1, std::string_view("**"));
-                put(1, c, r + 1, std::string_view("**"));
-            } else {
-                const unsigned char byte = block[static_cast<size_t>(i)];
-                const char hex[2] = {kHex[byte >> 4], kHex[byte & 15]};
-                const char ch = static_cast<char>(byte);
-                put(0, c + 1, r + 1, std::string_view(hex, 2));
-                put(1, c, r + 1, std::string_view(&ch, 1));
-            }
-            if (r == 0) {
-                const char header[2] = {'+', kHex[i & 15]};
-                put(0, c + 1, 0, std::string_view(header, 2));
-                put(1, c, 0, std::string_view(header + 1, 1));
-            }
+// The largest block as the window holds it after a Read: pairs swapped.
+zembrit::TMemBlock& Block() {
+    static const auto block = [] {
+        auto b = zembrit::TMemBlock::Create();
+        b->SwapBytes = true;
+        b->Length = kLength;
+        for (int i = 0; i < kLength; ++i) {
+            b->Data[static_cast<size_t>(i)] =
+                static_cast<unsigned char>(i * 7 + (i >> 8) * 13 + 0x5A);
         }
-        char label[16];
-        std::snprintf(label, sizeof label, "%06X", r * kColumns);
-        put(0, 0, r + 1, std::string_view(label, 6));
-    }
+        return b;
+    }();
+    return *block;
 }
 
 // --- the string grid ---
@@ -106,22 +76,30 @@ struct GridPair {
     }
 
     void Fill() {
-        hex->Hide();
-        chars->Hide();
-        hex->SetColWidth(0, 48);
-        hex->SetRowCount(kRows);
-        chars->SetRowCount(kRows);
-        TStringGrid* grids[2] = {hex, chars};
-        RenderBlock([&grids](int grid, int col, int row, std::string_view text) {
-            grids[grid]->SetCell(col, row, text);
-        });
-        hex->Show();
-        chars->Show();
+        Block().ShowInGrids(*hex, *chars);
         QCoreApplication::processEvents();
     }
 };
 
 // --- one QTableWidgetItem per cell ---
+
+// A QTableWidget seen as the grid the memory block fills: each cell text a
+// new item.
+struct TableWidgetGrid {
+    QTableWidget* table;
+    int ColCount() const { return table->columnCount(); }
+    int RowCount() const { return table->rowCount(); }
+    void SetRowCount(int count) { table->setRowCount(count); }
+    void SetColWidth(int col, int width) { table->setColumnWidth(col, width); }
+    void SetCell(int col, int row, std::string_view text) {
+        table->setItem(row, col,
+                       new QTableWidgetItem(
+                           QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()))));
+    }
+    void Hide() { table->hide(); }
+    void Show() { table->show(); }
+};
+static_assert(zembrit::StringGrid<TableWidgetGrid>);
 
 struct WidgetPair {
     QWidget window;
@@ -139,19 +117,9 @@ struct WidgetPair {
     }
 
     void Fill() {
-        hex->hide();
-        chars->hide();
-        hex->setColumnWidth(0, 48);
-        hex->setRowCount(kRows);
-        chars->setRowCount(kRows);
-        QTableWidget* tables[2] = {hex, chars};
-        RenderBlock([&tables](int table, int col, int row, std::string_view text) {
-            tables[table]->setItem(row, col,
-                                   new QTableWidgetItem(QString::fromLatin1(
-                                       text.data(), static_cast<qsizetype>(text.size()))));
-        });
-        hex->show();
-        chars->show();
+        TableWidgetGrid hexGrid{hex};
+        TableWidgetGrid charGrid{chars};
+        Block().ShowInGrids(hexGrid, charGrid);
         QCoreApplication::processEvents();
     }
 };
