@@ -3,6 +3,7 @@
 // buffer (the suite also runs under AddressSanitizer).
 #include "cli/run_cli.h"
 #include "platform/pause.h"
+#include "tests/cli/cli_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -26,27 +27,10 @@ void PrintTo(const BadInput& c, std::ostream* os) {
     *os << c.name;
 }
 
-struct Outcome {
-    int status;
-    std::string out, err;
-    std::shared_ptr<RemoteUnit> unit;
-};
-
-Outcome RunTool(std::vector<std::string> args) {
+zembrit::test::CliOutcome RunTool(std::vector<std::string> args) {
     platform::ScopedPauseHandler noPause([](std::uint32_t) {});
-    args.insert(args.begin(), {"zembrit-cli", "--port", "emulated"});
-    std::vector<const char*> argv;
-    for (const auto& a : args) {
-        argv.push_back(a.c_str());
-    }
-    std::ostringstream out, err;
-    Outcome outcome;
-    CliHooks hooks;
-    hooks.onEmulatedUnit = [&](const std::shared_ptr<RemoteUnit>& u) { outcome.unit = u; };
-    outcome.status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err, hooks);
-    outcome.out = out.str();
-    outcome.err = err.str();
-    return outcome;
+    args.insert(args.begin(), {"--port", "emulated"});
+    return zembrit::test::RunTool(std::move(args));
 }
 
 std::string NotANumber(const std::string& text) {

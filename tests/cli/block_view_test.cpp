@@ -2,6 +2,7 @@
 // show after a Read, printed through the memory block.
 #include "cli/run_cli.h"
 #include "platform/pause.h"
+#include "tests/cli/cli_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -15,30 +16,14 @@ namespace {
 
 using emulator::RemoteUnit;
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
 class CliViews : public ::testing::Test {
 protected:
-    Outcome Run(std::vector<std::string> args, std::function<void(RemoteUnit&)> setUp = {}) {
-        args.insert(args.begin(), {"zembrit-cli", "--port", "emulated"});
-        std::vector<const char*> argv;
-        for (const auto& a : args) {
-            argv.push_back(a.c_str());
-        }
-        std::ostringstream out, err;
-        CliHooks hooks;
-        hooks.onEmulatedUnit = [&](const std::shared_ptr<RemoteUnit>& u) {
-            unit = u;
-            if (setUp) {
-                setUp(*u);
-            }
-        };
-        const int status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err, hooks);
-        return {status, out.str(), err.str()};
+    zembrit::test::CliOutcome Run(std::vector<std::string> args,
+                                  std::function<void(RemoteUnit&)> setUp = {}) {
+        args.insert(args.begin(), {"--port", "emulated"});
+        auto outcome = zembrit::test::RunTool(std::move(args), std::move(setUp));
+        unit = outcome.unit;
+        return outcome;
     }
     std::shared_ptr<RemoteUnit> unit;
 

@@ -5,6 +5,7 @@
 #include "cli/run_cli.h"
 #include "platform/device.h"
 #include "platform/pause.h"
+#include "tests/cli/cli_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -32,33 +33,27 @@ namespace {
 namespace fs = std::filesystem;
 using emulator::RemoteUnit;
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
+using Outcome = zembrit::test::CliOutcome;
 
 class Cli : public ::testing::Test {
 protected:
     // Runs zembrit-cli with `args`; `setUp` sees the emulated unit before
     // the command, which stays in `unit` afterwards.
     Outcome Run(std::vector<std::string> args, std::function<void(RemoteUnit&)> setUp = {}) {
-        args.insert(args.begin(), "zembrit-cli");
-        std::vector<const char*> argv;
-        for (const auto& a : args) {
-            argv.push_back(a.c_str());
-        }
-        std::ostringstream out, err;
-        CliHooks hooks;
-        hooks.openPort = openPort;
-        hooks.onEmulatedUnit = [&](const std::shared_ptr<RemoteUnit>& u) {
-            unit = u;
-            if (setUp) {
-                setUp(*u);
-            }
-        };
-        const int status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err, hooks);
-        return {status, out.str(), err.str()};
+        unit = nullptr;
+        auto outcome = zembrit::test::RunTool(
+            std::move(args),
+            [&](RemoteUnit& u) {
+                // Seen during the run (by device openers, for one); owned
+                // from the outcome afterwards.
+                unit = std::shared_ptr<RemoteUnit>(std::shared_ptr<RemoteUnit>{}, &u);
+                if (setUp) {
+                    setUp(u);
+                }
+            },
+            openPort);
+        unit = outcome.unit;
+        return outcome;
     }
 
     // A fresh empty folder for output files.
@@ -510,7 +505,7 @@ protected:
         });
         EXPECT_FALSE(test::ChildFailed(result)) << result;
         std::istringstream in(result);
-        Outcome outcome{-1, "", ""};
+        Outcome outcome{-1, "", "", nullptr};
         in >> outcome.status >> framesSent;
         in.ignore();
         outcome.err.assign(std::istreambuf_iterator<char>(in), {});

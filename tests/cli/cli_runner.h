@@ -1,0 +1,29 @@
+// Runs zembrit-cli in-process, through RunCli, and keeps what it printed, its
+// exit status and the emulated unit it ran against.
+#pragma once
+
+#include "cli/run_cli.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zembrit::test {
+
+struct CliOutcome {
+    int status = 0;
+    std::string out;
+    std::string err;
+    // The emulated unit of the run, or null when no port was opened.
+    std::shared_ptr<emulator::RemoteUnit> unit;
+};
+
+// Runs zembrit-cli with `args` (without the program name). `setUp` sees the
+// emulated unit before the command runs; `openPort` is handed on as the
+// start-up's port opener (empty: installed for the run, nothing dropped).
+CliOutcome RunTool(std::vector<std::string> args,
+                   std::function<void(emulator::RemoteUnit&)> setUp = {},
+                   decltype(cli::CliHooks::openPort) openPort = {});
+
+} // namespace zembrit::test
