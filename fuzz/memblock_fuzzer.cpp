@@ -79,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             changed = block->CellDataIndex(col, row);
             block->SetFromChar(static_cast<char>(in.Byte()), col, row, hex);
         } else {
-            changed = block->CellDataIndex(col - 1, row);
+            // Hex column col shows data column col - 1; column 0 and below show none.
+            changed = col < 1 ? -1 : block->CellDataIndex(col - 1, row);
             const char text[3] = {static_cast<char>(in.Byte()), static_cast<char>(in.Byte()), ' '};
             block->SetFromHex(std::string_view(text, in.Byte() % 4), col, row, chars);
         }
