@@ -131,14 +131,15 @@ Held Observe(Held held) {
     return held;
 }
 
-// Runs `setUp`, opens the backend of `kind` at kBase through the start-up
-// and drops, all in a child; returns what the child then held.
-Held RunDrop(const std::function<void()>& setUp, PortKind kind) {
+// Runs `setUp`, then `drop` (which raises EPrivilegeDrop or fills in its
+// outcome), all in a child; returns what the child then held.
+Held RunInChildAndObserve(const std::function<void()>& setUp,
+                          const std::function<void(Held&)>& drop) {
     const auto bytes = test::RunInChild([&]() -> std::string {
         setUp();
         Held held;
         try {
-            OpenPortAndDropPrivileges({kind, kBase});
+            drop(held);
         } catch (const EPrivilegeDrop& e) {
             held.raised = true;
             CopyText(held.error, e.Message());
@@ -152,27 +153,19 @@ Held RunDrop(const std::function<void()>& setUp, PortKind kind) {
     return held;
 }
 
+// Opens the backend of `kind` at kBase through the start-up and drops.
+Held RunDrop(const std::function<void()>& setUp, PortKind kind) {
+    return RunInChildAndObserve(setUp, [kind](Held&) { OpenPortAndDropPrivileges({kind, kBase}); });
+}
+
 // As RunDrop, with DropPrivileges' own outcome and no backend.
 Held RunDropOnly(const std::function<void()>& setUp) {
-    const auto bytes = test::RunInChild([&]() -> std::string {
-        setUp();
+    return RunInChildAndObserve(setUp, [](Held& held) {
         platform::InstallPort(std::make_unique<emulator::EmulatedPort>(
             std::make_shared<emulator::RemoteUnit>(), kBase));
         platform::SetConfiguredPortBase(kBase);
-        Held held;
-        try {
-            held.outcome = static_cast<int>(DropPrivileges());
-        } catch (const EPrivilegeDrop& e) {
-            held.raised = true;
-            CopyText(held.error, e.Message());
-        }
-        return test::RecordBytes(Observe(held));
+        held.outcome = static_cast<int>(DropPrivileges());
     });
-    Held held;
-    if (!test::ParseRecord(bytes, held)) {
-        ADD_FAILURE() << bytes;
-    }
-    return held;
 }
 
 bool IsRoot() {
