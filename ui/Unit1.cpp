@@ -4,6 +4,7 @@
 #include "remote/remote64.h"
 #include "ui/edit_text.h"
 #include "ui/form_fonts.h"
+#include "ui/grid/ansi_charset.h"
 #include "ui/grid_settings.h"
 #include "ui/wait_cursor.h"
 
@@ -115,8 +116,7 @@ void TForm1::ButtonReadReadClick() {
         MemBlock->ShowInGrids(*StringGridHex, *StringGridASC);
         MemoAsc->clear();
         const std::string text = MemBlock->GetText();
-        MemoAsc->appendPlainText(
-            QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+        MemoAsc->appendPlainText(AnsiToText(text));
         MemoAsc->show();
     });
 }

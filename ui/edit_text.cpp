@@ -1,6 +1,7 @@
 #include "ui/edit_text.h"
 
 #include "app/number_rule.h"
+#include "ui/grid/ansi_charset.h"
 
 #include <QByteArray>
 #include <QLineEdit>
@@ -15,15 +16,15 @@ std::int32_t NumberIn(const QLineEdit& edit) {
 }
 
 std::string EightBitText(const QString& text) {
-    const QByteArray bytes = text.toLatin1();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return AnsiFromText(text);
 }
 
 std::optional<char> EightBitChar(QChar ch) {
-    if (ch.unicode() > 0xFF) {
+    const std::optional<std::uint8_t> byte = AnsiFromChar(ch);
+    if (!byte) {
         return std::nullopt;
     }
-    return static_cast<char>(static_cast<unsigned char>(ch.unicode()));
+    return static_cast<char>(*byte);
 }
 
 bool IsHexDigit(QChar ch) {

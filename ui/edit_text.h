@@ -17,11 +17,12 @@ namespace zembrit::ui {
 // the text.
 std::int32_t NumberIn(const QLineEdit& edit);
 
-// A text as 8-bit characters, one byte per character by Latin-1. A character
-// above 0xFF has no byte and becomes '?'.
+// A text as 8-bit characters, one byte per character in the window's 8-bit
+// character set (ui/grid/ansi_charset.h). A character outside the set has no
+// byte and becomes '?'.
 std::string EightBitText(const QString& text);
 
-// A typed character as its 8-bit code by Latin-1; none above 0xFF.
+// A typed character as its 8-bit code; none for a character outside the set.
 std::optional<char> EightBitChar(QChar ch);
 
 // One of 0-9, a-f, A-F.

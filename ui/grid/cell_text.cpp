@@ -1,6 +1,7 @@
 #include "ui/grid/cell_text.h"
 
-#include <QLatin1StringView>
+#include "ui/grid/ansi_charset.h"
+
 #include <array>
 
 namespace zembrit::ui {
@@ -19,7 +20,7 @@ struct CachedCharacters {
 
     constexpr CachedCharacters() : single{}, pairs{}, pairSlot{} {
         for (int code = 0; code < 256; ++code) {
-            single[code] = static_cast<char16_t>(code);
+            single[code] = kAnsiCharacters[static_cast<size_t>(code)];
             pairSlot[code] = -1;
         }
         for (size_t i = 0; i < kPairAlphabet.size(); ++i) {
@@ -74,12 +75,11 @@ QString CellTextFromBytes(std::string_view bytes) {
                                static_cast<size_t>(second)];
         }
     }
-    return QString(QLatin1StringView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return AnsiToText(bytes);
 }
 
 std::string CellTextToBytes(const QString& text) {
-    const QByteArray latin1 = text.toLatin1();
-    return std::string(latin1.constData(), static_cast<size_t>(latin1.size()));
+    return AnsiFromText(text);
 }
 
 } // namespace zembrit::ui

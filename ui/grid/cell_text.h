@@ -1,5 +1,6 @@
 // Conversion between the 8-bit texts of the program and the texts a grid cell
-// holds: each byte is the character of that code (Latin-1), '\0' included.
+// holds: each byte is its character in the 8-bit character set (ansi_charset.h),
+// '\0' included.
 #pragma once
 
 #include <QString>
@@ -13,7 +14,7 @@ namespace zembrit::ui {
 // builds no new string data for them.
 QString CellTextFromBytes(std::string_view bytes);
 
-// The 8-bit string of a cell text; a character above 0xFF becomes '?'.
+// The 8-bit string of a cell text; a character outside the set becomes '?'.
 std::string CellTextToBytes(const QString& text);
 
 } // namespace zembrit::ui

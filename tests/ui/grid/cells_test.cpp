@@ -1,5 +1,6 @@
 // Cell texts, dimensions, bulk fills and the fixed header row and label column.
 #include "tests/ui/grid/grid_fixture.h"
+#include "ui/grid/ansi_charset.h"
 #include "ui/grid/errors.h"
 
 #include <QHeaderView>
@@ -44,8 +45,8 @@ TEST_P(CellBytes, RoundTripThroughDataCellsAndFixedCells) {
         const QString text = grid.Cell(cell.first, cell.second);
         ASSERT_EQ(text.size(), static_cast<qsizetype>(bytes.size()));
         for (size_t i = 0; i < bytes.size(); ++i) {
-            EXPECT_EQ(text[static_cast<qsizetype>(i)].unicode(),
-                      static_cast<unsigned char>(bytes[i]));
+            EXPECT_EQ(text[static_cast<qsizetype>(i)],
+                      AnsiToChar(static_cast<std::uint8_t>(bytes[i])));
         }
     }
     // What the view draws: the data cell through the model, row 0 and column 0

@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <optional>
+
 namespace zembrit::test {
 namespace {
 
@@ -50,6 +52,13 @@ protected:
                 QTest::keyClick(target, static_cast<char>(key));
             }
         }
+    }
+    // Sends one key press and release that types `text` (any characters,
+    // unlike QTest::keyClick) to the grid or its open editor.
+    static void TypeText(ui::TStringGrid& grid, Qt::Key key, const QString& text) {
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* target = focus == &grid || grid.isAncestorOf(focus) ? focus : &grid;
+        QTest::sendKeyEvent(QTest::Click, target, key, text, Qt::NoModifier);
     }
     std::uint8_t ByteAt(int hexCol, int row) const {
         const int index = form->MemBlock->CellDataIndex(hexCol - 1, row);
@@ -283,6 +292,86 @@ TEST_F(MemoryPagesTest, CharacterTypingStoresShowsAndWrapsAtColumn15) {
     EXPECT_EQ(form->StringGridASC->Cell(0, 2), "y");
     EXPECT_EQ(form->StringGridASC->Cell(15, 1), "x");
     EXPECT_EQ(ByteAt(1, 2), 'y');
+}
+
+// A typed character is stored as its byte in the window's 8-bit character
+// set (Windows-1252); one outside the set is ignored and the cursor stays.
+TEST_F(MemoryPagesTest, CharacterTypingTakesTheCharacterSetsCharactersOnly) {
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        QString text;
+        std::optional<std::uint8_t> byte;
+    };
+    const Case cases[] = {
+        {"euro sign", static_cast<Qt::Key>(0x20AC), QString::fromUtf8("\u20AC"), 0x80},
+        {"oe ligature", Qt::Key_unknown, QString::fromUtf8("\u0153"), 0x9C},
+        {"e acute", Qt::Key_Eacute, QString::fromUtf8("\u00E9"), 0xE9},
+        {"undefined code 0x8D", Qt::Key_unknown, QString(QChar(0x8D)), 0x8D},
+        {"C1 control in place of the euro sign", Qt::Key_unknown, QString(QChar(0x80)),
+         std::nullopt},
+        {"omega", Qt::Key_unknown, QString::fromUtf8("\u03A9"), std::nullopt},
+        {"han character", Qt::Key_unknown, QString::fromUtf8("\u6F22"), std::nullopt},
+    };
+    form->ButtonReadRead->click();
+    ShowHexEdit();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Click(*form->StringGridASC, 3, 2);
+        ASSERT_EQ(Cursor(*form->StringGridASC), QPoint(3, 2));
+        const auto data = form->MemBlock->Data;
+        const QString cell = form->StringGridASC->Cell(3, 2);
+        TypeText(*form->StringGridASC, c.key, c.text);
+        if (c.byte) {
+            EXPECT_EQ(ByteAt(4, 2), *c.byte);
+            EXPECT_EQ(form->StringGridASC->Cell(3, 2), c.text);
+            EXPECT_EQ(form->StringGridHex->Cell(4, 2),
+                      QString::number(*c.byte, 16).toUpper().rightJustified(2, '0'));
+            EXPECT_EQ(Cursor(*form->StringGridASC), QPoint(4, 2));
+            EXPECT_EQ(Cursor(*form->StringGridHex), QPoint(5, 2));
+        } else {
+            EXPECT_EQ(form->MemBlock->Data, data);
+            EXPECT_EQ(form->StringGridASC->Cell(3, 2), cell);
+            EXPECT_EQ(Cursor(*form->StringGridASC), QPoint(3, 2));
+        }
+    }
+}
+
+// The hex grid takes hex digits only: a character beyond Latin-1 changes
+// nothing, also where the character set has a byte for it.
+TEST_F(MemoryPagesTest, HexTypingIgnoresCharactersBeyondLatinOne) {
+    form->ButtonReadRead->click();
+    ShowHexEdit();
+    Click(*form->StringGridHex, 3, 2);
+    const auto data = form->MemBlock->Data;
+    const QStringList hex = Cells(*form->StringGridHex);
+    const QStringList chars = Cells(*form->StringGridASC);
+    TypeText(*form->StringGridHex, static_cast<Qt::Key>(0x20AC), QString::fromUtf8("\u20AC"));
+    TypeText(*form->StringGridHex, Qt::Key_unknown, QString::fromUtf8("\u6F22"));
+    Click(*form->StringGridHex, 5, 2); // closes any editor the keys opened
+    EXPECT_EQ(form->MemBlock->Data, data);
+    EXPECT_EQ(Cells(*form->StringGridHex), hex);
+    EXPECT_EQ(Cells(*form->StringGridASC), chars);
+}
+
+// Printed characters go on the wire as their byte in the character set, and
+// the grids show a read byte as its character.
+TEST_F(MemoryPagesTest, CharacterSetBytesPrintAndReadBack) {
+    form->EditPrintX->setText("0");
+    form->EditPrintY->setText("0");
+    form->EditPrintString->setText(QString::fromUtf8("\u20AC\u0153"));
+    form->ButtonPrintPrint->click();
+    const auto texts = FramesOf(FrameKind::Text);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], (std::vector<std::uint8_t>{0x80, 0x9C, 0xFF}));
+
+    Read("$0100", "2");
+    ASSERT_TRUE(errors.empty());
+    // Each pair of bytes shows swapped.
+    EXPECT_EQ(form->StringGridASC->Cell(0, 1), QString::fromUtf8("\u0153"));
+    EXPECT_EQ(form->StringGridASC->Cell(1, 1), QString::fromUtf8("\u20AC"));
+    EXPECT_EQ(form->StringGridHex->Cell(1, 1), "9C");
+    EXPECT_EQ(form->StringGridHex->Cell(2, 1), "80");
 }
 
 TEST_F(MemoryPagesTest, CharacterTypingAtTheLastCellWrapsToTheFirstRow) {
