@@ -4,6 +4,7 @@
 #include "remote/remote64.h"
 #include "ui/edit_text.h"
 #include "ui/form_fonts.h"
+#include "ui/form_look.h"
 #include "ui/grid/ansi_charset.h"
 #include "ui/grid_settings.h"
 #include "ui/wait_cursor.h"
@@ -45,6 +46,7 @@ private:
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setupUi(this);
     ApplyFontPixelHeights(*this);
+    ApplyFormLook(*this);
     ApplyGridSettings(*StringGridHex);
     ApplyGridSettings(*StringGridASC);
     move(kWindowLeft, kWindowTop);

@@ -12,6 +12,7 @@ add_library(zembrit_window STATIC
     ${CMAKE_CURRENT_LIST_DIR}/edit_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/error_box.cpp
     ${CMAKE_CURRENT_LIST_DIR}/form_fonts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/form_look.cpp
     ${CMAKE_CURRENT_LIST_DIR}/grid_settings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/startup.cpp)
 set_target_properties(zembrit_window PROPERTIES AUTOMOC ON AUTOUIC ON)
