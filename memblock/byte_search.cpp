@@ -1,0 +1,69 @@
+#include "memblock/byte_search.h"
+
+#include <algorithm>
+
+namespace zembrit {
+
+namespace {
+
+std::optional<std::uint8_t> HexValue(char ch) {
+    if (ch >= '0' && ch <= '9') {
+        return static_cast<std::uint8_t>(ch - '0');
+    }
+    if (ch >= 'A' && ch <= 'F') {
+        return static_cast<std::uint8_t>(ch - 'A' + 10);
+    }
+    if (ch >= 'a' && ch <= 'f') {
+        return static_cast<std::uint8_t>(ch - 'a' + 10);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::vector<std::uint8_t>> HexBytesPattern(std::string_view text) {
+    std::vector<std::uint8_t> digits;
+    for (const char ch : text) {
+        if (ch == ' ' || ch == '\t') {
+            continue;
+        }
+        const std::optional<std::uint8_t> value = HexValue(ch);
+        if (!value) {
+            return std::nullopt;
+        }
+        digits.push_back(*value);
+    }
+    if (digits.empty() || digits.size() % 2 != 0) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = 0; i < digits.size(); i += 2) {
+        bytes.push_back(static_cast<std::uint8_t>(digits[i] * 16 + digits[i + 1]));
+    }
+    return bytes;
+}
+
+std::optional<std::size_t> FindBytes(std::span<const std::uint8_t> block,
+                                     std::span<const std::uint8_t> pattern, std::size_t from) {
+    if (pattern.empty() || pattern.size() > block.size()) {
+        return std::nullopt;
+    }
+    const auto at = [&](auto first, auto last) -> std::optional<std::size_t> {
+        // Starts in [first, last) whose pattern ends inside the block.
+        const auto end = block.begin() + static_cast<std::ptrdiff_t>(
+                                             std::min(block.size(), last + pattern.size() - 1));
+        const auto found = std::search(block.begin() + static_cast<std::ptrdiff_t>(first), end,
+                                       pattern.begin(), pattern.end());
+        if (found == end) {
+            return std::nullopt;
+        }
+        return static_cast<std::size_t>(found - block.begin());
+    };
+    const std::size_t start = from < block.size() ? from : 0;
+    if (const auto found = at(start, block.size())) {
+        return found;
+    }
+    return start > 0 ? at(std::size_t{0}, start) : std::nullopt;
+}
+
+} // namespace zembrit
