@@ -120,6 +120,11 @@ int TStringGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant TStringGridModel::data(const QModelIndex& index, int role) const {
+    if (role == Qt::ForegroundRole || role == Qt::BackgroundRole || role == Qt::FontRole ||
+        role == Qt::ToolTipRole) {
+        return index.isValid() && decoration_ ? decoration_(ColOf(index), RowOf(index), role)
+                                              : QVariant();
+    }
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) {
         return {};
     }

@@ -10,6 +10,8 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <QVariant>
+#include <functional>
 #include <vector>
 
 namespace zembrit::ui {
@@ -36,6 +38,12 @@ public:
     const QString& Text(int col, int row) const;
     void SetText(int col, int row, const QString& text);
     void SetEditable(bool editable) { editable_ = editable; }
+
+    // Colours, fonts and tooltips of the scrollable cells: asked by data() for
+    // Qt::ForegroundRole, BackgroundRole, FontRole and ToolTipRole with the
+    // cell's classic (column, row). None: the view's defaults.
+    using CellDecoration = std::function<QVariant(int col, int row, int role)>;
+    void SetDecoration(CellDecoration decoration) { decoration_ = std::move(decoration); }
 
     void SetDeferred(bool deferred);
     bool Deferred() const { return deferred_; }
@@ -74,6 +82,7 @@ private:
     bool editable_ = true;
     bool deferred_ = false;
     bool dirty_ = false;
+    CellDecoration decoration_;
 };
 
 } // namespace zembrit::ui
