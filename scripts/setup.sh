@@ -10,6 +10,10 @@ packages=(
     qt6-base-dev libgl-dev fonts-liberation2
     clang-14 libclang-rt-14-dev
 )
+# The package check (scripts/package.sh): lintian, and hardening-check from devscripts.
+if [[ "${ZEMBRIT_WITH_PACKAGE:-0}" == 1 ]]; then
+    packages+=(lintian devscripts)
+fi
 if [[ "${ZEMBRIT_WITH_WINDOWS:-0}" == 1 ]]; then
     packages+=(g++-mingw-w64-x86-64-posix wine wine64)
 fi
