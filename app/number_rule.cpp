@@ -1,5 +1,7 @@
 #include "app/number_rule.h"
 
+#include "platform/hex_digit.h"
+
 #include <string>
 
 namespace zembrit {
@@ -10,19 +12,6 @@ namespace {
     throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
 // One or more hex digits filling `rest` exactly, as a 32-bit pattern.
 std::int32_t ReadHex(std::string_view rest, std::string_view text) {
     if (rest.empty()) {
@@ -30,7 +19,7 @@ std::int32_t ReadHex(std::string_view rest, std::string_view text) {
     }
     std::uint64_t value = 0;
     for (char c : rest) {
-        const int digit = HexDigit(c);
+        const int digit = HexDigitValue(c);
         if (digit < 0) {
             Refuse(text);
         }

@@ -1,6 +1,9 @@
 #include "cli/block_view.h"
 
+#include "commands/fetch.h"
 #include "memblock/cell_text.h"
+#include "memblock/grid_shape.h"
+#include "memblock/printable.h"
 #include "memblock/text_grid.h"
 
 #include <string>
@@ -24,22 +27,21 @@ void AppendPadded(std::string& line, std::string_view text, std::size_t width) {
 std::string Printable(const std::string& cell) {
     if (cell.size() == 1) {
         const auto byte = static_cast<unsigned char>(cell[0]);
-        return byte >= 32 && byte <= 126 ? cell : ".";
+        return IsPrintable(byte) ? cell : ".";
     }
     return cell; // "**" or a header
 }
 } // namespace
 
 std::unique_ptr<TMemBlock> FetchIntoBlock(std::uint16_t address, std::uint16_t length) {
-    auto block = TMemBlock::Create();
-    block->SwapBytes = true;
-    block->Fetch(address, length);
+    auto block = commands::CreateViewBlock();
+    commands::Fetch(*block, address, length);
     return block;
 }
 
 void WriteGridView(std::ostream& out, TMemBlock& block) {
-    TextGrid hex(kHexGridColumns, 2);
-    TextGrid chars(kCharGridColumns, 2);
+    TextGrid hex(HexGridColumns, 2);
+    TextGrid chars(CharGridColumns, 2);
     block.ShowInGrids(hex, chars);
     std::string line;
     for (int row = 0; row < hex.RowCount(); ++row) {

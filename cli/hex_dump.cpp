@@ -1,5 +1,7 @@
 #include "cli/hex_dump.h"
 
+#include "memblock/printable.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -25,7 +27,7 @@ void WriteHexDump(std::ostream& out, std::span<const std::uint8_t> block) {
         }
         out << "  ";
         for (std::uint8_t byte : line) {
-            out << (byte >= 32 && byte <= 126 ? static_cast<char>(byte) : '.');
+            out << (IsPrintable(byte) ? static_cast<char>(byte) : '.');
         }
         out << '\n';
     }

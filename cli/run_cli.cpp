@@ -4,9 +4,11 @@
 #include "app/port_options.h"
 #include "app/privileges.h"
 #include "cli/block_view.h"
-#include "cli/commands.h"
 #include "cli/hex_dump.h"
 #include "cli/output_file.h"
+#include "commands/fetch.h"
+#include "commands/port_access.h"
+#include "commands/screen.h"
 #include "platform/exception.h"
 #include "remote/errors.h"
 
@@ -57,8 +59,9 @@ void AddCommands(CLI::App& app, Texts& texts) {
     print->add_option("Y", texts.y, "Row")->type_name("N")->required();
     print->add_option("TEXT", texts.text, "Text, sent unchanged (may be empty)")->required();
 
-    auto* fill = app.add_subcommand(
-        "fill", "Fill the remote screen with 264 copies of the character with code CHAR");
+    auto* fill = app.add_subcommand("fill", "Fill the remote screen with " +
+                                                std::to_string(commands::FillLength) +
+                                                " copies of the character with code CHAR");
     fill->add_option("CHAR", texts.character, "Character code")->type_name("N")->required();
 
     auto* read = app.add_subcommand(
@@ -88,11 +91,11 @@ std::function<void(std::ostream&)> Resolve(const CLI::App& app, const Texts& tex
     if (app.got_subcommand("print")) {
         const std::uint8_t x = Low8(texts.x);
         const std::uint8_t y = Low8(texts.y);
-        return [x, y, text = texts.text](std::ostream&) { PrintText(text, x, y); };
+        return [x, y, text = texts.text](std::ostream&) { commands::Print(text, x, y); };
     }
     if (app.got_subcommand("fill")) {
         const std::uint8_t character = Low8(texts.character);
-        return [character](std::ostream&) { FillScreen(character); };
+        return [character](std::ostream&) { commands::Fill(character); };
     }
     if (app.got_subcommand("read")) {
         const std::uint16_t address = Low16(texts.address);
@@ -110,16 +113,16 @@ std::function<void(std::ostream&)> Resolve(const CLI::App& app, const Texts& tex
         }
         return [address, length, toFile, output = texts.output](std::ostream& out) {
             if (!toFile) {
-                WriteHexDump(out, FetchBlock(address, length));
+                WriteHexDump(out, commands::ReadBytes(address, length));
                 return;
             }
             // Made before the exchange, so a folder that takes no file
             // fails before any traffic.
             OutputFile file(output);
-            file.Commit(FetchBlock(address, length));
+            file.Commit(commands::ReadBytes(address, length));
         };
     }
-    return [](std::ostream&) { EnableNtPortAccess(); };
+    return [](std::ostream&) { commands::EnableNtPortAccess(); };
 }
 
 int Report(std::ostream& err, const std::exception& e, int status) {
@@ -171,7 +174,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
             hooks.onEmulatedUnit(unit);
         }
         if (enableNtFirst) {
-            EnableNtPortAccess();
+            commands::EnableNtPortAccess();
         }
         command(out);
     } catch (const EPortTimeout& e) {

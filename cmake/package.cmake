@@ -9,13 +9,15 @@ set(CPACK_PACKAGE_VENDOR "Zembrit")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Zembrit maintainers <maintainers@zembrit.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "drives a remote unit over the PC parallel port: print, fill, read memory")
+    "drive a remote unit over the PC parallel port: print, fill, read memory")
+# Each line of the long description at most 80 characters (Debian policy).
 set(CPACK_PACKAGE_DESCRIPTION
-    "Zembrit talks to a remote unit over a cable on the PC's parallel port. It prints text on the
-remote unit's screen, fills that screen with one character, and reads a block of the remote
-unit's memory, shown in a hex grid beside a character grid (window: zembrit) or as a hex dump
-(command line: zembrit-cli). An emulated remote unit (--port emulated) needs no hardware.
-Port access needs CAP_SYS_RAWIO: setcap cap_sys_rawio+ep on the programs, or root.")
+    "Zembrit talks to a remote unit over a cable on the PC's parallel port. It
+prints text on the remote unit's screen, fills that screen with one
+character, and reads a block of the remote unit's memory, shown in a hex grid
+beside a character grid (window: zembrit) or as a hex dump (command line:
+zembrit-cli). An emulated remote unit (--port emulated) needs no hardware.
+Port access needs CAP_SYS_RAWIO: setcap cap_sys_rawio+ep on each program.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
@@ -27,5 +29,13 @@ if(TARGET zembrit)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
 endif()
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libcap2-bin")
+
+# The package's documentation: its copyright (machine-readable format) and its
+# changelog. The package is native (built from this project's own sources, no
+# Debian revision), so the changelog is changelog.gz.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zembrit)
+zembrit_gzip_doc(${PROJECT_SOURCE_DIR}/packaging/changelog changelog.gz
+                 ${CMAKE_INSTALL_DATADIR}/doc/zembrit)
 
 include(CPack)

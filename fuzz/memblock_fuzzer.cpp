@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -53,7 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int charColumns = std::max(0, hexColumns - 1 + (in.Byte() % 3 == 0 ? 1 : 0));
     TextGrid hex(hexColumns, 2);
     TextGrid chars(charColumns, 2);
-    block->ShowInGrids(hex, chars);
+    // Grids that cannot hold a rendering are refused loudly, and nothing changes.
+    const bool fits = hexColumns >= 2 && charColumns >= hexColumns - 1;
+    try {
+        block->ShowInGrids(hex, chars);
+        Require(fits);
+    } catch (const std::logic_error&) {
+        Require(!fits && block->Columns == 0 && hex == TextGrid(hexColumns, 2) &&
+                chars == TextGrid(charColumns, 2));
+        return 0;
+    }
 
     // No cell shows a marked byte: a cell that shows a byte shows one from the block.
     const auto address = block->Address;

@@ -1,8 +1,12 @@
 #include "memblock/mem_block.h"
 
+#include "memblock/printable.h"
+#include "platform/hex_digit.h"
 #include "remote/errors.h"
 
 #include <limits>
+#include <stdexcept>
+#include <string>
 
 namespace zembrit {
 
@@ -67,6 +71,14 @@ std::int32_t TMemBlock::CellDataIndex(std::int32_t column, std::int32_t row) con
     return HoldsByte(index) ? index : -1;
 }
 
+void TMemBlock::RequireRenderedShape(int hexColumns, const char* operation) const {
+    if (Columns > 0 && hexColumns < Columns + 1) {
+        throw std::logic_error(std::string(operation) + ": a grid of " +
+                               std::to_string(hexColumns - 1) +
+                               " byte columns after a rendering of " + std::to_string(Columns));
+    }
+}
+
 std::uint8_t TMemBlock::HexPairToByte(std::string_view text) {
     const std::uint8_t high = text.size() > 0 ? HexDigitToValue(text[0]) : 0;
     const std::uint8_t low = text.size() > 1 ? HexDigitToValue(text[1]) : 0;
@@ -74,16 +86,8 @@ std::uint8_t TMemBlock::HexPairToByte(std::string_view text) {
 }
 
 std::uint8_t TMemBlock::HexDigitToValue(char ch) {
-    if (ch >= '0' && ch <= '9') {
-        return static_cast<std::uint8_t>(ch - '0');
-    }
-    if (ch >= 'A' && ch <= 'F') {
-        return static_cast<std::uint8_t>(ch - 'A' + 10);
-    }
-    if (ch >= 'a' && ch <= 'f') {
-        return static_cast<std::uint8_t>(ch - 'a' + 10);
-    }
-    return 0;
+    const int value = HexDigitValue(ch);
+    return static_cast<std::uint8_t>(value < 0 ? 0 : value);
 }
 
 std::string TMemBlock::GetText() const {
@@ -95,7 +99,7 @@ std::string TMemBlock::GetText() const {
             continue;
         }
         const std::uint8_t byte = Data[static_cast<std::size_t>(i)];
-        if (byte >= 32 && byte <= 126) {
+        if (IsPrintable(byte)) {
             text.push_back(static_cast<char>(byte));
         }
     }

@@ -86,18 +86,22 @@ public:
     // cells of positions that have a byte keep their text.
     // Grids that cannot hold a rendering (a hex grid of fewer than 2 columns,
     // or a character grid with fewer columns than the hex grid has data
-    // columns) are left untouched, and so are Columns and Rows.
+    // columns) break the caller's contract: std::logic_error, with the grids,
+    // Columns and Rows untouched.
     template <StringGrid Hex, StringGrid Chars> void ShowInGrids(Hex& hexGrid, Chars& charGrid);
 
     // Stores the code of `ch` as the byte of character grid cell (col, row) and
     // shows it in hex grid cell (col + 1, row). A cell without a byte (see
-    // CellDataIndex) changes nothing.
+    // CellDataIndex) changes nothing. A hex grid narrower than the last
+    // rendering's breaks the caller's contract: std::logic_error, nothing
+    // stored.
     template <StringGrid Hex>
     void SetFromChar(char ch, std::int32_t col, std::int32_t row, Hex& hexGrid);
 
     // Stores HexPairToByte(text) as the byte of hex grid cell (col, row) and
     // shows it in character grid cell (col - 1, row). A cell without a byte
-    // changes nothing.
+    // changes nothing. A character grid narrower than the last rendering's
+    // breaks the caller's contract: std::logic_error, nothing stored.
     template <StringGrid Chars>
     void SetFromHex(std::string_view text, std::int32_t col, std::int32_t row, Chars& charGrid);
 
@@ -114,6 +118,10 @@ public:
 
 private:
     bool HoldsByte(std::int32_t index) const { return index >= 0 && index < Length; }
+    // Raises std::logic_error when a hex grid of `hexColumns` columns (or a
+    // character grid of one fewer) cannot take the cells of the last rendering,
+    // if there was one.
+    void RequireRenderedShape(int hexColumns, const char* operation) const;
 };
 
 } // namespace zembrit

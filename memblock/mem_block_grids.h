@@ -4,13 +4,20 @@
 #include "memblock/cell_text.h"
 #include "memblock/mem_block.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace zembrit {
 
 template <StringGrid Hex, StringGrid Chars>
 void TMemBlock::ShowInGrids(Hex& hexGrid, Chars& charGrid) {
     const int hexColumns = hexGrid.ColCount();
-    if (hexColumns < 2 || charGrid.ColCount() < hexColumns - 1) {
-        return;
+    const int charColumns = charGrid.ColCount();
+    if (hexColumns < 2 || charColumns < hexColumns - 1) {
+        throw std::logic_error("ShowInGrids: grids of " + std::to_string(hexColumns) + " and " +
+                               std::to_string(charColumns) +
+                               " columns cannot hold a rendering (the hex grid needs at least 2, "
+                               "the character grid one fewer)");
     }
     hexGrid.Hide();
     charGrid.Hide();
@@ -53,6 +60,7 @@ void TMemBlock::ShowInGrids(Hex& hexGrid, Chars& charGrid) {
 
 template <StringGrid Hex>
 void TMemBlock::SetFromChar(char ch, std::int32_t col, std::int32_t row, Hex& hexGrid) {
+    RequireRenderedShape(hexGrid.ColCount(), "SetFromChar");
     const std::int32_t i = CellDataIndex(col, row);
     if (i < 0) {
         return;
@@ -66,6 +74,7 @@ void TMemBlock::SetFromChar(char ch, std::int32_t col, std::int32_t row, Hex& he
 template <StringGrid Chars>
 void TMemBlock::SetFromHex(std::string_view text, std::int32_t col, std::int32_t row,
                            Chars& charGrid) {
+    RequireRenderedShape(charGrid.ColCount() + 1, "SetFromHex");
     // Hex column col shows data column col - 1; column 0 holds the labels.
     if (col < 1) {
         return;

@@ -10,6 +10,11 @@ packages=(
     qt6-base-dev libgl-dev fonts-liberation2
     clang-14 libclang-rt-14-dev
 )
+# The package (scripts/package.sh): dpkg-buildflags from dpkg-dev for the
+# release build's flags, lintian, and hardening-check from devscripts.
+if [[ "${ZEMBRIT_WITH_PACKAGE:-0}" == 1 ]]; then
+    packages+=(dpkg-dev lintian devscripts)
+fi
 if [[ "${ZEMBRIT_WITH_WINDOWS:-0}" == 1 ]]; then
     packages+=(g++-mingw-w64-x86-64-posix wine wine64)
 fi

@@ -3,8 +3,10 @@
 // The controls come from the form file Unit1.ui, which names them, lays them
 // out and binds their events to the handlers below by name. The window owns
 // the memory block for its whole life. Every command runs inside its click
-// handler; an exception that leaves a command is shown in the error box and
-// the window goes on as before.
+// handler through the commands that the command-line tool runs too; an
+// exception that leaves any handler is shown in the error box (an internal
+// error apart from the system's own, see ui/handler_guard.h) and the window
+// goes on as before.
 #pragma once
 
 // moc cannot parse the memory block's concepts; it needs nothing from it.
@@ -62,8 +64,11 @@ private:
     void FormCreate();
 
     // Runs one command: the wait cursor while it runs, and the error box for
-    // an exception that leaves it.
+    // an exception that leaves it (ui/handler_guard.h).
     template <typename Command> void RunCommand(Command&& command);
+    // Runs a grid handler's body; an exception that leaves it is reported as
+    // a command's is, without the wait cursor.
+    template <typename Handler> void RunGridHandler(Handler&& handler);
 
     ErrorReporter reportError_ = ShowErrorBox;
 };

@@ -1,6 +1,7 @@
 #include "ui/edit_text.h"
 
 #include "app/number_rule.h"
+#include "platform/hex_digit.h"
 #include "ui/grid/ansi_charset.h"
 
 #include <QByteArray>
@@ -28,8 +29,7 @@ std::optional<char> EightBitChar(QChar ch) {
 }
 
 bool IsHexDigit(QChar ch) {
-    const char16_t c = ch.unicode();
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    return ch.unicode() < 0x80 && zembrit::IsHexDigit(static_cast<char>(ch.unicode()));
 }
 
 } // namespace zembrit::ui

@@ -15,6 +15,10 @@ QString ErrorBoxText(std::string_view message) {
     return text + QLatin1Char('.');
 }
 
+QString InternalErrorText(std::string_view what) {
+    return QStringLiteral("Internal error: ") + ErrorBoxText(what);
+}
+
 void ShowErrorBox(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Critical, kApplicationTitle, text, QMessageBox::Ok, parent);
     box.exec();

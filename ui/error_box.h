@@ -19,6 +19,10 @@ inline const QString kApplicationTitle = QStringLiteral("Zembrit");
 // is 8-bit text; bytes that are not UTF-8 are taken as Latin-1.
 QString ErrorBoxText(std::string_view message);
 
+// The box's text for a fault of the program itself, an exception that is none
+// of the system's own: "Internal error: ", the exception's text and ".".
+QString InternalErrorText(std::string_view what);
+
 // Shows a box text to the user. The window holds one; tests install a
 // recorder in place of the modal box.
 using ErrorReporter = std::function<void(QWidget* parent, const QString& text)>;

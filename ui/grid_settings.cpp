@@ -4,16 +4,27 @@
 
 #include <QVariant>
 
+#include <stdexcept>
+#include <string>
+
 namespace zembrit::ui {
 
 namespace {
 
+// A setting the form gives with a value of another type (a misspelt value,
+// a text where a number belongs) would otherwise arrive as 0 or false.
 template <typename Value, typename Setter>
 void ApplyIfPresent(TStringGrid& grid, const char* name, Setter set) {
     const QVariant value = grid.property(name);
-    if (value.isValid()) {
-        set(value.value<Value>());
+    if (!value.isValid()) {
+        return;
     }
+    if (value.metaType() != QMetaType::fromType<Value>()) {
+        throw std::logic_error("The form gives grid " + grid.objectName().toStdString() + " " +
+                               name + " as " + value.typeName() + ", not as " +
+                               QMetaType::fromType<Value>().name());
+    }
+    set(value.value<Value>());
 }
 
 } // namespace

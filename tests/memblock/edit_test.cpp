@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <stdexcept>
 #include <string>
 
 namespace zembrit {
@@ -180,6 +181,23 @@ TEST(EditAfterShorterFetchTest, StaysWithinTheBlock) {
     ExpectOnlyByteChanged(*block, before, -1, 0);
     block->SetFromChar('J', 2, 1, grids.hex);
     ExpectOnlyByteChanged(*block, before, 3, 'J');
+}
+
+// --- Grids narrower than the last rendering ---------------------------------------
+
+// Edits must come with the grids that were rendered into: a narrower one is a
+// broken contract, refused before any byte is stored.
+TEST(EditIntoNarrowerGridTest, IsRefusedLoudlyAndStoresNothing) {
+    auto block = MakeBlock(0x0400, 1024);
+    WindowGrids grids;
+    block->ShowInGrids(grids.hex, grids.chars);
+    const TMemBlock before = *block;
+    TextGrid narrowHex(test::kHexColumns - 1, 2);
+    TextGrid narrowChars(test::kCharColumns - 1, 2);
+
+    EXPECT_THROW(block->SetFromChar('J', 0, 1, narrowHex), std::logic_error);
+    EXPECT_THROW(block->SetFromHex("4A ", 1, 1, narrowChars), std::logic_error);
+    ExpectOnlyByteChanged(*block, before, -1, 0);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <string>
 #include <vector>
 
@@ -294,7 +296,8 @@ TEST(CallOrderTest, HidesFirstFillsRowByRowAndShowsLast) {
 
 // --- Grids that cannot hold a rendering ----------------------------------------
 
-TEST(UnfitGridTest, LeavesGridsAndBlockUntouched) {
+// The caller's contract is broken: the block says so and changes nothing.
+TEST(UnfitGridTest, IsRefusedLoudlyWithGridsAndBlockUntouched) {
     const struct {
         int hexColumns;
         int charColumns;
@@ -311,7 +314,7 @@ TEST(UnfitGridTest, LeavesGridsAndBlockUntouched) {
         TextGrid chars(c.charColumns, 2);
         const TextGrid hexBefore = hex;
         const TextGrid charsBefore = chars;
-        block->ShowInGrids(hex, chars);
+        EXPECT_THROW(block->ShowInGrids(hex, chars), std::logic_error);
         EXPECT_EQ(hex, hexBefore);
         EXPECT_EQ(chars, charsBefore);
         EXPECT_EQ(block->Columns, columns);

@@ -1,6 +1,7 @@
 // The form against the window's layout: every control's name, kind, parent,
 // geometry and text; the pages; the tab order; the fonts; the grids'
 // settings; and the binding of every handler to its control's event.
+#include "memblock/grid_shape.h"
 #include "tests/ui/window/qt_messages.h"
 #include "tests/ui/window/window_fixture.h"
 
@@ -187,6 +188,13 @@ TEST_F(FormLayoutTest, GridsHaveTheirSettings) {
     }
     EXPECT_EQ(form->MemoAsc->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     EXPECT_EQ(form->MemoAsc->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
+// The command-line tool's grid view copies the form's grids through the
+// shape that the memory block states; the two must not drift apart.
+TEST_F(FormLayoutTest, GridsHaveTheShapeTheToolCopies) {
+    EXPECT_EQ(form->StringGridHex->ColCount(), HexGridColumns);
+    EXPECT_EQ(form->StringGridASC->ColCount(), CharGridColumns);
 }
 
 // Each handler is bound to its control's event: disconnecting the binding

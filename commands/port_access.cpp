@@ -1,0 +1,11 @@
+#include "commands/port_access.h"
+
+#include "remote/remote64.h"
+
+namespace zembrit::commands {
+
+void EnableNtPortAccess() {
+    TRemote64::Create()->EnableNTPortAccess();
+}
+
+} // namespace zembrit::commands

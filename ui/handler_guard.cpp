@@ -1,0 +1,32 @@
+#include "ui/handler_guard.h"
+
+#include "platform/exception.h"
+
+#include <exception>
+#include <iostream>
+#include <string_view>
+
+namespace zembrit::ui {
+
+namespace {
+
+void ReportInternalError(QWidget* parent, const ErrorReporter& report, std::string_view what) {
+    std::cerr << "zembrit: internal error: " << what << std::endl;
+    report(parent, InternalErrorText(what));
+}
+
+} // namespace
+
+void ReportCurrentException(QWidget* parent, const ErrorReporter& report) {
+    try {
+        throw;
+    } catch (const Exception& e) {
+        report(parent, ErrorBoxText(e.Message()));
+    } catch (const std::exception& e) {
+        ReportInternalError(parent, report, e.what());
+    } catch (...) {
+        ReportInternalError(parent, report, "an exception of unknown type");
+    }
+}
+
+} // namespace zembrit::ui
