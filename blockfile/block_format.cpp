@@ -59,4 +59,11 @@ std::string_view FormatName(BlockFormat format) {
     return {};
 }
 
+BlockFormat FormatOf(const std::filesystem::path& file, std::optional<BlockFormat> named) {
+    if (named) {
+        return *named;
+    }
+    return FormatFromExtension(file).value_or(BlockFormat::Binary);
+}
+
 } // namespace zembrit::blockfile

@@ -26,4 +26,8 @@ std::optional<BlockFormat> FormatFromName(std::string_view name);
 
 std::string_view FormatName(BlockFormat format);
 
+// The format of a file: the one named if any, else the one its extension
+// gives, else raw bytes.
+BlockFormat FormatOf(const std::filesystem::path& file, std::optional<BlockFormat> named);
+
 } // namespace zembrit::blockfile

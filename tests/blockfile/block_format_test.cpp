@@ -31,6 +31,13 @@ TEST(BlockFormat, FollowsTheExtensionInAnyCase) {
     }
 }
 
+TEST(BlockFormat, ANamedFormatWinsOverTheExtensionAndRawBytesAreTheRest) {
+    EXPECT_EQ(FormatOf("block.hex", BlockFormat::SRecords), BlockFormat::SRecords);
+    EXPECT_EQ(FormatOf("block.hex", std::nullopt), BlockFormat::IntelHex);
+    EXPECT_EQ(FormatOf("block.dat", std::nullopt), BlockFormat::Binary);
+    EXPECT_EQ(FormatOf("block", BlockFormat::HexDump), BlockFormat::HexDump);
+}
+
 TEST(BlockFormat, NamesGoBothWays) {
     for (auto format : {BlockFormat::Binary, BlockFormat::IntelHex, BlockFormat::SRecords,
                         BlockFormat::HexDump}) {
