@@ -67,7 +67,8 @@ StatusCommand ResolveCompare(const CompareTexts& texts) {
             out << (result.compared == 0 ? "nothing to compare\n" : "all agree\n");
             return kExitSuccess;
         }
-        out << result.differences.size() << " differ\n";
+        out << result.differences.size()
+            << (result.differences.size() == 1 ? " differs\n" : " differ\n");
         return kExitDiffers;
     };
 }
