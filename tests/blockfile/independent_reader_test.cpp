@@ -19,6 +19,8 @@
 #include <sys/wait.h>
 #endif
 
+#include <system_error>
+
 namespace zembrit::blockfile {
 namespace {
 
@@ -30,7 +32,9 @@ std::optional<fs::path> FindTool(const std::string& name) {
     std::istringstream folders(path ? path : "");
     for (std::string folder; std::getline(folders, folder, ':');) {
         const fs::path candidate = fs::path(folder.empty() ? "." : folder) / name;
-        if (::access(candidate.c_str(), X_OK) == 0) {
+        std::error_code error;
+        if (fs::is_regular_file(candidate, error) && (fs::status(candidate, error).permissions() &
+                                                      fs::perms::owner_exec) != fs::perms::none) {
             return candidate;
         }
     }
@@ -78,7 +82,11 @@ protected:
         const auto log = folder_ / "log";
         const int status = std::system((command + " > '" + log.string() + "' 2>&1").c_str());
         output = ReadFile(log);
+#ifdef _WIN32
+        return status;
+#else
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
     }
 
     fs::path Write(const std::string& name, const std::string& contents) {
@@ -92,7 +100,9 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+    std::string Quoted(const fs::path& path) {
+        return "'" + path.string() + "'";
+    }
 
     std::optional<fs::path> srecCat_, srecCmp_;
     fs::path folder_;
