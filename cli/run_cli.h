@@ -2,7 +2,9 @@
 //
 //   zembrit-cli [--port KIND] [--base N] print X Y TEXT
 //   zembrit-cli [--port KIND] [--base N] fill CHAR
-//   zembrit-cli [--port KIND] [--base N] read ADDRESS LENGTH [--output FILE]
+//   zembrit-cli [--port KIND] [--base N] read ADDRESS LENGTH [--output FILE] [--format F]
+//   zembrit-cli [--port KIND] [--base N] compare ADDRESS FILE
+//   zembrit-cli [--port KIND] [--base N] watch ADDRESS LENGTH [--interval S] [--count N]
 //   zembrit-cli enable-nt
 //
 // Numbers follow the rule of app/number_rule.h, with "0x" beside "$".
@@ -24,6 +26,7 @@ inline constexpr int kExitUsage = 2;          // bad command line or number
 inline constexpr int kExitPortAccess = 3;     // the port may not be used
 inline constexpr int kExitOutputFile = 4;     // the output file could not be written
 inline constexpr int kExitPrivileges = 5;     // privileges could not be dropped
+inline constexpr int kExitDiffers = 6;        // compare: the unit's bytes differ from the file's
 
 struct CliHooks {
     // Opens and installs the chosen port for the rest of the process; called

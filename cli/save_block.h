@@ -1,0 +1,18 @@
+// Saving a block read from the remote unit into a file of one of the block
+// formats, written whole or not at all.
+#pragma once
+
+#include "blockfile/block_format.h"
+#include "cli/output_file.h"
+
+#include <cstdint>
+#include <span>
+
+namespace zembrit::cli {
+
+// Writes `bytes`, read from remote address `address` on, into `file` in
+// `format` and puts the file in place.
+void SaveBlock(OutputFile& file, blockfile::BlockFormat format, std::uint16_t address,
+               std::span<const std::uint8_t> bytes);
+
+} // namespace zembrit::cli
