@@ -11,6 +11,7 @@
 #include "ui/grid_settings.h"
 #include "ui/handler_guard.h"
 #include "ui/wait_cursor.h"
+#include "ui/workbench/workbench.h"
 
 #include <QLatin1StringView>
 
@@ -64,6 +65,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     move(kWindowLeft, kWindowTop);
     StatusBar->showMessage(QStringLiteral("V1.0"));
     FormCreate();
+    AttachWorkbench(*this);
 }
 
 void TForm1::FormCreate() {

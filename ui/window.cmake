@@ -17,6 +17,7 @@ add_library(zembrit_window STATIC
     ${CMAKE_CURRENT_LIST_DIR}/handler_guard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/startup.cpp)
 set_target_properties(zembrit_window PROPERTIES AUTOMOC ON AUTOUIC ON)
+include(${CMAKE_CURRENT_LIST_DIR}/workbench/workbench.cmake)
 # Unit1.h includes the header that uic makes from the form.
 target_include_directories(zembrit_window PUBLIC
     ${PROJECT_SOURCE_DIR}

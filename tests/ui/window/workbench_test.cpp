@@ -1,0 +1,525 @@
+// The memory workbench in the window, against the emulated remote unit: the
+// block's actions enabled by a successful Read, Save through the action and
+// its shortcut, the colours and tooltips of changed and edited bytes, Go to,
+// Find and Find next through the hex grid's cursor, and Copy through the
+// clipboard.
+#include "tests/ui/window/window_fixture.h"
+
+#include "blockfile/block_file.h"
+#include "blockfile/hex_dump.h"
+#include "ui/workbench/byte_look.h"
+#include "ui/workbench/workbench.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFont>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zembrit::test {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class WorkbenchTest : public WindowTest {
+protected:
+    WorkbenchTest() : workbench(*form->findChild<ui::TWorkbench*>()) {
+        workbench.SetDialogs({
+            [this](QWidget*) { return saveName; },
+            [this](QWidget*) { return goToText; },
+            [this](QWidget*, const ui::FindRequest& last) {
+                lastOffered = last;
+                return findRequest;
+            },
+            [this](QWidget*, const QString& text) { notices.push_back(text); },
+            [this](QWidget*, const QString& text) { failures.push_back(text); },
+        });
+    }
+
+    void Read(const QString& address, const QString& length) {
+        form->EditReadAddress->setText(address);
+        form->EditReadLength->setText(length);
+        form->ButtonReadRead->click();
+    }
+    // Puts bytes into the remote unit's memory from `address` on.
+    void Poke(std::uint16_t address, const Bytes& bytes) {
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            unit.Memory()[static_cast<std::uint16_t>(address + i)] = bytes[i];
+        }
+    }
+    // The hex grid cell of a remote address of the block, by the byte-swap
+    // rule: view position (address ^ 1) - Address, 16 bytes a row.
+    QPoint HexCellOf(std::uint32_t address) const {
+        const auto d = static_cast<int>((address ^ 1U) - form->MemBlock->Address);
+        return {d % 16 + 1, d / 16 + 1};
+    }
+    QVariant Role(ui::TStringGrid& grid, int col, int row, int role) const {
+        return grid.model()->index(row - grid.FixedRows(), col - grid.FixedCols()).data(role);
+    }
+    // Whether a cell of either grid is drawn with a background of its own.
+    bool Marked(ui::TStringGrid& grid, int col, int row) const {
+        return Role(grid, col, row, Qt::BackgroundRole).isValid();
+    }
+    QPoint HexCursor() const { return {form->StringGridHex->Col(), form->StringGridHex->Row()}; }
+    QPoint CharCursor() const { return {form->StringGridASC->Col(), form->StringGridASC->Row()}; }
+    void Show() {
+        form->show();
+        form->activateWindow();
+        QApplication::processEvents();
+    }
+
+    ui::TWorkbench& workbench;
+    QString saveName;
+    std::optional<QString> goToText;
+    std::optional<ui::FindRequest> findRequest;
+    std::optional<ui::FindRequest> lastOffered;
+    std::vector<QString> notices;
+    std::vector<QString> failures;
+};
+
+TEST_F(WorkbenchTest, TheBlocksActionsWaitForASuccessfulRead) {
+    const std::vector<QAction*> actions = {workbench.SaveAction(), workbench.GoToAction(),
+                                           workbench.FindAction(), workbench.FindNextAction(),
+                                           workbench.CopyHexDumpAction()};
+    for (QAction* action : actions) {
+        EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+    }
+    unit.SetAcknowledgementOverride(0x00);
+    Read("$0100", "16");
+    ASSERT_EQ(errors.size(), 1U);
+    for (QAction* action : actions) {
+        EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+    }
+    unit.SetAcknowledgementOverride(std::nullopt);
+    Read("$0100", "16");
+    ASSERT_EQ(errors.size(), 1U);
+    for (QAction* action : actions) {
+        EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
+    }
+    // The window itself is as before: status bar and caption.
+    EXPECT_EQ(form->StatusBar->currentMessage(), "V1.0");
+    EXPECT_EQ(form->windowTitle(), "Win Zembrit");
+}
+
+TEST_F(WorkbenchTest, TheGridsContextMenuOffersTheWorkbench) {
+    for (ui::TStringGrid* grid : {form->StringGridHex, form->StringGridASC}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        EXPECT_EQ(grid->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QStringList texts;
+        for (QAction* action : grid->actions()) {
+            if (!action->isSeparator()) {
+                texts.push_back(action->text() + " " + action->shortcut().toString());
+            }
+        }
+        EXPECT_EQ(texts,
+                  QStringList({"Copy Ctrl+C", "Copy block as hex dump ", "Save block as… Ctrl+S",
+                               "Go to address… Ctrl+G", "Find… Ctrl+F", "Find next F3"}));
+    }
+}
+
+// --- Save -----------------------------------------------------------------------
+
+std::string FileText(const QString& name) {
+    std::ifstream in(name.toStdString(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(WorkbenchTest, SaveWritesTheBlockWithItsEditsInTheFormatOfTheExtension) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Bytes block(40);
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        block[i] = static_cast<std::uint8_t>(0x30 + i);
+    }
+    Poke(0xFFF0, block);
+    // A block that runs past 0xFFFF, at an even address.
+    Read("$FFF0", "40");
+    ASSERT_TRUE(errors.empty());
+    // A local edit: the byte at 0xFFF3 becomes 7F.
+    const QPoint cell = HexCellOf(0xFFF3);
+    form->StringGridHexSetEditText(cell.x(), cell.y(), "7F");
+    block[3] = 0x7F;
+
+    const struct {
+        const char* name;
+        blockfile::BlockFormat format;
+    } cases[] = {{"block.bin", blockfile::BlockFormat::Binary},
+                 {"block.hex", blockfile::BlockFormat::IntelHex},
+                 {"block.srec", blockfile::BlockFormat::SRecords},
+                 {"block.s19", blockfile::BlockFormat::SRecords},
+                 {"block.txt", blockfile::BlockFormat::HexDump}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        saveName = dir.filePath(c.name);
+        workbench.SaveAction()->trigger();
+        EXPECT_TRUE(failures.empty());
+        EXPECT_EQ(FileText(saveName), blockfile::EncodeBlock(c.format, 0xFFF0, block));
+    }
+    // The raw file is the bytes themselves; the dump labels rows with the
+    // remote address, past 0xFFFF unreduced.
+    EXPECT_EQ(FileText(dir.filePath("block.bin")), std::string(block.begin(), block.end()));
+    EXPECT_NE(FileText(dir.filePath("block.txt")).find("010000  "), std::string::npos);
+    EXPECT_NE(FileText(dir.filePath("block.hex")).find(":020000040001"), std::string::npos);
+}
+
+TEST_F(WorkbenchTest, SaveByItsShortcutAndNotWhenCancelled) {
+    QTemporaryDir dir;
+    Read("$0100", "16");
+    Show();
+    saveName = dir.filePath("shortcut.bin");
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(FileText(saveName).size(), 16U);
+
+    saveName.clear();
+    workbench.SaveAction()->trigger();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"shortcut.bin"});
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(WorkbenchTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
+    QTemporaryDir dir;
+    Read("$0100", "16");
+    saveName = dir.filePath("no such folder/block.bin");
+    workbench.SaveAction()->trigger();
+    ASSERT_EQ(failures.size(), 1U);
+    EXPECT_TRUE(failures[0].endsWith(".")) << failures[0].toStdString();
+    EXPECT_TRUE(
+        QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(errors.empty());
+}
+
+// --- Colours and tooltips ------------------------------------------------------------
+
+TEST_F(WorkbenchTest, ASecondReadMarksTheBytesThatChangedInBothGrids) {
+    Poke(0x0200, Bytes(48, 0x11));
+    Read("$0200", "48");
+    // Nothing to compare with yet.
+    for (int row = 1; row <= 3; ++row) {
+        for (int col = 1; col <= 16; ++col) {
+            EXPECT_FALSE(Marked(*form->StringGridHex, col, row));
+        }
+    }
+    const std::vector<std::uint32_t> changed = {0x0200, 0x0205, 0x021E};
+    for (const std::uint32_t address : changed) {
+        unit.Memory()[address] = 0x22;
+    }
+    // The second read starts 16 bytes later and runs 16 bytes further: only
+    // 0x0210 to 0x022F are compared, and 0x0200 is no longer in the block.
+    Poke(0x0230, Bytes(16, 0x33));
+    Read("$0210", "48");
+    ASSERT_TRUE(errors.empty());
+
+    for (int row = 1; row <= 3; ++row) {
+        for (int col = 1; col <= 16; ++col) {
+            const std::uint32_t address = (0x0210U + (row - 1) * 16 + (col - 1)) ^ 1U;
+            const bool wanted = address == 0x021E;
+            EXPECT_EQ(Marked(*form->StringGridHex, col, row), wanted) << col << "," << row;
+            EXPECT_EQ(Marked(*form->StringGridASC, col - 1, row), wanted) << col << "," << row;
+            // The texts stay those of the block.
+            EXPECT_EQ(form->StringGridHex->Cell(col, row),
+                      Role(*form->StringGridHex, col, row, Qt::DisplayRole).toString());
+        }
+    }
+    const QPoint cell = HexCellOf(0x021E);
+    EXPECT_EQ(form->StringGridHex->Cell(cell.x(), cell.y()), "22");
+    EXPECT_TRUE(Role(*form->StringGridHex, cell.x(), cell.y(), Qt::ToolTipRole)
+                    .toString()
+                    .endsWith("\nwas 11 at the previous read"));
+
+    // A third read of the same block: nothing changed since the second.
+    Read("$0210", "48");
+    EXPECT_FALSE(Marked(*form->StringGridHex, cell.x(), cell.y()));
+}
+
+TEST_F(WorkbenchTest, ALocalEditIsDrawnBoldInItsOwnColourUntilTheNextRead) {
+    Poke(0x0300, Bytes(32, 0x41));
+    Read("$0300", "32");
+    unit.Memory()[0x0301] = 0x42;
+    Read("$0300", "32");
+    const QPoint changedCell = HexCellOf(0x0301);
+    const QVariant changedBackground =
+        Role(*form->StringGridHex, changedCell.x(), changedCell.y(), Qt::BackgroundRole);
+    ASSERT_TRUE(changedBackground.isValid());
+
+    // An edit in the character grid (the byte at 0x0304) and one in the hex
+    // grid over the changed byte.
+    const QPoint edited = HexCellOf(0x0304);
+    form->StringGridASC->SetCol(edited.x() - 1);
+    form->StringGridASC->SetRow(edited.y());
+    QChar key('x');
+    form->StringGridASCKeyPress(key);
+    form->StringGridHexSetEditText(changedCell.x(), changedCell.y(), "7F");
+
+    for (const auto& [cell, was] : {std::pair{edited, QString("41")}, {changedCell, "42"}}) {
+        for (auto [grid, col] :
+             {std::pair{form->StringGridHex, cell.x()}, {form->StringGridASC, cell.x() - 1}}) {
+            SCOPED_TRACE(grid->objectName().toStdString());
+            EXPECT_TRUE(Role(*grid, col, cell.y(), Qt::FontRole).value<QFont>().bold());
+            EXPECT_NE(Role(*grid, col, cell.y(), Qt::BackgroundRole), changedBackground);
+            EXPECT_TRUE(Marked(*grid, col, cell.y()));
+            EXPECT_TRUE(Role(*grid, col, cell.y(), Qt::ToolTipRole)
+                            .toString()
+                            .endsWith("\nedited, was " + was + " at the read"));
+        }
+    }
+    EXPECT_EQ(form->StringGridHex->Cell(edited.x(), edited.y()), "78");
+    EXPECT_EQ(form->StringGridASC->Cell(edited.x() - 1, edited.y()), "x");
+    // An unedited, unchanged byte is plain.
+    EXPECT_FALSE(Role(*form->StringGridHex, 1, 2, Qt::FontRole).isValid());
+
+    Read("$0300", "32");
+    EXPECT_FALSE(Marked(*form->StringGridHex, edited.x(), edited.y()));
+    EXPECT_FALSE(Role(*form->StringGridHex, edited.x(), edited.y(), Qt::FontRole).isValid());
+}
+
+TEST_F(WorkbenchTest, TooltipsSayWhatTheByteIsOverBothGridsAndNothingOverAPlaceholder) {
+    Poke(0x0401, Bytes{0x4A, 0x00, 0xE9, 0x7E});
+    // An odd address: the first cell shows no byte.
+    Read("$0401", "4");
+    const struct {
+        std::uint32_t address;
+        const char* tip;
+    } cases[] = {
+        {0x0402, "Address 000402\nByte 00 hex, 0 decimal, 00000000 binary\n"
+                 "Character: control code"},
+        {0x0403, "Address 000403\nByte E9 hex, 233 decimal, 11101001 binary\nCharacter: é"},
+        {0x0404, "Address 000404\nByte 7E hex, 126 decimal, 01111110 binary\nCharacter: ~"},
+    };
+    for (const auto& c : cases) {
+        const QPoint cell = HexCellOf(c.address);
+        EXPECT_EQ(Role(*form->StringGridHex, cell.x(), cell.y(), Qt::ToolTipRole).toString(),
+                  QString::fromUtf8(c.tip));
+        EXPECT_EQ(Role(*form->StringGridASC, cell.x() - 1, cell.y(), Qt::ToolTipRole).toString(),
+                  QString::fromUtf8(c.tip));
+    }
+    EXPECT_EQ(form->StringGridHex->Cell(1, 1), "**");
+    EXPECT_EQ(Role(*form->StringGridHex, 1, 1, Qt::ToolTipRole).toString(),
+              "no byte of the block here");
+    EXPECT_EQ(Role(*form->StringGridASC, 15, 1, Qt::ToolTipRole).toString(),
+              "no byte of the block here");
+    // Headers and row labels have none.
+    EXPECT_FALSE(
+        form->StringGridHex->model()->headerData(0, Qt::Horizontal, Qt::ToolTipRole).isValid());
+}
+
+// The WCAG contrast ratio of two colours.
+double Contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(ByteLookTest, MarkedBackgroundsKeepTheTextReadableInLightAndDarkPalettes) {
+    QPalette light(Qt::white);
+    light.setColor(QPalette::Base, Qt::white);
+    light.setColor(QPalette::Text, Qt::black);
+    light.setColor(QPalette::Highlight, QColor(0x30, 0x8C, 0xC6));
+    light.setColor(QPalette::LinkVisited, QColor(0xFF, 0x00, 0xFF));
+    QPalette dark(QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Highlight, QColor(0x2A, 0x82, 0xDA));
+    dark.setColor(QPalette::LinkVisited, QColor(0xA0, 0x70, 0xE0));
+    for (const QPalette& palette : {light, dark, QApplication::palette()}) {
+        const QColor text = palette.color(QPalette::Text);
+        const QColor base = palette.color(QPalette::Base);
+        const auto changed = ui::StoryBackground(palette, ByteStory::ChangedByRead);
+        const auto edited = ui::StoryBackground(palette, ByteStory::EditedLocally);
+        ASSERT_TRUE(changed && edited);
+        EXPECT_FALSE(ui::StoryBackground(palette, ByteStory::Unchanged));
+        EXPECT_GE(Contrast(text, changed->color()), 4.5) << text.name().toStdString();
+        EXPECT_GE(Contrast(text, edited->color()), 4.5) << text.name().toStdString();
+        // Both stand out from the plain cells and from each other.
+        EXPECT_NE(changed->color(), base);
+        EXPECT_NE(edited->color(), base);
+        EXPECT_NE(changed->color(), edited->color());
+    }
+}
+
+// --- Go to and find ------------------------------------------------------------------
+
+TEST_F(WorkbenchTest, GoToMovesTheHexCursorToTheAddressAndTheCharacterCursorFollows) {
+    Read("$FFF0", "40");
+    const struct {
+        const char* text;
+        std::uint32_t address; // the block's own, unreduced
+    } cases[] = {{"$FFF4", 0xFFF4},   {"65525", 0xFFF5}, {"$0005", 0x10005},
+                 {"$10006", 0x10006}, {"-2", 0xFFFE},    {" $FFF0", 0xFFF0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        goToText = c.text;
+        workbench.GoToAction()->trigger();
+        const QPoint cell = HexCellOf(c.address);
+        EXPECT_EQ(HexCursor(), cell);
+        EXPECT_EQ(CharCursor(), QPoint(cell.x() - 1, cell.y()));
+        EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheetEdit);
+    }
+    EXPECT_TRUE(notices.empty());
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(WorkbenchTest, GoToRefusesAnAddressOutsideTheBlockOrNoNumberAndNothingMoves) {
+    Read("$0401", "32");
+    goToText = "$0410";
+    workbench.GoToAction()->trigger();
+    const QPoint start = HexCursor();
+    const QPoint charStart = CharCursor();
+    const struct {
+        const char* text;
+        const char* notice;
+        const char* failure;
+    } cases[] = {
+        {"$0421", "Address $0421 is outside the block.", nullptr},
+        {"1024", "Address $0400 is outside the block.", nullptr},
+        // The block's first byte, at an odd address, is shown in no cell.
+        {"$0401", "No cell shows address $0401.", nullptr},
+        {"$04 10", nullptr, "'$04 10' is not a valid integer value."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        notices.clear();
+        failures.clear();
+        goToText = c.text;
+        workbench.GoToAction()->trigger();
+        EXPECT_EQ(notices, c.notice ? std::vector<QString>{c.notice} : std::vector<QString>{});
+        EXPECT_EQ(failures, c.failure ? std::vector<QString>{c.failure} : std::vector<QString>{});
+        EXPECT_EQ(HexCursor(), start);
+        EXPECT_EQ(CharCursor(), charStart);
+    }
+    // Cancelled: nothing at all.
+    notices.clear();
+    goToText.reset();
+    workbench.GoToAction()->trigger();
+    EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(WorkbenchTest, FindGoesToTheFirstByteFromTheCursorInAddressOrderAndWrapsOnce) {
+    Poke(0x0500, Bytes(64, 0x00));
+    Poke(0x0507, Bytes{0x4A, 0x4B});
+    Poke(0x0522, Bytes{0x4A, 0x4B});
+    Read("$0500", "64");
+    const struct {
+        ui::FindRequest request;
+        std::uint32_t address;
+    } requests[] = {{{"4A 4B", false}, 0x0507}, {{"4a4b", false}, 0x0507}, {{"JK", true}, 0x0507}};
+    for (const auto& r : requests) {
+        SCOPED_TRACE(r.request.pattern.toStdString());
+        goToText = "$0500";
+        workbench.GoToAction()->trigger();
+        findRequest = r.request;
+        workbench.FindAction()->trigger();
+        EXPECT_EQ(HexCursor(), HexCellOf(r.address));
+        // Find starts at the cursor's byte itself.
+        workbench.FindAction()->trigger();
+        EXPECT_EQ(HexCursor(), HexCellOf(r.address));
+        EXPECT_EQ(lastOffered->pattern, r.request.pattern);
+        // Find next goes on behind it, then wraps to the first one.
+        workbench.FindNextAction()->trigger();
+        EXPECT_EQ(HexCursor(), HexCellOf(0x0522));
+        EXPECT_EQ(CharCursor(), HexCellOf(0x0522) - QPoint(1, 0));
+        workbench.FindNextAction()->trigger();
+        EXPECT_EQ(HexCursor(), HexCellOf(0x0507));
+    }
+    EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(WorkbenchTest, FindTellsWhenNothingIsFoundAndNothingMoves) {
+    Poke(0x0600, Bytes(32, 0x00));
+    // Only the block's first byte, at an odd address, holds 0x99: no cell
+    // shows it, so it is not found.
+    unit.Memory()[0x0601] = 0x99;
+    Read("$0601", "32");
+    goToText = "$0610";
+    workbench.GoToAction()->trigger();
+    const QPoint start = HexCursor();
+    const struct {
+        ui::FindRequest request;
+        const char* notice;
+    } cases[] = {
+        {{"99", false}, "The block does not hold the bytes \"99\"."},
+        {{"00 01", false}, "The block does not hold the bytes \"00 01\"."},
+        {{"zz", true}, "The block does not hold the text \"zz\"."},
+        {{"4A 4", false}, "\"4A 4\" is no row of hex bytes such as 4A 4B."},
+        {{QString(QChar(0x4E00)), true}, "The character \u4E00 has no byte."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request.pattern.toStdString());
+        notices.clear();
+        findRequest = c.request;
+        workbench.FindAction()->trigger();
+        EXPECT_EQ(notices, std::vector<QString>{QString::fromUtf8(c.notice)});
+        EXPECT_EQ(HexCursor(), start);
+    }
+}
+
+TEST_F(WorkbenchTest, FindNextWithoutAFindAsksWhatToFind) {
+    Poke(0x0700, Bytes{0x00, 0x00, 0x12, 0x34});
+    Read("$0700", "4");
+    findRequest = ui::FindRequest{"12 34", false};
+    workbench.FindNextAction()->trigger();
+    EXPECT_EQ(HexCursor(), HexCellOf(0x0702));
+}
+
+TEST_F(WorkbenchTest, GoToAndFindByTheirShortcuts) {
+    Poke(0x0800, Bytes(32, 0x00));
+    Poke(0x0810, Bytes{0xAB});
+    Poke(0x0818, Bytes{0xAB});
+    Read("$0800", "32");
+    Show();
+    goToText = "$0805";
+    QTest::keyClick(form.get(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(HexCursor(), HexCellOf(0x0805));
+    findRequest = ui::FindRequest{"AB", false};
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(HexCursor(), HexCellOf(0x0810));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    EXPECT_EQ(HexCursor(), HexCellOf(0x0818));
+}
+
+// --- Copy ------------------------------------------------------------------------
+
+TEST_F(WorkbenchTest, CopyTakesTheCursorCellOfTheFocusedGridOrTheWholeBlockAsADump) {
+    Poke(0x0900, Bytes{0x41, 0x4A, 0x43, 0x44});
+    Read("$0900", "4");
+    Show();
+    form->PageControl1->setCurrentWidget(form->TabSheetEdit);
+    // The hex grid's cursor on the byte at 0x0901 (J), the first cell.
+    form->StringGridHex->SetCol(1);
+    form->StringGridHex->SetRow(1);
+    QApplication::processEvents();
+    for (auto [grid, text] :
+         {std::pair{form->StringGridHex, QString("4A")}, {form->StringGridASC, QString("J")}}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        QApplication::clipboard()->clear();
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), text);
+    }
+    // Ctrl+C typed nothing into the block.
+    EXPECT_EQ(form->MemBlock->Data[1], 0x4A);
+
+    workbench.CopyHexDumpAction()->trigger();
+    const Bytes block{0x41, 0x4A, 0x43, 0x44};
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
+              blockfile::HexDumpText(0x0900, block));
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith("000900  41 4A 43 44"));
+}
+
+} // namespace
+} // namespace zembrit::test

@@ -1,0 +1,33 @@
+// How a byte's cell looks beyond its text: the colours that tell a byte that
+// the last read changed and one edited since, and the tooltip that says what
+// the byte is and was.
+#pragma once
+
+#include "memblock/read_history.h"
+
+#include <QBrush>
+#include <QFont>
+#include <QPalette>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace zembrit::ui {
+
+// The tooltip over a cell that shows no byte.
+inline const QString kNoByteToolTip = QStringLiteral("no byte of the block here");
+
+// The background of a changed or edited byte, made from the palette so that
+// the palette's text stays readable on it in light and dark palettes; none
+// for an unchanged byte.
+std::optional<QBrush> StoryBackground(const QPalette& palette, ByteStory story);
+
+// An edited byte is also drawn bold; none for the others.
+std::optional<QFont> StoryFont(const QFont& base, ByteStory story);
+
+// Several lines: the address (as the row labels write it), the byte in hex,
+// decimal and binary, its character, and what it was where it changed.
+QString ByteToolTip(std::uint32_t address, std::uint8_t byte, const ByteHistory& history);
+
+} // namespace zembrit::ui

@@ -1,0 +1,18 @@
+// Saving the window's block to a file, in the format that the file name's
+// extension picks.
+#pragma once
+
+#include "memblock/mem_block.h"
+
+#include <filesystem>
+
+namespace zembrit::ui {
+
+// Writes Data[0, Length) at remote address Address on, local edits included,
+// whole or not at all: .bin raw bytes, .hex Intel HEX, .srec and .s19
+// S-records (also .s28, .s37), .txt the tool's hex dump; any other name raw
+// bytes, as the tool's --output writes them. Raises the
+// file writer's exception when the file cannot be written.
+void SaveBlockFile(const std::filesystem::path& file, const TMemBlock& block);
+
+} // namespace zembrit::ui

@@ -1,0 +1,9 @@
+# The memory workbench: save, go to, find, copy, colours and tooltips, given
+# to the window by one call in its constructor.
+target_sources(zembrit_window PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/byte_look.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/save_block.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/workbench.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/workbench.h
+    ${CMAKE_CURRENT_LIST_DIR}/workbench_dialogs.cpp)
+target_link_libraries(zembrit_window PUBLIC zembrit_blockfile zembrit_cli)

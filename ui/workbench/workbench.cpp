@@ -1,0 +1,273 @@
+#include "ui/workbench/workbench.h"
+
+#include "app/number_rule.h"
+#include "blockfile/hex_dump.h"
+#include "memblock/block_places.h"
+#include "memblock/byte_search.h"
+#include "ui/Unit1.h"
+#include "ui/edit_text.h"
+#include "ui/error_box.h"
+#include "ui/grid/ansi_charset.h"
+#include "ui/grid/string_grid_model.h"
+#include "ui/workbench/byte_look.h"
+#include "ui/workbench/save_block.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <span>
+
+namespace zembrit::ui {
+
+namespace {
+
+QString Address4(std::uint32_t address) {
+    return QStringLiteral("$%1").arg(address, 4, 16, QLatin1Char('0')).toUpper();
+}
+
+QAction* NewAction(QObject* parent, const QString& text, const QKeySequence& key,
+                   Qt::ShortcutContext context) {
+    auto* action = new QAction(text, parent);
+    action->setShortcut(key);
+    action->setShortcutContext(context);
+    return action;
+}
+
+QAction* Separator(QObject* parent) {
+    auto* separator = new QAction(parent);
+    separator->setSeparator(true);
+    return separator;
+}
+
+} // namespace
+
+TWorkbench::TWorkbench(TForm1& form)
+    : QObject(&form), form_(form), dialogs_(ModalWorkbenchDialogs()) {
+    save_ = NewAction(this, QStringLiteral("Save block as…"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                      Qt::WindowShortcut);
+    goTo_ = NewAction(this, QStringLiteral("Go to address…"), QKeySequence(Qt::CTRL | Qt::Key_G),
+                      Qt::WindowShortcut);
+    find_ = NewAction(this, QStringLiteral("Find…"), QKeySequence(Qt::CTRL | Qt::Key_F),
+                      Qt::WindowShortcut);
+    findNext_ =
+        NewAction(this, QStringLiteral("Find next"), QKeySequence(Qt::Key_F3), Qt::WindowShortcut);
+    copyDump_ = new QAction(QStringLiteral("Copy block as hex dump"), this);
+    for (QAction* action : {save_, goTo_, find_, findNext_, copyDump_}) {
+        action->setEnabled(false);
+    }
+    form_.addActions({save_, goTo_, find_, findNext_});
+    connect(save_, &QAction::triggered, this, &TWorkbench::SaveBlockAs);
+    connect(goTo_, &QAction::triggered, this, &TWorkbench::GoToAddress);
+    connect(find_, &QAction::triggered, this, &TWorkbench::Find);
+    connect(findNext_, &QAction::triggered, this, &TWorkbench::FindNext);
+    connect(copyDump_, &QAction::triggered, this, &TWorkbench::CopyHexDump);
+
+    AddGridMenu(*form_.StringGridHex, 1);
+    AddGridMenu(*form_.StringGridASC, 0);
+
+    // A successful Read refills the grids (one model reset at the end of the
+    // fill); a failed one leaves them. The window's own handler runs first.
+    connect(form_.StringGridHex->model(), &QAbstractItemModel::modelReset, this,
+            [this] { gridsRefilled_ = true; });
+    connect(form_.ButtonReadRead, &QAbstractButton::pressed, this,
+            [this] { gridsRefilled_ = false; });
+    connect(form_.ButtonReadRead, &QAbstractButton::clicked, this, &TWorkbench::AfterReadClick);
+}
+
+void TWorkbench::AddGridMenu(TStringGrid& grid, int firstDataColumn) {
+    auto* copy = NewAction(&grid, QStringLiteral("Copy"), QKeySequence(QKeySequence::Copy),
+                           Qt::WidgetWithChildrenShortcut);
+    connect(copy, &QAction::triggered, this,
+            [&grid] { QGuiApplication::clipboard()->setText(grid.Cell(grid.Col(), grid.Row())); });
+    grid.addActions(
+        {copy, copyDump_, Separator(&grid), save_, Separator(&grid), goTo_, find_, findNext_});
+    grid.setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    if (auto* model = qobject_cast<TStringGridModel*>(grid.model())) {
+        model->SetDecoration([this, &grid, firstDataColumn](int col, int row, int role) {
+            return Decoration(col - firstDataColumn, row, role, grid);
+        });
+    }
+}
+
+void TWorkbench::AfterReadClick() {
+    if (!gridsRefilled_) {
+        return;
+    }
+    gridsRefilled_ = false;
+    const TMemBlock& block = *form_.MemBlock;
+    history_.Record(block.Address, std::span(block.Data.data(), block.Length));
+    for (QAction* action : {save_, goTo_, find_, findNext_, copyDump_}) {
+        action->setEnabled(true);
+    }
+    form_.StringGridHex->viewport()->update();
+    form_.StringGridASC->viewport()->update();
+}
+
+QVariant TWorkbench::Decoration(int dataColumn, int row, int role, const TStringGrid& grid) const {
+    const TMemBlock& block = *form_.MemBlock;
+    const std::int32_t index = block.CellDataIndex(dataColumn, row);
+    if (index < 0) {
+        return role == Qt::ToolTipRole ? QVariant(kNoByteToolTip) : QVariant();
+    }
+    const std::uint8_t byte = block.Data[static_cast<std::size_t>(index)];
+    const ByteHistory story = history_.Of(static_cast<std::size_t>(index), byte);
+    switch (role) {
+    case Qt::ToolTipRole:
+        return ByteToolTip(std::uint32_t{block.Address} + static_cast<std::uint32_t>(index), byte,
+                           story);
+    case Qt::BackgroundRole:
+        if (const auto brush = StoryBackground(grid.palette(), story.story)) {
+            return *brush;
+        }
+        break;
+    case Qt::ForegroundRole:
+        // The palette's text, which the marked backgrounds are made to carry.
+        if (story.story != ByteStory::Unchanged) {
+            return grid.palette().brush(QPalette::Active, QPalette::Text);
+        }
+        break;
+    case Qt::FontRole:
+        if (const auto font = StoryFont(grid.font(), story.story)) {
+            return *font;
+        }
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
+// --- Save ----------------------------------------------------------------------
+
+void TWorkbench::SaveBlockAs() {
+    const QString name = dialogs_.saveFileName(&form_);
+    if (name.isEmpty()) {
+        return;
+    }
+    try {
+        SaveBlockFile(std::filesystem::path(name.toStdU16String()), *form_.MemBlock);
+    } catch (const Exception& e) {
+        dialogs_.fail(&form_, ErrorBoxText(e.Message()));
+    }
+}
+
+// --- Go to and find --------------------------------------------------------------
+
+void TWorkbench::MoveHexCursor(int col, int row) {
+    TStringGrid& grid = *form_.StringGridHex;
+    form_.PageControl1->setCurrentWidget(form_.TabSheetEdit);
+    const QModelIndex target = grid.model()->index(row - grid.FixedRows(), col - grid.FixedCols());
+    // One move: the window's select-cell handler allows it (the cell shows a
+    // byte) and takes the character grid's cursor along.
+    grid.selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+    grid.scrollTo(target);
+    grid.setFocus();
+}
+
+std::int32_t TWorkbench::CursorIndex() const {
+    const TStringGrid& grid = *form_.StringGridHex;
+    return form_.MemBlock->CellDataIndex(grid.Col() - 1, grid.Row());
+}
+
+void TWorkbench::GoToAddress() {
+    const std::optional<QString> text = dialogs_.goToAddress(&form_);
+    if (!text) {
+        return;
+    }
+    std::int32_t number = 0;
+    try {
+        number = StrToInt(EightBitText(*text));
+    } catch (const EConvertError& e) {
+        dialogs_.fail(&form_, ErrorBoxText(e.Message()));
+        return;
+    }
+    // An address keeps its low 16 bits, as the Read page's does.
+    const auto address = static_cast<std::uint16_t>(number);
+    const TMemBlock& block = *form_.MemBlock;
+    const std::optional<std::int32_t> index = IndexOfAddress(block, address);
+    if (!index) {
+        dialogs_.inform(&form_,
+                        QStringLiteral("Address %1 is outside the block.").arg(Address4(address)));
+        return;
+    }
+    const std::optional<GridCell> cell = HexCellOfIndex(block, *index);
+    if (!cell) {
+        dialogs_.inform(&form_, QStringLiteral("No cell shows address %1.").arg(Address4(address)));
+        return;
+    }
+    MoveHexCursor(cell->col, cell->row);
+}
+
+void TWorkbench::Find() {
+    const std::optional<FindRequest> request = dialogs_.find(&form_, lastFind_);
+    if (!request) {
+        return;
+    }
+    lastFind_ = *request;
+    SearchFrom(std::max(CursorIndex(), 0));
+}
+
+void TWorkbench::FindNext() {
+    if (lastFind_.pattern.isEmpty()) {
+        Find();
+        return;
+    }
+    SearchFrom(CursorIndex() + 1);
+}
+
+void TWorkbench::SearchFrom(std::int32_t from) {
+    std::vector<std::uint8_t> pattern;
+    if (lastFind_.text) {
+        for (const QChar ch : lastFind_.pattern) {
+            const std::optional<std::uint8_t> byte = AnsiFromChar(ch);
+            if (!byte) {
+                dialogs_.inform(&form_, QStringLiteral("The character %1 has no byte.").arg(ch));
+                return;
+            }
+            pattern.push_back(*byte);
+        }
+    } else if (auto bytes = HexBytesPattern(lastFind_.pattern.toStdString())) {
+        pattern = std::move(*bytes);
+    } else {
+        dialogs_.inform(
+            &form_,
+            QStringLiteral("\"%1\" is no row of hex bytes such as 4A 4B.").arg(lastFind_.pattern));
+        return;
+    }
+
+    // Only the bytes that a cell shows are searched: the first byte of a
+    // block at an odd address has none.
+    const TMemBlock& block = *form_.MemBlock;
+    const std::int32_t first = block.Length > 0 && !HexCellOfIndex(block, 0) ? 1 : 0;
+    const std::span<const std::uint8_t> shown(block.Data.data() + first,
+                                              static_cast<std::size_t>(block.Length - first));
+    const std::optional<std::size_t> found =
+        FindBytes(shown, pattern, static_cast<std::size_t>(std::max(from - first, 0)));
+    const std::optional<GridCell> cell =
+        found ? HexCellOfIndex(block, static_cast<std::int32_t>(*found) + first) : std::nullopt;
+    if (!cell) {
+        dialogs_.inform(&form_, QStringLiteral("The block does not hold %1 \"%2\".")
+                                    .arg(lastFind_.text ? QStringLiteral("the text")
+                                                        : QStringLiteral("the bytes"))
+                                    .arg(lastFind_.pattern));
+        return;
+    }
+    MoveHexCursor(cell->col, cell->row);
+}
+
+// --- Copy ------------------------------------------------------------------------
+
+void TWorkbench::CopyHexDump() {
+    const TMemBlock& block = *form_.MemBlock;
+    const std::string dump =
+        blockfile::HexDumpText(block.Address, std::span(block.Data.data(), block.Length));
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(dump.data(), dump.size()));
+}
+
+void AttachWorkbench(TForm1& form) {
+    new TWorkbench(form);
+}
+
+} // namespace zembrit::ui

@@ -1,0 +1,38 @@
+// The dialogs and message boxes of the memory workbench, each one a function
+// that the window holds and tests replace: the file to save to, the address
+// to go to, what to find, and the boxes that tell the user something.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace zembrit::ui {
+
+// What the user asks to find: hex bytes ("4A 4B") or a text.
+struct FindRequest {
+    QString pattern;
+    bool text = false; // false: hex bytes
+};
+
+struct WorkbenchDialogs {
+    // The name of the file to save the block to; an empty name: cancelled.
+    std::function<QString(QWidget* parent)> saveFileName;
+    // The typed address; none: cancelled.
+    std::function<std::optional<QString>(QWidget* parent)> goToAddress;
+    // What to find, offering the last request; none: cancelled.
+    std::function<std::optional<FindRequest>(QWidget* parent, const FindRequest& last)> find;
+    // A notice (nothing found, an address outside the block).
+    std::function<void(QWidget* parent, const QString& text)> inform;
+    // A failure (a file that could not be written, an address that is no
+    // number), as the window's error box shows it.
+    std::function<void(QWidget* parent, const QString& text)> fail;
+};
+
+// The modal dialogs and boxes.
+WorkbenchDialogs ModalWorkbenchDialogs();
+
+} // namespace zembrit::ui
