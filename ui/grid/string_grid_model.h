@@ -10,8 +10,6 @@
 
 #include <QAbstractTableModel>
 #include <QString>
-#include <QVariant>
-#include <functional>
 #include <vector>
 
 namespace zembrit::ui {
@@ -42,6 +40,7 @@ public:
     // Colours, fonts and tooltips of the scrollable cells: asked by data() for
     // Qt::ForegroundRole, BackgroundRole, FontRole and ToolTipRole with the
     // cell's classic (column, row). None: the view's defaults.
+    // (std::function and QVariant come with QAbstractTableModel.)
     using CellDecoration = std::function<QVariant(int col, int row, int role)>;
     void SetDecoration(CellDecoration decoration) { decoration_ = std::move(decoration); }
 

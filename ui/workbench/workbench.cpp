@@ -16,7 +16,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <span>
+#include <vector>
 
 namespace zembrit::ui {
 
