@@ -4,11 +4,26 @@
 // runs.
 #include "app/privileges.h"
 #include "cli/run_cli.h"
+#include "cli/standard_output.h"
 
+#include <exception>
 #include <iostream>
 
 int main(int argc, char** argv) {
-    zembrit::cli::CliHooks hooks;
-    hooks.openPort = zembrit::app::OpenPortAndDropPrivileges;
-    return zembrit::cli::RunCli(argc, argv, std::cout, std::cerr, hooks);
+    using namespace zembrit;
+    try {
+        cli::ReserveStandardDescriptors();
+        cli::DescriptorStream out(1);
+        cli::CliHooks hooks;
+        hooks.openPort = app::OpenPortAndDropPrivileges;
+        hooks.dropPrivileges = [] { app::DropPrivileges(); };
+        return cli::RunCli(argc, argv, out, std::cerr, hooks);
+    } catch (const std::exception& e) {
+        std::cerr << "Internal error: " << e.what()
+                  << " (a fault of zembrit-cli; please report it)\n";
+    } catch (...) {
+        std::cerr << "Internal error: an exception of unknown type (a fault of zembrit-cli; "
+                     "please report it)\n";
+    }
+    return kExitInternalError;
 }

@@ -389,6 +389,7 @@ TEST_F(Cli, HelpDocumentsCommandsNumbersAndStatuses) {
     }
 }
 
+#ifdef _WIN32
 TEST_F(Cli, EnableNtOpensTheDeviceAndTouchesNoPort) {
     std::vector<platform::DeviceOpenRequest> opened;
     auto previous = platform::SetDeviceOpener(
@@ -400,6 +401,20 @@ TEST_F(Cli, EnableNtOpensTheDeviceAndTouchesNoPort) {
     EXPECT_EQ(opened[0].path, "\\\\.\\giveio");
     EXPECT_EQ(unit->RegisterReads() + unit->RegisterWrites(), 0u);
 }
+#else
+TEST_F(Cli, EnableNtElsewhereIsRefusedBeforeAnything) {
+    std::vector<platform::DeviceOpenRequest> opened;
+    auto previous = platform::SetDeviceOpener(
+        [&](const platform::DeviceOpenRequest& request) { opened.push_back(request); });
+    const auto result = Run({"--port", "emulated", "enable-nt"});
+    platform::SetDeviceOpener(std::move(previous));
+    EXPECT_EQ(result.status, kExitUsage);
+    EXPECT_EQ(result.err, "enable-nt works only on Windows NT, where the GIVEIO.SYS driver grants "
+                          "port access; this system needs no such step\n");
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(unit, nullptr) << "no port opened";
+}
+#endif
 
 TEST_F(Cli, TheEnableNtFlagOpensTheDeviceBeforeTheCommandInTheSameRun) {
     std::vector<std::uint64_t> accessesWhenOpened;
