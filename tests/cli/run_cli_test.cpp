@@ -365,6 +365,23 @@ TEST_F(Cli, AnOutputFolderThatTakesNoFileFailsBeforeAnyTraffic) {
     EXPECT_TRUE(pauses.empty());
 }
 
+TEST_F(Cli, AFolderOrALinkToOneAsTheOutputFailsBeforeAnyTraffic) {
+    fs::create_directory(Folder() / "sub");
+    fs::create_directory_symlink("sub", Folder() / "link");
+    for (const auto& target : {Folder() / "sub", Folder() / "link"}) {
+        SCOPED_TRACE(target);
+        const auto result = Run({"--port", "emulated", "read", "0", "64", "-o", target.string()});
+        EXPECT_EQ(result.status, kExitOutputFile);
+        EXPECT_EQ(result.err,
+                  "Cannot write " + target.string() + ": " + std::strerror(EISDIR) + "\n");
+        ASSERT_NE(unit, nullptr);
+        EXPECT_TRUE(unit->ReceivedFrames().empty());
+        EXPECT_TRUE(pauses.empty());
+    }
+    EXPECT_TRUE(fs::is_directory(Folder() / "sub"));
+    EXPECT_TRUE(fs::is_symlink(Folder() / "link"));
+}
+
 TEST_F(Cli, AnOutputPathWithoutAFileNameFailsBeforeAnyTraffic) {
     for (const std::string& path : {std::string(), Folder().string() + "/"}) {
         SCOPED_TRACE(path);
