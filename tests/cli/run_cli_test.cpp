@@ -365,6 +365,7 @@ TEST_F(Cli, AnOutputFolderThatTakesNoFileFailsBeforeAnyTraffic) {
     EXPECT_TRUE(pauses.empty());
 }
 
+#ifndef _WIN32 // links to folders are a POSIX matter here
 TEST_F(Cli, AFolderOrALinkToOneAsTheOutputFailsBeforeAnyTraffic) {
     fs::create_directory(Folder() / "sub");
     fs::create_directory_symlink("sub", Folder() / "link");
@@ -381,6 +382,7 @@ TEST_F(Cli, AFolderOrALinkToOneAsTheOutputFailsBeforeAnyTraffic) {
     EXPECT_TRUE(fs::is_directory(Folder() / "sub"));
     EXPECT_TRUE(fs::is_symlink(Folder() / "link"));
 }
+#endif
 
 TEST_F(Cli, AnOutputPathWithoutAFileNameFailsBeforeAnyTraffic) {
     for (const std::string& path : {std::string(), Folder().string() + "/"}) {

@@ -11,9 +11,7 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
 #include <unistd.h>
-#endif
 
 namespace zembrit::platform {
 namespace {
