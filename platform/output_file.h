@@ -34,8 +34,9 @@
 // name (".z" + 8 hex digits + ".tmp", so every target name the file system
 // takes works), removed when the writer is dropped without Commit and when
 // SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2 or SIGALRM ends
-// the process (where that signal still has its default action); SIGKILL
-// leaves it. The target itself is never half-written.
+// the process (where that signal still has its default action; one named
+// temporary file at a time is covered); SIGKILL leaves it. The target itself
+// is never half-written.
 //
 // Elsewhere than on POSIX systems: a temporary file beside the target that
 // replaces it; no rights are carried over.

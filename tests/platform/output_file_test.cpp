@@ -154,6 +154,16 @@ TEST_P(OutputTargets, WrittenWholeOrRefusedBeforeAnyByte) {
     }
 }
 
+// The reader of the FIFO case, and what it received.
+std::thread& FifoReader() {
+    static std::thread reader;
+    return reader;
+}
+std::string& FifoReceived() {
+    static std::string received;
+    return received;
+}
+
 void Unchanged(const fs::path&, const fs::path& target) {
     EXPECT_EQ(ReadFile(target), kOld);
 }
@@ -315,19 +325,20 @@ const TargetCase kTargets[] = {
      [](const fs::path& f) {
          ::mkfifo((f / "fifo").c_str(), 0600);
          // A reader, so that opening for writing goes through.
-         std::thread([fifo = f / "fifo"] {
-             const std::string got = ReadFile(fifo);
-             std::ofstream(fifo.string() + ".got") << got;
-         }).detach();
+         FifoReader() = std::thread([fifo = f / "fifo"] { FifoReceived() = ReadFile(fifo); });
          return f / "fifo";
      },
      false, "",
-     [](const fs::path& f, const fs::path& t) {
-         EXPECT_TRUE(S_ISFIFO(Stat(t).st_mode)) << "still a FIFO";
-         for (int i = 0; i < 2000 && !fs::exists(f / "fifo.got"); ++i) {
-             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+     [](const fs::path&, const fs::path& t) {
+         // Should nothing have been written, a writer of our own ends the
+         // reader's wait.
+         const int release = ::open(t.c_str(), O_WRONLY | O_NONBLOCK);
+         if (release >= 0) {
+             ::close(release);
          }
-         EXPECT_EQ(ReadFile(f / "fifo.got"), kNew);
+         FifoReader().join();
+         EXPECT_TRUE(S_ISFIFO(Stat(t).st_mode)) << "still a FIFO";
+         EXPECT_EQ(FifoReceived(), kNew);
      }},
     {"DeviceIsWrittenInPlace",
      [](const fs::path& f) {
