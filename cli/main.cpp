@@ -19,11 +19,9 @@ int main(int argc, char** argv) {
         hooks.dropPrivileges = [] { app::DropPrivileges(); };
         return cli::RunCli(argc, argv, out, std::cerr, hooks);
     } catch (const std::exception& e) {
-        std::cerr << "Internal error: " << e.what()
-                  << " (a fault of zembrit-cli; please report it)\n";
+        std::cerr << cli::InternalErrorText(e.what()) << '\n';
     } catch (...) {
-        std::cerr << "Internal error: an exception of unknown type (a fault of zembrit-cli; "
-                     "please report it)\n";
+        std::cerr << cli::InternalErrorText("an exception of unknown type") << '\n';
     }
     return kExitInternalError;
 }

@@ -182,8 +182,7 @@ public:
     }
     int operator()(const std::exception& e, int status) const { return (*this)(e.what(), status); }
     int Internal(const std::string& what) const {
-        return (*this)("Internal error: " + what + " (a fault of zembrit-cli; please report it)",
-                       kExitInternalError);
+        return (*this)(InternalErrorText(what), kExitInternalError);
     }
 
 private:
@@ -200,6 +199,10 @@ int CheckOutput(std::ostream& out, const Reporter& report, int status) {
 }
 
 } // namespace
+
+std::string InternalErrorText(const std::string& what) {
+    return "Internal error: " + what + " (a fault of zembrit-cli; please report it)";
+}
 
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
            const CliHooks& hooks) {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
 
 namespace zembrit::cli {
 
@@ -34,6 +35,9 @@ struct CliHooks {
     // here; left empty, nothing is dropped.
     std::function<void()> dropPrivileges;
 };
+
+// The message of a fault of the program itself: "Internal error: WHAT (...)".
+std::string InternalErrorText(const std::string& what);
 
 // Runs one command line. Results go to `out`, messages to `err`; returns the
 // exit status (app/exit_status.h). The chosen port is installed for the run
