@@ -45,6 +45,9 @@ PrivilegeFacts CurrentPrivilegeFacts() {
         cap_free(caps);
     }
     facts.rawioAmbient = cap_get_ambient(CAP_SYS_RAWIO) > 0;
+#else
+    // No user ids and no capabilities: nothing comes from the program file.
+    facts.realUid = facts.effectiveUid = facts.savedUid = 1;
 #endif
     return facts;
 }
