@@ -168,6 +168,70 @@ TEST_F(Program, OutputToStandardOutputAndAFifoIsWrittenInPlace) {
     EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "still a FIFO";
 }
 
+// --- durability -----------------------------------------------------------------
+
+// The calls of a run as strace shows them: "fsync(4) = 0", ...
+std::vector<std::string> TracedCalls(const fs::path& trace) {
+    std::vector<std::string> calls;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        const auto start = line.find_first_not_of("0123456789 ");
+        if (start != std::string::npos) {
+            calls.push_back(line.substr(start));
+        }
+    }
+    return calls;
+}
+
+std::string FdOf(const std::string& call, const std::string& name) {
+    return call.rfind(name + "(", 0) == 0
+               ? call.substr(name.size() + 1, call.find_first_of(",)") - name.size() - 1)
+               : "";
+}
+
+TEST_F(Program, TheFileAndThenItsFolderAreFlushedAroundTheNaming) {
+    if (::system("strace -qq -o /dev/null true > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "strace is not installed or may not trace here";
+    }
+    const auto target = folder_ / "block.bin";
+    for (bool exists : {false, true}) {
+        SCOPED_TRACE(exists ? "replaced" : "new");
+        if (exists) {
+            std::ofstream(target) << "previous";
+        }
+        const auto trace = folder_.string() + ".trace";
+        const std::string command =
+            "strace -f -qq -e trace=openat,fsync,linkat,renameat,renameat2,rename -o " + trace +
+            " " + ZEMBRIT_CLI_PROGRAM + " --port emulated read 0 16 -o " + target.string();
+        ASSERT_EQ(::system(command.c_str()), 0);
+        const auto calls = TracedCalls(trace);
+        fs::remove(trace);
+        EXPECT_EQ(ReadFile(target), "ZEMBRIT EMULATED");
+
+        // The temporary file and its folder, then: flush the file, name it
+        // (and rename it over the old one), flush the folder.
+        std::string file, folder;
+        std::vector<std::string> steps;
+        for (const auto& call : calls) {
+            if (call.find("O_TMPFILE") != std::string::npos) {
+                file = call.substr(call.rfind(" = ") + 3);
+                folder = FdOf(call, "openat");
+            } else if (call.rfind("openat(", 0) != 0 && !file.empty()) {
+                steps.push_back(call.substr(0, call.find('(')));
+                if (steps.back() == "fsync") {
+                    steps.back() += FdOf(call, "fsync") == file ? " file" : " folder";
+                    EXPECT_TRUE(FdOf(call, "fsync") == file || FdOf(call, "fsync") == folder);
+                }
+            }
+        }
+        ASSERT_FALSE(file.empty()) << "no unnamed temporary file";
+        const std::vector<std::string> expected =
+            exists ? std::vector<std::string>{"fsync file", "linkat", "renameat", "fsync folder"}
+                   : std::vector<std::string>{"fsync file", "linkat", "fsync folder"};
+        EXPECT_EQ(steps, expected);
+    }
+}
+
 // --- signals during a read -----------------------------------------------------
 
 // True once the process has its unnamed temporary file (or any file) in
