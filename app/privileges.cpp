@@ -1,5 +1,7 @@
 #include "app/privileges.h"
 
+#include "app/privileged_base.h"
+
 #if defined(__linux__)
 #include <dirent.h>
 #include <grp.h>
@@ -379,6 +381,7 @@ PrivilegeDrop DropPrivileges() {
 #endif
 
 std::shared_ptr<emulator::RemoteUnit> OpenPortAndDropPrivileges(const PortOptions& options) {
+    CheckPortBase(options); // a refused base: before the port is opened
     auto unit = InstallChosenPort(options);
     DropPrivileges();
     return unit;

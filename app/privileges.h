@@ -55,7 +55,8 @@ enum class PrivilegeDrop {
 // Drops every privilege of the process as described above; irreversible.
 PrivilegeDrop DropPrivileges();
 
-// The start-up of both programs: opens the chosen backend, installs it for
+// The start-up of both programs: checks the base (app/privileged_base.h;
+// EPortAccess when refused), opens the chosen backend, installs it for
 // the rest of the process with options.base as the base of new links, then
 // drops every privilege. Returns the emulated unit, if any. Call it while the
 // process has one thread (before the toolkit starts) and on the thread that

@@ -4,6 +4,7 @@
 #include "ui/error_box.h"
 #include "ui/form_fonts.h"
 
+#include "app/exit_status.h"
 #include "app/privileges.h"
 
 #include <CLI/CLI.hpp>
@@ -32,10 +33,12 @@ int RunWindow(int argc, char** argv) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        // --help ends with success; every other refusal with the tool's
+        // status for a bad command line.
+        return cli.exit(e) == 0 ? kExitSuccess : kExitUsage;
     } catch (const Exception& e) {
         std::cerr << "zembrit: " << e.Message() << '\n';
-        return 2;
+        return kExitUsage;
     }
 
     // The port is opened (taking its permission), then every privilege is
@@ -44,9 +47,13 @@ int RunWindow(int argc, char** argv) {
     // in the error box.
     try {
         app::OpenPortAndDropPrivileges(options);
+    } catch (const EPortAccess& e) {
+        // A base that a program privileged by its file may not use.
+        std::cerr << "zembrit: " << e.Message() << '\n';
+        return kExitPortAccess;
     } catch (const app::EPrivilegeDrop& e) {
         std::cerr << "zembrit: " << e.Message() << '\n';
-        return 5;
+        return kExitPrivileges;
     }
 
     QApplication application(argc, argv);

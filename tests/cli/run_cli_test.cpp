@@ -365,6 +365,25 @@ TEST_F(Cli, AnOutputFolderThatTakesNoFileFailsBeforeAnyTraffic) {
     EXPECT_TRUE(pauses.empty());
 }
 
+#ifndef _WIN32 // links to folders are a POSIX matter here
+TEST_F(Cli, AFolderOrALinkToOneAsTheOutputFailsBeforeAnyTraffic) {
+    fs::create_directory(Folder() / "sub");
+    fs::create_directory_symlink("sub", Folder() / "link");
+    for (const auto& target : {Folder() / "sub", Folder() / "link"}) {
+        SCOPED_TRACE(target);
+        const auto result = Run({"--port", "emulated", "read", "0", "64", "-o", target.string()});
+        EXPECT_EQ(result.status, kExitOutputFile);
+        EXPECT_EQ(result.err,
+                  "Cannot write " + target.string() + ": " + std::strerror(EISDIR) + "\n");
+        ASSERT_NE(unit, nullptr);
+        EXPECT_TRUE(unit->ReceivedFrames().empty());
+        EXPECT_TRUE(pauses.empty());
+    }
+    EXPECT_TRUE(fs::is_directory(Folder() / "sub"));
+    EXPECT_TRUE(fs::is_symlink(Folder() / "link"));
+}
+#endif
+
 TEST_F(Cli, AnOutputPathWithoutAFileNameFailsBeforeAnyTraffic) {
     for (const std::string& path : {std::string(), Folder().string() + "/"}) {
         SCOPED_TRACE(path);
@@ -389,6 +408,7 @@ TEST_F(Cli, HelpDocumentsCommandsNumbersAndStatuses) {
     }
 }
 
+#ifdef _WIN32
 TEST_F(Cli, EnableNtOpensTheDeviceAndTouchesNoPort) {
     std::vector<platform::DeviceOpenRequest> opened;
     auto previous = platform::SetDeviceOpener(
@@ -400,6 +420,20 @@ TEST_F(Cli, EnableNtOpensTheDeviceAndTouchesNoPort) {
     EXPECT_EQ(opened[0].path, "\\\\.\\giveio");
     EXPECT_EQ(unit->RegisterReads() + unit->RegisterWrites(), 0u);
 }
+#else
+TEST_F(Cli, EnableNtElsewhereIsRefusedBeforeAnything) {
+    std::vector<platform::DeviceOpenRequest> opened;
+    auto previous = platform::SetDeviceOpener(
+        [&](const platform::DeviceOpenRequest& request) { opened.push_back(request); });
+    const auto result = Run({"--port", "emulated", "enable-nt"});
+    platform::SetDeviceOpener(std::move(previous));
+    EXPECT_EQ(result.status, kExitUsage);
+    EXPECT_EQ(result.err, "enable-nt works only on Windows NT, where the GIVEIO.SYS driver grants "
+                          "port access; this system needs no such step\n");
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(unit, nullptr) << "no port opened";
+}
+#endif
 
 TEST_F(Cli, TheEnableNtFlagOpensTheDeviceBeforeTheCommandInTheSameRun) {
     std::vector<std::uint64_t> accessesWhenOpened;
