@@ -1,15 +1,51 @@
 #include "ui/grid/grid_delegate.h"
 
+#include "ui/grid/cell_editor_host.h"
 #include "ui/grid/edit_mask.h"
-#include "ui/grid/string_grid.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 
 namespace zembrit::ui {
+namespace {
 
-TGridDelegate::TGridDelegate(TStringGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+// What a non-printing character is drawn as.
+constexpr QChar kControlMark(0x00B7); // middle dot
+
+bool IsNonPrinting(QChar ch) {
+    return ch.category() == QChar::Other_Control;
+}
+
+// Halfway between a text colour and its background.
+QColor Dimmed(const QColor& text, const QColor& background) {
+    return QColor::fromRgbF((text.redF() + background.redF()) / 2,
+                            (text.greenF() + background.greenF()) / 2,
+                            (text.blueF() + background.blueF()) / 2);
+}
+
+} // namespace
+
+TGridDelegate::TGridDelegate(TCellEditorHost& host, QWidget* view)
+    : QStyledItemDelegate(view), host_(host), view_(view) {}
+
+void TGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (option->text.size() != 1 || !IsNonPrinting(option->text[0])) {
+        return;
+    }
+    option->text = QString(kControlMark);
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        QPalette& palette = option->palette;
+        palette.setColor(
+            group, QPalette::Text,
+            Dimmed(palette.color(group, QPalette::Text), palette.color(group, QPalette::Base)));
+        palette.setColor(group, QPalette::HighlightedText,
+                         Dimmed(palette.color(group, QPalette::HighlightedText),
+                                palette.color(group, QPalette::Highlight)));
+    }
+}
 
 QWidget* TGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                      const QModelIndex& index) const {
@@ -28,7 +64,7 @@ QWidget* TGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
             return;
         }
         lastReported_ = text;
-        grid_->ReportEditText(edited_, text);
+        host_.EditTextChanged(edited_, text);
     });
     return editor;
 }
@@ -40,7 +76,7 @@ void TGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) con
     }
     const QString text = index.data(Qt::EditRole).toString();
     if (!setUp_ || lineEdit != editor_) {
-        lineEdit->setInputMask(TranslateEditMask(grid_->EditMaskFor(index)));
+        lineEdit->setInputMask(TranslateEditMask(host_.EditMaskFor(index)));
         lineEdit->setText(text);
         lineEdit->setModified(false);
         lastReported_ = lineEdit->displayText();
@@ -83,20 +119,8 @@ bool TGridDelegate::eventFilter(QObject* watched, QEvent* event) {
         return QStyledItemDelegate::eventFilter(watched, event);
     }
     if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key != grid_->ForwardedKey()) {
-            QPointer<QWidget> alive(editor);
-            TStringGrid::TypedKey typed = grid_->AskTypedKey(key);
-            if (typed.consumed || alive == nullptr || !alive->isVisible()) {
-                return true;
-            }
-            if (typed.replacement) {
-                const QKeyEvent* saved = grid_->forwardedKey_;
-                grid_->forwardedKey_ = typed.replacement.get();
-                QCoreApplication::sendEvent(editor, typed.replacement.get());
-                grid_->forwardedKey_ = saved;
-                return true;
-            }
+        if (host_.RouteEditorKey(editor, static_cast<QKeyEvent*>(event))) {
+            return true;
         }
     } else if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -108,7 +132,7 @@ bool TGridDelegate::eventFilter(QObject* watched, QEvent* event) {
         }
         // A click into the grid: the grid asks SelectCell first and closes the
         // editor only when the cursor really moves.
-        if (reason == Qt::MouseFocusReason && QApplication::focusWidget() == grid_) {
+        if (reason == Qt::MouseFocusReason && QApplication::focusWidget() == view_) {
             return false;
         }
     }

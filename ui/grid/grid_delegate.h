@@ -1,8 +1,14 @@
 // The in-place cell editor of a string grid: a frameless QLineEdit with the
 // cell's edit mask. It knows the cell it edits, reports each change of its
-// text (once per distinct text) with that cell, asks the grid's KeyPress event
-// for every typed key, and stays open when its window loses the focus to a
+// text (once per distinct text) with that cell, lets the grid route every key
+// the editor receives, and stays open when its window loses the focus to a
 // message box or popup.
+//
+// It also draws the cells: a cell whose text is one non-printing character
+// (a control code such as 0x00 to 0x1F or 0x7F) shows a middle dot in a dim
+// colour, halfway between the text and its background, so that such a cell
+// differs from a blank and from a printable character in light and dark
+// palettes alike. The cell's text stays what it is.
 #pragma once
 
 #include <QLineEdit>
@@ -12,12 +18,14 @@
 
 namespace zembrit::ui {
 
-class TStringGrid;
+class TCellEditorHost;
 
 class TGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    explicit TGridDelegate(TStringGrid* grid);
+    // `view` is the grid's widget: a click into it closes no editor by
+    // itself (the grid decides).
+    TGridDelegate(TCellEditorHost& host, QWidget* view);
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
@@ -33,10 +41,12 @@ public:
     void Forget();
 
 protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TStringGrid* grid_;
+    TCellEditorHost& host_;
+    QWidget* view_;
     mutable QPointer<QLineEdit> editor_;
     mutable QPersistentModelIndex edited_;
     mutable QString lastReported_;

@@ -5,24 +5,10 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <concepts>
 #include <string_view>
 
 namespace zembrit::ui::test {
 namespace {
-
-// What the memory block asks of a grid it fills.
-template <typename Grid>
-concept MemBlockGrid = requires(Grid& g, const Grid& cg, int n, std::string_view text) {
-    { cg.ColCount() } -> std::convertible_to<int>;
-    { cg.RowCount() } -> std::convertible_to<int>;
-    g.SetRowCount(n);
-    g.SetColWidth(n, n);
-    g.SetCell(n, n, text);
-    g.Hide();
-    g.Show();
-};
-static_assert(MemBlockGrid<TStringGrid>);
 
 using namespace std::string_view_literals;
 
@@ -153,6 +139,29 @@ TEST(StringGridBulkFill, AHiddenFillIsPublishedWithOneSignal) {
     grid->Hide();
     grid->Show();
     EXPECT_EQ(spy.Total(), 2);
+}
+
+TEST(StringGridBulkFill, AnUpdateWhileShownIsPublishedAtItsEnd) {
+    QWidget window;
+    auto* grid = new TStringGrid(&window);
+    ConfigureHexGrid(*grid, 3);
+    window.show();
+    ModelSignals spy(grid->model());
+    grid->BeginUpdate();
+    grid->BeginUpdate(); // updates do not nest
+    EXPECT_TRUE(grid->Updating());
+    grid->SetRowCount(40);
+    grid->SetCell(2, 30, "AB");
+    EXPECT_EQ(spy.Total(), 0);
+    EXPECT_EQ(grid->model()->rowCount(), 2) << "the view still has the old rows";
+    grid->EndUpdate();
+    EXPECT_FALSE(grid->Updating());
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_EQ(spy.resets.size(), 1);
+    EXPECT_EQ(spy.Total(), 1);
+    EXPECT_EQ(grid->model()->data(grid->model()->index(29, 1)).toString(), QStringLiteral("AB"));
+    grid->EndUpdate(); // none in progress: nothing happens
+    EXPECT_EQ(spy.Total(), 1);
 }
 
 TEST(StringGridBulkFill, AVisibleGridReportsEachCell) {
