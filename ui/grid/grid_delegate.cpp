@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QPainter>
 
 namespace zembrit::ui {
 namespace {
@@ -24,14 +26,77 @@ QColor Dimmed(const QColor& text, const QColor& background) {
                             (text.blueF() + background.blueF()) / 2);
 }
 
+bool IsMarked(const QString& text) {
+    return text.size() == 1 && IsNonPrinting(text[0]);
+}
+
 } // namespace
 
 TGridDelegate::TGridDelegate(TCellEditorHost& host, QWidget* view)
     : QStyledItemDelegate(view), host_(host), view_(view) {}
 
+void TGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const {
+    constexpr QStyle::State kThroughStyle =
+        QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_Editing;
+    if (option.state & kThroughStyle) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty()) {
+        return;
+    }
+    const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (option.state & QStyle::State_Active) ? QPalette::Active
+                                                                               : QPalette::Inactive;
+    QColor colour = option.palette.color(group, QPalette::Text);
+    if (IsMarked(text)) {
+        text = QString(kControlMark);
+        colour = Dimmed(colour, option.palette.color(group, QPalette::Base));
+    }
+    const QWidget* widget = option.widget;
+    const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
+    const LaidOutText& laidOut = LaidOut(text, option.font);
+    const int top = textRect.top() + (textRect.height() - fontHeight_) / 2;
+
+    painter->save();
+    painter->setFont(option.font);
+    painter->setPen(colour);
+    if (laidOut.width > textRect.width()) {
+        painter->setClipRect(option.rect, Qt::IntersectClip);
+    }
+    painter->drawStaticText(QPoint(textRect.left(), top), laidOut.text);
+    painter->restore();
+}
+
+const TGridDelegate::LaidOutText& TGridDelegate::LaidOut(const QString& text,
+                                                         const QFont& font) const {
+    // Enough for every hex pair and character with room to spare; a grid
+    // with more distinct texts starts over now and then.
+    constexpr qsizetype kMostTexts = 2048;
+    if (font != laidOutFont_ || laidOut_.size() >= kMostTexts) {
+        laidOut_.clear();
+        laidOutFont_ = font;
+        fontHeight_ = QFontMetrics(font).height();
+    }
+    auto found = laidOut_.find(text);
+    if (found == laidOut_.end()) {
+        LaidOutText entry;
+        entry.text.setText(text);
+        entry.text.setTextFormat(Qt::PlainText);
+        entry.text.prepare(QTransform(), font);
+        entry.width = QFontMetrics(font).horizontalAdvance(text);
+        found = laidOut_.insert(text, std::move(entry));
+    }
+    return *found;
+}
+
 void TGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
-    if (option->text.size() != 1 || !IsNonPrinting(option->text[0])) {
+    if (!IsMarked(option->text)) {
         return;
     }
     option->text = QString(kControlMark);

@@ -11,9 +11,12 @@
 // palettes alike. The cell's text stays what it is.
 #pragma once
 
+#include <QFont>
+#include <QHash>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 
 namespace zembrit::ui {
@@ -26,6 +29,12 @@ public:
     // `view` is the grid's widget: a click into it closes no editor by
     // itself (the grid decides).
     TGridDelegate(TCellEditorHost& host, QWidget* view);
+
+    // Cells other than the cursor's are drawn directly: the text alone, at the
+    // place the style gives an item's text (left, vertically centred, inside
+    // the focus frame's margin). The cursor's cell goes through the style.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
@@ -45,12 +54,24 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A cell text laid out once for the font it is drawn in: a grid shows a
+    // few hundred distinct texts (hex pairs, characters), so painting reuses
+    // them instead of shaping each cell's text again.
+    struct LaidOutText {
+        QStaticText text;
+        int width = 0;
+    };
+    const LaidOutText& LaidOut(const QString& text, const QFont& font) const;
+
     TCellEditorHost& host_;
     QWidget* view_;
     mutable QPointer<QLineEdit> editor_;
     mutable QPersistentModelIndex edited_;
     mutable QString lastReported_;
     mutable bool setUp_ = false;
+    mutable QFont laidOutFont_;
+    mutable int fontHeight_ = 0;
+    mutable QHash<QString, LaidOutText> laidOut_;
 };
 
 } // namespace zembrit::ui

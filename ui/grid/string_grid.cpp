@@ -1,8 +1,8 @@
 #include "ui/grid/string_grid.h"
 
-#include "ui/grid/cell_text.h"
 #include "ui/grid/errors.h"
 #include "ui/grid/grid_delegate.h"
+#include "ui/grid/grid_header.h"
 #include "ui/grid/grid_selection_model.h"
 #include "ui/grid/string_grid_model.h"
 
@@ -24,6 +24,8 @@ constexpr int kGridLine = 1;
 TStringGrid::TStringGrid(QWidget* parent)
     : QTableView(parent), model_(new TStringGridModel(this)),
       delegate_(new TGridDelegate(*this, this)) {
+    setHorizontalHeader(new TGridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new TGridHeader(Qt::Vertical, this));
     setModel(model_);
     QItemSelectionModel* qtSelection = selectionModel();
     setSelectionModel(new TGridSelectionModel(
@@ -194,7 +196,7 @@ void TStringGrid::CheckCell(int col, int row) const {
 
 void TStringGrid::SetCell(int col, int row, std::string_view text) {
     CheckCell(col, row);
-    model_->SetText(col, row, CellTextFromBytes(text));
+    model_->SetBytes(col, row, text);
 }
 
 void TStringGrid::SetCellText(int col, int row, const QString& text) {
@@ -209,7 +211,7 @@ QString TStringGrid::Cell(int col, int row) const {
 
 std::string TStringGrid::CellBytes(int col, int row) const {
     CheckCell(col, row);
-    return CellTextToBytes(model_->Text(col, row));
+    return model_->Bytes(col, row);
 }
 
 void TStringGrid::SetEditable(bool editable) {

@@ -82,6 +82,32 @@ TEST(StringGridCells, ResizingKeepsTheTextsOfCellsThatRemain) {
     EXPECT_EQ(grid.model()->rowCount(), 1);
 }
 
+// Texts that are not short 8-bit texts (an editor may deliver any text) are
+// kept exactly, also through changes of the dimensions, and a short text
+// written over them takes their place.
+TEST(StringGridCells, AnyTextIsKeptThroughResizes) {
+    TStringGrid grid;
+    ConfigureHexGrid(grid, 4);
+    const QString euro = QStringLiteral("4\u20AC");
+    const QString longText = QStringLiteral("0123456789ABCDEF");
+    grid.SetCellText(2, 1, euro);
+    grid.SetCellText(3, 2, longText);
+    grid.SetCellText(4, 3, euro);
+    grid.SetColCount(10);
+    grid.SetRowCount(3); // drops row 3
+    EXPECT_EQ(grid.Cell(2, 1), euro);
+    EXPECT_EQ(grid.CellBytes(2, 1), "4?");
+    EXPECT_EQ(grid.Cell(3, 2), longText);
+    EXPECT_EQ(grid.CellBytes(3, 2), longText.toStdString());
+    grid.SetRowCount(4);
+    EXPECT_EQ(grid.Cell(4, 3), QString()) << "a row that went and came back is empty";
+    grid.SetCell(2, 1, "AB");
+    EXPECT_EQ(grid.Cell(2, 1), QStringLiteral("AB"));
+    grid.SetColCount(17);
+    EXPECT_EQ(grid.Cell(2, 1), QStringLiteral("AB"));
+    EXPECT_EQ(grid.Cell(3, 2), longText);
+}
+
 // Counts every signal by which a model tells its views about changes.
 struct ModelSignals {
     explicit ModelSignals(QAbstractItemModel* model)
