@@ -1,5 +1,6 @@
 // A console reporter that also keeps each benchmark's CPU and wall time per
-// iteration, to print ratios between two benchmarks at the end.
+// iteration (the median with --benchmark_repetitions), to print ratios
+// between two benchmarks at the end.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -16,9 +17,9 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
-                times_[run.benchmark_name()] = {run.GetAdjustedCPUTime(),
-                                                run.GetAdjustedRealTime()};
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (median || (run.run_type == Run::RT_Iteration && run.repetitions <= 1)) {
+                times_[run.run_name.str()] = {run.GetAdjustedCPUTime(), run.GetAdjustedRealTime()};
             }
         }
     }
