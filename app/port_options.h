@@ -12,7 +12,7 @@
 
 #include "emulator/remote_unit.h"
 #include "platform/exception.h"
-#include "platform/port.h"
+#include "platform/machine.h"
 #include "remote/talk64.h"
 
 #include <cstdint>
@@ -43,8 +43,8 @@ PortKind ParsePortKind(std::string_view text);
 std::string_view PortKindName(PortKind kind);
 
 // A base by the number rule (with "0x" too). EConvertError for a text that is
-// not a number; EOptionError for a value outside 0..0xFFFD, where the three
-// registers would not fit.
+// not a number; EOptionError for a value above platform::kHighestPortBase
+// (0xFFFD), where the three registers would not fit.
 std::uint16_t ParsePortBase(std::string_view text);
 
 struct OpenedPort {
@@ -56,21 +56,36 @@ struct OpenedPort {
 // Opens the chosen backend for the registers at options.base.
 OpenedPort OpenPort(const PortOptions& options);
 
-// Opens the chosen backend, installs it as the process-wide port and makes
-// options.base the base of new links. Returns the emulated unit, if any.
-std::shared_ptr<emulator::RemoteUnit> InstallChosenPort(const PortOptions& options);
+struct OpenedMachine {
+    std::unique_ptr<platform::Machine> machine;
+    // The far end when the kind is emulated, else null.
+    std::shared_ptr<emulator::RemoteUnit> unit;
+};
 
-// Installs the chosen backend and base for the lifetime of the guard.
+// The one place where the machine is put together: the chosen backend at
+// options.base, with `pause` and `opener` (empty: the system's).
+OpenedMachine OpenMachine(const PortOptions& options, platform::PauseHandler pause = {},
+                          platform::DeviceOpener opener = {});
+
+// Opens the machine as OpenMachine does and chooses it for the rest of the
+// process (once). Returns the emulated unit, if any.
+std::shared_ptr<emulator::RemoteUnit> ChooseStartupMachine(const PortOptions& options,
+                                                           platform::PauseHandler pause = {},
+                                                           platform::DeviceOpener opener = {});
+
+// Installs the machine of OpenMachine for the lifetime of the guard.
 class ScopedChosenPort {
 public:
-    explicit ScopedChosenPort(const PortOptions& options);
+    explicit ScopedChosenPort(const PortOptions& options, platform::PauseHandler pause = {},
+                              platform::DeviceOpener opener = {});
     // The emulated unit when the kind is emulated, else null.
     const std::shared_ptr<emulator::RemoteUnit>& Unit() const { return unit_; }
+    platform::Machine& Machine() { return scope_.Get(); }
 
 private:
-    ScopedChosenPort(OpenedPort opened, std::uint16_t base);
+    explicit ScopedChosenPort(OpenedMachine opened);
     std::shared_ptr<emulator::RemoteUnit> unit_;
-    platform::ScopedPort scope_;
+    platform::ScopedMachine scope_;
 };
 
 // Registers --port and --base on `app`; their values land in `options` while

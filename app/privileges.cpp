@@ -378,8 +378,10 @@ PrivilegeDrop DropPrivileges() {
 
 #endif
 
-std::shared_ptr<emulator::RemoteUnit> OpenPortAndDropPrivileges(const PortOptions& options) {
-    auto unit = InstallChosenPort(options);
+std::shared_ptr<emulator::RemoteUnit> OpenPortAndDropPrivileges(const PortOptions& options,
+                                                                platform::PauseHandler pause,
+                                                                platform::DeviceOpener opener) {
+    auto unit = ChooseStartupMachine(options, std::move(pause), std::move(opener));
     DropPrivileges();
     return unit;
 }

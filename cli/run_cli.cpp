@@ -1,6 +1,7 @@
 #include "cli/run_cli.h"
 
 #include "app/number_rule.h"
+#include "app/port_advice.h"
 #include "app/port_options.h"
 #include "app/privileges.h"
 #include "cli/block_view.h"
@@ -163,9 +164,9 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         std::optional<app::ScopedChosenPort> scopedPort;
         std::shared_ptr<emulator::RemoteUnit> unit;
         if (hooks.openPort) {
-            unit = hooks.openPort(options);
+            unit = hooks.openPort(options, hooks.pause, hooks.opener);
         } else {
-            unit = scopedPort.emplace(options).Unit();
+            unit = scopedPort.emplace(options, hooks.pause, hooks.opener).Unit();
         }
         if (hooks.onEmulatedUnit && unit) {
             hooks.onEmulatedUnit(unit);
@@ -177,7 +178,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     } catch (const EPortTimeout& e) {
         return Report(err, e, kExitExchangeFailed);
     } catch (const EPortAccess& e) {
-        return Report(err, e, kExitPortAccess);
+        err << app::PortAccessText(e, app::FrontEnd::Tool) << '\n';
+        return kExitPortAccess;
     } catch (const EOutputFile& e) {
         return Report(err, e, kExitOutputFile);
     } catch (const app::EPrivilegeDrop& e) {

@@ -1,7 +1,6 @@
 #include "remote/remote64.h"
 
-#include "platform/device.h"
-#include "platform/pause.h"
+#include "platform/machine.h"
 #include "remote/errors.h"
 
 #include <algorithm>
@@ -10,15 +9,17 @@
 namespace zembrit {
 
 namespace {
-constexpr char kWaitFailed[] = "Error waiting for port response";
 constexpr char kGiveIoDevice[] = "\\\\.\\giveio";
 } // namespace
 
-TRemote64::TRemote64() : Link(std::make_unique<TTalk64>()) {}
+TRemote64::TRemote64() : TRemote64(platform::ChosenMachine()) {}
+
+TRemote64::TRemote64(platform::Machine& machine)
+    : Link(std::make_unique<TTalk64>(machine.GetPort())), machine_(machine) {}
 
 void TRemote64::EnableNTPortAccess() {
-    platform::OpenDeviceAndKeep({kGiveIoDevice, platform::kGenericRead, 0, platform::kOpenExisting,
-                                 platform::kFileAttributeNormal});
+    machine_.OpenDevice({kGiveIoDevice, platform::kGenericRead, 0, platform::kOpenExisting,
+                         platform::kFileAttributeNormal});
 }
 
 void TRemote64::Reset() {
@@ -45,11 +46,11 @@ void TRemote64::PrintAt(std::string_view Text, std::uint8_t X, std::uint8_t Y) {
     Buffer[0] = Y;
     Buffer[1] = X;
     Link->SendBytes(Buffer, 2);
-    platform::Pause(PrintAckPauseMs);
+    machine_.Pause(PrintAckPauseMs);
     Link->ClearData();
     Link->ReceiveBytes(Buffer, 1);
     if (Buffer[0] != AckPrint) {
-        throw EPortTimeout(kWaitFailed);
+        throw EPortTimeout(kWaitFailedMessage);
     }
     const auto n = Text.size();
     std::transform(Text.begin(), Text.end(), Buffer.begin(),
@@ -74,10 +75,10 @@ void TRemote64::ReadMemory(std::span<std::uint8_t> Dest, std::uint16_t Address,
     Buffer[6] = static_cast<std::uint8_t>(Length >> 8);
     Buffer[7] = static_cast<std::uint8_t>(Length & 0xFF);
     Link->SendBytes(Buffer, 8);
-    platform::Pause(ReadAckPauseMs);
+    machine_.Pause(ReadAckPauseMs);
     Link->ReceiveBytes(Buffer, 1);
     if (Buffer[0] != AckRead) {
-        throw EPortTimeout("(" + std::to_string(Buffer[0]) + ") " + kWaitFailed);
+        throw EPortTimeout("(" + std::to_string(Buffer[0]) + ") " + kWaitFailedMessage);
     }
     Link->ReceiveBytes(Dest, Length);
 }

@@ -7,6 +7,7 @@
 // Every frame is staged in Buffer from index 0; no frame allocates.
 #pragma once
 
+#include "platform/machine.h"
 #include "remote/talk64.h"
 
 #include <array>
@@ -33,8 +34,11 @@ inline constexpr std::size_t MaxPrintTextLength = RemoteBufferSize - 1;
 
 class TRemote64 {
 public:
-    // Create: makes the link, bound to the configured port base. Touches no port.
+    // Create: makes the link on the machine chosen at start-up (its port and
+    // base, its pause and device opener). Touches no port.
     TRemote64();
+    // The same on `machine`, which outlives the object.
+    explicit TRemote64(platform::Machine& machine);
     static std::unique_ptr<TRemote64> Create() { return std::make_unique<TRemote64>(); }
 
     TRemote64(const TRemote64&) = delete;
@@ -67,6 +71,9 @@ public:
 
     const std::unique_ptr<TTalk64> Link;
     std::array<std::uint8_t, RemoteBufferSize> Buffer{};
+
+private:
+    platform::Machine& machine_;
 };
 
 } // namespace zembrit

@@ -1,6 +1,6 @@
 #include "remote/talk64.h"
 
-#include "platform/port.h"
+#include "platform/machine.h"
 #include "remote/errors.h"
 
 #include <string>
@@ -8,8 +8,6 @@
 namespace zembrit {
 
 namespace {
-constexpr char kWaitFailed[] = "Error waiting for port response";
-
 // Control register bits.
 constexpr std::uint8_t kStrobe = 0x01;
 constexpr std::uint8_t kAutoFeed = 0x02; // remote's acknowledge while sending
@@ -29,16 +27,16 @@ void CheckCount(std::int32_t count, std::size_t size) {
 }
 } // namespace
 
-TTalk64::TTalk64() : TTalk64(platform::ConfiguredPortBase()) {}
+TTalk64::TTalk64() : TTalk64(platform::ChosenMachine().GetPort()) {}
 
-TTalk64::TTalk64(std::uint16_t portBase) : PortBase(portBase) {}
+TTalk64::TTalk64(platform::Port& port) : PortBase(port.Base()), port_(port) {}
 
 std::uint8_t TTalk64::ReadPort(std::uint16_t Port) {
-    return platform::CurrentPort().Read(Port);
+    return port_.Read(Port);
 }
 
 void TTalk64::WritePort(std::uint16_t Port, std::uint8_t Value) {
-    platform::CurrentPort().Write(Port, Value);
+    port_.Write(Port, Value);
 }
 
 void TTalk64::WaitForSet(std::uint16_t Port, std::uint8_t Mask, std::int32_t Limit) {
@@ -51,7 +49,7 @@ void TTalk64::WaitForSet(std::uint16_t Port, std::uint8_t Mask, std::int32_t Lim
             --n;
         }
     }
-    throw EPortTimeout(kWaitFailed);
+    throw EPortTimeout(kWaitFailedMessage);
 }
 
 void TTalk64::WaitForClear(std::uint16_t Port, std::uint8_t Mask, std::int32_t Limit) {
@@ -64,7 +62,7 @@ void TTalk64::WaitForClear(std::uint16_t Port, std::uint8_t Mask, std::int32_t L
             --n;
         }
     }
-    throw EPortTimeout(kWaitFailed);
+    throw EPortTimeout(kWaitFailedMessage);
 }
 
 void TTalk64::ClearData() {

@@ -4,25 +4,30 @@
 // status at PortBase + 1, control at PortBase + 2). Each wait is a loop of
 // port reads that gives up after a number of reads and raises EPortTimeout.
 // Every access goes through ReadPort and WritePort, and those through the
-// process-wide port of platform/port.h.
+// port the link was given when it was made.
 #pragma once
+
+#include "platform/port.h"
 
 #include <cstdint>
 #include <span>
 
 namespace zembrit {
 
-inline constexpr std::uint16_t DefaultPortBase = 888; // 0x378
+inline constexpr std::uint16_t DefaultPortBase = platform::kDefaultPortBase; // 888, 0x378
 inline constexpr std::int32_t PortWaitLimit = 800000;
 
 class TTalk64 {
 public:
-    // Create: binds the link to the configured base (DefaultPortBase unless a
-    // setting picked another); touches no port.
+    // Create: binds the link to the port chosen at start-up (at
+    // DefaultPortBase unless the start-up picked another base); touches no
+    // port.
     TTalk64();
-    explicit TTalk64(std::uint16_t portBase);
+    // A link on `port`, at the port's base; `port` outlives the link.
+    explicit TTalk64(platform::Port& port);
 
-    // I/O address of the data register; fixed for the life of the link.
+    // I/O address of the data register: the port's base, fixed for the life
+    // of the link.
     const std::uint16_t PortBase;
 
     std::uint8_t ReadPort(std::uint16_t Port);
@@ -44,6 +49,8 @@ public:
     void ReceiveBytes(std::span<std::uint8_t> Dest, std::int32_t Count);
 
 private:
+    platform::Port& port_;
+
     std::uint16_t DataPort() const { return PortBase; }
     std::uint16_t StatusPort() const { return static_cast<std::uint16_t>(PortBase + 1); }
     std::uint16_t ControlPort() const { return static_cast<std::uint16_t>(PortBase + 2); }

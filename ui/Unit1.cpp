@@ -1,5 +1,6 @@
 #include "ui/Unit1.h"
 
+#include "app/port_advice.h"
 #include "platform/exception.h"
 #include "remote/remote64.h"
 #include "ui/edit_text.h"
@@ -63,6 +64,8 @@ template <typename Command> void TForm1::RunCommand(Command&& command) {
         WaitCursor wait;
         command();
         return;
+    } catch (const EPortAccess& e) {
+        failure = ErrorBoxText(app::PortAccessText(e, app::FrontEnd::Window));
     } catch (const Exception& e) {
         failure = ErrorBoxText(e.Message());
     } catch (const std::exception& e) {

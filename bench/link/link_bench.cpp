@@ -5,8 +5,7 @@
 // first read, two status reads, two data writes), and the CPU time of a read
 // of 34,001 bytes with the pauses replaced.
 #include "emulator/emulated_port.h"
-#include "platform/pause.h"
-#include "platform/port.h"
+#include "platform/machine.h"
 #include "remote/remote64.h"
 
 #include <benchmark/benchmark.h>
@@ -25,10 +24,9 @@ class ReadyUnit {
 public:
     ReadyUnit()
         : unit_(std::make_shared<emulator::RemoteUnit>()),
-          scope_(std::make_unique<emulator::EmulatedPort>(unit_, DefaultPortBase)),
-          pause_([](std::uint32_t) {}) {
+          scope_(std::make_unique<emulator::EmulatedPort>(unit_, DefaultPortBase),
+                 [](std::uint32_t) {}) {
         unit_->SetAnswerDelay(0);
-        platform::SetConfiguredPortBase(DefaultPortBase);
     }
     std::uint64_t Accesses() const { return unit_->RegisterReads() + unit_->RegisterWrites(); }
     emulator::RemoteUnit& Unit() { return *unit_; }
@@ -42,8 +40,7 @@ public:
 
 private:
     std::shared_ptr<emulator::RemoteUnit> unit_;
-    platform::ScopedPort scope_;
-    platform::ScopedPauseHandler pause_;
+    platform::ScopedMachine scope_;
 };
 
 void Print(std::string_view text) {

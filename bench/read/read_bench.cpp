@@ -2,8 +2,7 @@
 // the emulated unit (answering at once, pauses replaced): the link's
 // transfer, the rendering into both grids and the text page.
 #include "emulator/emulated_port.h"
-#include "platform/pause.h"
-#include "platform/port.h"
+#include "platform/machine.h"
 #include "ui/Unit1.h"
 #include "ui/form_fonts.h"
 
@@ -19,8 +18,8 @@ using namespace zembrit;
 void ReadClick(benchmark::State& state) {
     auto unit = std::make_shared<emulator::RemoteUnit>();
     unit->SetAnswerDelay(0);
-    platform::ScopedPort port(std::make_unique<emulator::EmulatedPort>(unit, DefaultPortBase));
-    platform::ScopedPauseHandler noPause([](std::uint32_t) {});
+    platform::ScopedMachine machine(std::make_unique<emulator::EmulatedPort>(unit, DefaultPortBase),
+                                    [](std::uint32_t) {});
 
     ui::TForm1 form;
     bool failed = false;
