@@ -14,8 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -39,11 +38,19 @@ struct Emulated {
     }
 };
 
+// A file of its own for each test (each runs in a process of its own).
+std::filesystem::path StandInPath() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name =
+        std::string("zembrit-port-contract-") + info->test_suite_name() + "-" + info->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    return std::filesystem::path(::testing::TempDir()) / name;
+}
+
 // /dev/port stood in for by a file: one byte at the offset of each port.
 struct DevPortStandIn {
     bool skip = false;
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("zembrit-port-contract-" + std::to_string(::getpid()));
+    std::filesystem::path path = StandInPath();
     ~DevPortStandIn() { std::filesystem::remove(path); }
     std::unique_ptr<platform::Port> Make(std::uint16_t base) {
         std::filesystem::remove(path);
