@@ -82,6 +82,22 @@ ScopedChosenPort::ScopedChosenPort(const PortOptions& options, platform::PauseHa
 ScopedChosenPort::ScopedChosenPort(OpenedMachine opened)
     : unit_(std::move(opened.unit)), scope_(std::move(opened.machine)) {}
 
+platform::TracePort* StartTrace(platform::Machine& machine, const PortOptions& options) {
+    if (options.trace.empty()) {
+        return nullptr;
+    }
+    std::FILE* file = platform::TracePort::OpenFile(options.trace);
+    platform::TracePort* trace = nullptr;
+    machine.Decorate([&](std::unique_ptr<platform::Port> port) {
+        auto made = std::make_unique<platform::TracePort>(std::move(port), file, options.trace);
+        trace = made.get();
+        return made;
+    });
+    machine.Observe(*trace);
+    trace->FlushOnSignals();
+    return trace;
+}
+
 void AddPortOptions(CLI::App& app, PortOptions& options) {
     app.add_option_function<std::string>(
            "--port", [&options](const std::string& text) { options.kind = ParsePortKind(text); },
@@ -94,6 +110,10 @@ void AddPortOptions(CLI::App& app, PortOptions& options) {
            "I/O address of the port's data register; status and control follow it")
         ->type_name("N")
         ->default_str(std::to_string(options.base));
+    app.add_option("--trace", options.trace,
+                   "Write every port access (R or W, port, value in hex; identical reads folded "
+                   "with xN) and, before each step of an exchange, a line '# step' to FILE")
+        ->type_name("FILE");
 }
 
 } // namespace zembrit::app

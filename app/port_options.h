@@ -13,10 +13,12 @@
 #include "emulator/remote_unit.h"
 #include "platform/exception.h"
 #include "platform/machine.h"
+#include "platform/trace_port.h"
 #include "remote/talk64.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace CLI {
@@ -30,6 +32,8 @@ enum class PortKind { Emulated, Direct, DevPort };
 struct PortOptions {
     PortKind kind = PortKind::Direct;
     std::uint16_t base = DefaultPortBase;
+    // --trace FILE: every port access and step into FILE; empty: no trace.
+    std::string trace{};
 };
 
 // A start-up option with a value it cannot take.
@@ -88,9 +92,17 @@ private:
     platform::ScopedMachine scope_;
 };
 
-// Registers --port and --base on `app`; their values land in `options` while
-// the app parses. A bad value raises EConvertError or EOptionError out of
-// the app's parse.
+// Starts the trace that options.trace asks for on `machine`: the port is
+// wrapped in a platform::TracePort, which also observes the exchanges and is
+// written out on SIGINT and SIGTERM. Returns it (the machine owns it), or
+// null when no trace was asked for. Call it after the privileges are
+// dropped, so the file is opened as the user, and before the first link is
+// made. Raises platform::ETraceFile when the file cannot be opened.
+platform::TracePort* StartTrace(platform::Machine& machine, const PortOptions& options);
+
+// Registers --port, --base and --trace on `app`; their values land in
+// `options` while the app parses. A bad value raises EConvertError or
+// EOptionError out of the app's parse.
 void AddPortOptions(CLI::App& app, PortOptions& options);
 
 } // namespace zembrit::app

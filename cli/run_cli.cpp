@@ -6,8 +6,11 @@
 #include "app/privileges.h"
 #include "cli/block_view.h"
 #include "cli/commands.h"
+#include "cli/diagnosis.h"
 #include "cli/hex_dump.h"
+#include "cli/lines_command.h"
 #include "cli/output_file.h"
+#include "cli/ping_command.h"
 #include "platform/exception.h"
 #include "remote/errors.h"
 
@@ -82,6 +85,8 @@ void AddCommands(CLI::App& app, Texts& texts) {
 
     app.add_subcommand("enable-nt", "Open the Windows NT port-access device \\\\.\\giveio for this "
                                     "run only (nothing elsewhere); see --enable-nt");
+    AddPingCommand(app);
+    AddLinesCommand(app);
 }
 
 // The chosen command with its numbers converted; runs on the installed port.
@@ -120,6 +125,12 @@ std::function<void(std::ostream&)> Resolve(const CLI::App& app, const Texts& tex
             file.Commit(FetchBlock(address, length));
         };
     }
+    if (app.got_subcommand(kPingCommand)) {
+        return Ping;
+    }
+    if (app.got_subcommand(kLinesCommand)) {
+        return [](std::ostream& out) { ShowLines(out, platform::ChosenMachine().GetPort()); };
+    }
     return [](std::ostream&) { EnableNtPortAccess(); };
 }
 
@@ -146,6 +157,10 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
                  "Open the Windows NT port-access device before the command. The driver grants "
                  "access to the process that opens it, so a separate enable-nt run helps no "
                  "later run");
+    bool verbose = false;
+    app.add_flag("-v,--verbose", verbose,
+                 "After a time-out, a second line: the step, the register and bit the wait read, "
+                 "the value it wanted, the last value read and the number of reads");
 
     std::function<void(std::ostream&)> command;
     try {
@@ -160,8 +175,9 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return Report(err, e, kExitUsage);
     }
 
+    std::optional<app::ScopedChosenPort> scopedPort;
+    Diagnosis diagnosis(verbose); // after the port: it goes first
     try {
-        std::optional<app::ScopedChosenPort> scopedPort;
         std::shared_ptr<emulator::RemoteUnit> unit;
         if (hooks.openPort) {
             unit = hooks.openPort(options, hooks.pause, hooks.opener);
@@ -171,12 +187,17 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         if (hooks.onEmulatedUnit && unit) {
             hooks.onEmulatedUnit(unit);
         }
+        diagnosis.Start(platform::ChosenMachine(), options);
         if (enableNtFirst) {
             EnableNtPortAccess();
         }
         command(out);
     } catch (const EPortTimeout& e) {
-        return Report(err, e, kExitExchangeFailed);
+        Report(err, e, kExitExchangeFailed);
+        diagnosis.ExplainTimeout(err);
+        return kExitExchangeFailed;
+    } catch (const platform::ETraceFile& e) {
+        return Report(err, e, kExitOutputFile);
     } catch (const EPortAccess& e) {
         err << app::PortAccessText(e, app::FrontEnd::Tool) << '\n';
         return kExitPortAccess;
@@ -189,7 +210,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     } catch (const Exception& e) {
         return Report(err, e, kExitExchangeFailed);
     }
-    return kExitSuccess;
+    return diagnosis.Finish(err, kExitSuccess);
 }
 
 } // namespace zembrit::cli

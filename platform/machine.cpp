@@ -29,6 +29,37 @@ void Machine::OpenDevice(const DeviceOpenRequest& request) {
     }
 }
 
+void Machine::Decorate(
+    const std::function<std::unique_ptr<Port>(std::unique_ptr<Port>)>& decorate) {
+    port_ = decorate(std::move(port_));
+}
+
+void Machine::Observe(PortObserver& observer) {
+    observers_.push_back(&observer);
+}
+
+void Machine::Unobserve(PortObserver& observer) {
+    std::erase(observers_, &observer);
+}
+
+void Machine::FanOut::OnStep(const Step& step) {
+    for (auto* observer : observers_) {
+        observer->OnStep(step);
+    }
+}
+
+void Machine::FanOut::OnWaitTimeout(const WaitTimeout& timeout) {
+    for (auto* observer : observers_) {
+        observer->OnWaitTimeout(timeout);
+    }
+}
+
+void Machine::FanOut::OnExchangeEnd() {
+    for (auto* observer : observers_) {
+        observer->OnExchangeEnd();
+    }
+}
+
 Machine& ChosenMachine() {
     if (g_chosen == nullptr) {
         throw Exception("No port has been selected");

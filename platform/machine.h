@@ -11,9 +11,12 @@
 #include "platform/device.h"
 #include "platform/pause.h"
 #include "platform/port.h"
+#include "platform/port_observer.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace zembrit::platform {
 
@@ -28,10 +31,36 @@ public:
     void Pause(std::uint32_t milliseconds);
     void OpenDevice(const DeviceOpenRequest& request);
 
+    // Wraps the port in a decorator made by `decorate` from it (a trace).
+    // Only before the first link is made on the machine.
+    void Decorate(const std::function<std::unique_ptr<Port>(std::unique_ptr<Port>)>& decorate);
+
+    // Adds an observer of the exchanges, until Unobserve; links made in
+    // between tell it.
+    void Observe(PortObserver& observer);
+    void Unobserve(PortObserver& observer);
+    // The observer that links made on the machine tell, or null when none
+    // was added (then nothing is observed).
+    PortObserver* Observer() { return observers_.empty() ? nullptr : &fanOut_; }
+
 private:
+    // Passes each call on to every observer added.
+    class FanOut : public PortObserver {
+    public:
+        explicit FanOut(std::vector<PortObserver*>& observers) : observers_(observers) {}
+        void OnStep(const Step& step) override;
+        void OnWaitTimeout(const WaitTimeout& timeout) override;
+        void OnExchangeEnd() override;
+
+    private:
+        std::vector<PortObserver*>& observers_;
+    };
+
     std::unique_ptr<Port> port_;
     PauseHandler pause_;
     DeviceOpener opener_;
+    std::vector<PortObserver*> observers_;
+    FanOut fanOut_{observers_};
 };
 
 // The machine chosen at start-up (or installed by a ScopedMachine). Raises

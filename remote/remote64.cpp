@@ -15,7 +15,23 @@ constexpr char kGiveIoDevice[] = "\\\\.\\giveio";
 TRemote64::TRemote64() : TRemote64(platform::ChosenMachine()) {}
 
 TRemote64::TRemote64(platform::Machine& machine)
-    : Link(std::make_unique<TTalk64>(machine.GetPort())), machine_(machine) {}
+    : Link(std::make_unique<TTalk64>(machine.GetPort(), machine.Observer())), machine_(machine) {}
+
+TRemote64::~TRemote64() {
+    if (auto* observer = Link->Observer()) {
+        observer->OnExchangeEnd();
+    }
+}
+
+void TRemote64::Pause(std::uint32_t milliseconds) {
+    Link->Announce({"pause of", milliseconds, -1, " ms"});
+    machine_.Pause(milliseconds);
+}
+
+void TRemote64::ReceiveAcknowledgement() {
+    Link->Announce({"acknowledgement"});
+    Link->NameBytes({});
+}
 
 void TRemote64::EnableNTPortAccess() {
     machine_.OpenDevice({kGiveIoDevice, platform::kGenericRead, 0, platform::kOpenExisting,
@@ -29,6 +45,7 @@ void TRemote64::Reset() {
 void TRemote64::SendCommand(std::uint8_t command) {
     std::copy(CommandSignature.begin(), CommandSignature.end(), Buffer.begin());
     Buffer[4] = command;
+    Link->NameBytes({"command frame byte"});
     Link->SendBytes(Buffer, 5);
 }
 
@@ -45,8 +62,10 @@ void TRemote64::PrintAt(std::string_view Text, std::uint8_t X, std::uint8_t Y) {
     SendCommand(CmdPrint);
     Buffer[0] = Y;
     Buffer[1] = X;
+    Link->NameBytes({"parameter block byte"});
     Link->SendBytes(Buffer, 2);
-    machine_.Pause(PrintAckPauseMs);
+    Pause(PrintAckPauseMs);
+    ReceiveAcknowledgement();
     Link->ClearData();
     Link->ReceiveBytes(Buffer, 1);
     if (Buffer[0] != AckPrint) {
@@ -56,6 +75,7 @@ void TRemote64::PrintAt(std::string_view Text, std::uint8_t X, std::uint8_t Y) {
     std::transform(Text.begin(), Text.end(), Buffer.begin(),
                    [](char c) { return static_cast<std::uint8_t>(c); });
     Buffer[n] = TextEnd;
+    Link->NameBytes({"text byte", true, false, "end of text"});
     Link->SendBytes(Buffer, static_cast<std::int32_t>(n + 1));
 }
 
@@ -74,12 +94,15 @@ void TRemote64::ReadMemory(std::span<std::uint8_t> Dest, std::uint16_t Address,
     Buffer[5] = 0;
     Buffer[6] = static_cast<std::uint8_t>(Length >> 8);
     Buffer[7] = static_cast<std::uint8_t>(Length & 0xFF);
+    Link->NameBytes({"parameter block byte"});
     Link->SendBytes(Buffer, 8);
-    machine_.Pause(ReadAckPauseMs);
+    Pause(ReadAckPauseMs);
+    ReceiveAcknowledgement();
     Link->ReceiveBytes(Buffer, 1);
     if (Buffer[0] != AckRead) {
         throw EPortTimeout("(" + std::to_string(Buffer[0]) + ") " + kWaitFailedMessage);
     }
+    Link->NameBytes({"data byte", true, true});
     Link->ReceiveBytes(Dest, Length);
 }
 

@@ -43,8 +43,9 @@ public:
 
     TRemote64(const TRemote64&) = delete;
     TRemote64& operator=(const TRemote64&) = delete;
-    // Release: the link goes with the object.
-    ~TRemote64() = default;
+    // Release: the link goes with the object; the machine's observer, if
+    // any, hears that the exchange is over.
+    ~TRemote64();
 
     // Opens the Windows NT port-access device "\\.\giveio" and keeps it open.
     // Touches no port and reports nothing.
@@ -73,6 +74,11 @@ public:
     std::array<std::uint8_t, RemoteBufferSize> Buffer{};
 
 private:
+    // The machine's pause, announced to the observer.
+    void Pause(std::uint32_t milliseconds);
+    // Announces the acknowledgement; its accesses are not named byte by byte.
+    void ReceiveAcknowledgement();
+
     platform::Machine& machine_;
 };
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/port.h"
+#include "platform/port_observer.h"
 
 #include <cstdint>
 #include <span>
@@ -20,11 +21,12 @@ inline constexpr std::int32_t PortWaitLimit = 800000;
 class TTalk64 {
 public:
     // Create: binds the link to the port chosen at start-up (at
-    // DefaultPortBase unless the start-up picked another base); touches no
-    // port.
+    // DefaultPortBase unless the start-up picked another base) and to its
+    // observer, if any; touches no port.
     TTalk64();
-    // A link on `port`, at the port's base; `port` outlives the link.
-    explicit TTalk64(platform::Port& port);
+    // A link on `port`, at the port's base, telling `observer` (if any) each
+    // step; both outlive the link.
+    explicit TTalk64(platform::Port& port, platform::PortObserver* observer = nullptr);
 
     // I/O address of the data register: the port's base, fixed for the life
     // of the link.
@@ -48,8 +50,34 @@ public:
     void SendBytes(std::span<const std::uint8_t> Source, std::int32_t Count);
     void ReceiveBytes(std::span<std::uint8_t> Dest, std::int32_t Count);
 
+    // --- For an observer; without one, nothing below costs an access. ----
+    // How SendBytes and ReceiveBytes name each byte to the observer: "<what>
+    // k" (k from 1; " of Count" with ofCount), the last one `last` when
+    // given; with numbered off, `what` once before the first byte; with no
+    // `what`, nothing.
+    struct ByteSteps {
+        const char* what = nullptr;
+        bool numbered = true;
+        bool ofCount = false;
+        const char* last = nullptr;
+    };
+    void NameBytes(const ByteSteps& steps) { byteSteps_ = steps; }
+    // Tells the observer, if any, the step that follows.
+    void Announce(const platform::Step& step) {
+        if (observer_) {
+            observer_->OnStep(step);
+        }
+    }
+    platform::PortObserver* Observer() const { return observer_; }
+
 private:
+    void AnnounceByte(std::int32_t index, std::int32_t count);
+    [[noreturn]] void TimedOut(std::uint16_t Port, std::uint8_t Mask, bool wantSet,
+                               std::uint8_t last, std::int32_t Limit);
+
     platform::Port& port_;
+    platform::PortObserver* observer_;
+    ByteSteps byteSteps_;
 
     std::uint16_t DataPort() const { return PortBase; }
     std::uint16_t StatusPort() const { return static_cast<std::uint16_t>(PortBase + 1); }
