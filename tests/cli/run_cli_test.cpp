@@ -472,7 +472,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--port", "direct", "--base", "$D010", "print", "0", "0", "hi"},
                    "0xD010-0xD012",
                    "(ioperm)"},
-        AccessCase{"DevPort", {"--port", "devport", "fill", "65"}, "0x378-0x37A", "(/dev/port)"}),
+        AccessCase{"DevPort", {"--port", "devport", "fill", "65"}, "0x378-0x37A", "(/dev/port)"},
+        AccessCase{"PingOnDevPort", {"--port", "devport", "ping"}, "0x378-0x37A", "(/dev/port)"},
+        AccessCase{"LinesOnDirect", {"lines"}, "0x378-0x37A", "(ioperm)"}),
     [](const auto& info) { return std::string(info.param.name); });
 #endif
 
