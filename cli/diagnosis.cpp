@@ -5,6 +5,7 @@
 #include "remote/port_lines.h"
 
 #include <bit>
+#include <cstdio>
 
 namespace zembrit::cli {
 

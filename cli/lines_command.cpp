@@ -7,6 +7,7 @@
 
 #include <array>
 #include <bit>
+#include <cstdio>
 #include <iomanip>
 #include <string>
 

@@ -111,6 +111,7 @@ TEST(Lines, ReadsEachRegisterOnceAndNeverWrites) {
     EXPECT_TRUE(std::regex_search(text, std::regex("bit 2 +nINIT +PC +1 ")));
 }
 
+#ifdef __linux__ // the /dev/port backend is Linux's
 TEST(Lines, ShowsWhatTheDevPortBackendReads) {
     const auto path = TempFile("lines-devport");
     std::string bytes(0x37B, '\0');
@@ -126,6 +127,7 @@ TEST(Lines, ShowsWhatTheDevPortBackendReads) {
     EXPECT_EQ(ReadFile(path), bytes) << "nothing written";
     std::filesystem::remove(path);
 }
+#endif
 
 TEST(Lines, TheCommandReadsTheChosenPortAndWritesNothing) {
     const auto result = RunEmulated({"lines"});
