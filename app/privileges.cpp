@@ -380,9 +380,11 @@ PrivilegeDrop DropPrivileges() {
 
 #endif
 
-std::shared_ptr<emulator::RemoteUnit> OpenPortAndDropPrivileges(const PortOptions& options) {
+std::shared_ptr<emulator::RemoteUnit> OpenPortAndDropPrivileges(const PortOptions& options,
+                                                                platform::PauseHandler pause,
+                                                                platform::DeviceOpener opener) {
     CheckPortBase(options); // a refused base: before the port is opened
-    auto unit = InstallChosenPort(options);
+    auto unit = ChooseStartupMachine(options, std::move(pause), std::move(opener));
     DropPrivileges();
     return unit;
 }

@@ -1,12 +1,16 @@
 #include "cli/run_cli.h"
 
 #include "app/number_rule.h"
+#include "app/port_advice.h"
 #include "app/port_options.h"
 #include "app/privileges.h"
 #include "cli/block_view.h"
+#include "cli/diagnosis.h"
 #include "cli/enable_nt.h"
 #include "cli/hex_dump.h"
+#include "cli/lines_command.h"
 #include "cli/message_text.h"
+#include "cli/ping_command.h"
 #include "cli/ports.h"
 #include "cli/standard_output.h"
 #include "commands/fetch.h"
@@ -95,6 +99,8 @@ void AddCommands(CLI::App& app, Texts& texts) {
                                     "run only (Windows NT only); see --enable-nt");
     app.add_subcommand("ports", "List the parallel ports the system knows and whether this "
                                 "program could use each (reads and writes no port)");
+    AddPingCommand(app);
+    AddLinesCommand(app);
 }
 
 // The chosen command with its numbers converted; runs on the installed port.
@@ -135,6 +141,12 @@ std::function<void(std::ostream&)> Resolve(const CLI::App& app, const Texts& tex
     }
     if (app.got_subcommand("ports")) {
         return {}; // opens no port: run on its own
+    }
+    if (app.got_subcommand(kPingCommand)) {
+        return Ping;
+    }
+    if (app.got_subcommand(kLinesCommand)) {
+        return [](std::ostream& out) { ShowLines(out, platform::ChosenMachine().GetPort()); };
     }
     RequireWindowsNt(); // elsewhere refused before the port is opened
     return [](std::ostream&) { EnableNtCommand(); };
@@ -223,6 +235,10 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
                  "Open the Windows NT port-access device before the command. The driver grants "
                  "access to the process that opens it, so a separate enable-nt run helps no "
                  "later run");
+    bool verbose = false;
+    app.add_flag("-v,--verbose", verbose,
+                 "After a time-out, a second line: the step, the register and bit the wait read, "
+                 "the value it wanted, the last value read and the number of reads");
 
     const Reporter report(err, std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
     std::function<void(std::ostream&)> command;
@@ -246,6 +262,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return report(e, kExitUsage);
     }
 
+    std::optional<app::ScopedChosenPort> scopedPort;
+    Diagnosis diagnosis(verbose); // after the port: it goes first
     try {
         if (app.got_subcommand("ports")) {
             std::ostringstream table, note;
@@ -257,24 +275,28 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
             out << table.str();
             return CheckOutput(out, report, kExitSuccess);
         }
-        std::optional<app::ScopedChosenPort> scopedPort;
         std::shared_ptr<emulator::RemoteUnit> unit;
         if (hooks.openPort) {
-            unit = hooks.openPort(options);
+            unit = hooks.openPort(options, hooks.pause, hooks.opener);
         } else {
-            unit = scopedPort.emplace(options).Unit();
+            unit = scopedPort.emplace(options, hooks.pause, hooks.opener).Unit();
         }
         if (hooks.onEmulatedUnit && unit) {
             hooks.onEmulatedUnit(unit);
         }
+        diagnosis.Start(platform::ChosenMachine(), options);
         if (enableNtFirst) {
             commands::EnableNtPortAccess();
         }
         command(out);
     } catch (const EPortTimeout& e) {
-        return report(e, kExitExchangeFailed);
+        report(e, kExitExchangeFailed);
+        diagnosis.ExplainTimeout(err);
+        return kExitExchangeFailed;
+    } catch (const platform::ETraceFile& e) {
+        return report(e, kExitOutputFile);
     } catch (const EPortAccess& e) {
-        return report(e, kExitPortAccess);
+        return report(app::PortAccessText(e, app::FrontEnd::Tool), kExitPortAccess);
     } catch (const platform::EOutputFile& e) {
         return report(e, kExitOutputFile);
     } catch (const app::EPrivilegeDrop& e) {
@@ -288,7 +310,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     } catch (...) {
         return report.Internal("an exception of unknown type");
     }
-    return CheckOutput(out, report, kExitSuccess);
+    return CheckOutput(out, report, diagnosis.Finish(err, kExitSuccess));
 }
 
 } // namespace zembrit::cli

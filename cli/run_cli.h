@@ -21,12 +21,19 @@
 namespace zembrit::cli {
 
 struct CliHooks {
-    // Opens and installs the chosen port for the rest of the process; called
-    // after the command line is read and before the command runs or opens a
-    // file. Returns the emulated unit, if any. zembrit-cli passes
-    // app::OpenPortAndDropPrivileges. Left empty, the port is installed for
-    // the run only and the process keeps its privileges (as tests need).
-    std::function<std::shared_ptr<emulator::RemoteUnit>(const app::PortOptions&)> openPort;
+    // Opens the chosen port and chooses it, with the pause and the device
+    // opener below, as the machine of the rest of the process; called after
+    // the command line is read and before the command runs or opens a file.
+    // Returns the emulated unit, if any. zembrit-cli passes
+    // app::OpenPortAndDropPrivileges. Left empty, the machine is installed
+    // for the run only and the process keeps its privileges (as tests need).
+    std::function<std::shared_ptr<emulator::RemoteUnit>(
+        const app::PortOptions&, platform::PauseHandler, platform::DeviceOpener)>
+        openPort;
+    // The pause of the command protocol and the opener of the port-access
+    // device; empty: the system's.
+    platform::PauseHandler pause;
+    platform::DeviceOpener opener;
     // Called with the emulated unit (with --port emulated) once it is
     // installed and before the command runs.
     std::function<void(const std::shared_ptr<emulator::RemoteUnit>&)> onEmulatedUnit;

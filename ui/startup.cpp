@@ -55,6 +55,15 @@ int RunWindow(int argc, char** argv) {
         std::cerr << "zembrit: " << e.Message() << '\n';
         return kExitPrivileges;
     }
+    // The trace of --trace, opened as the user; written out after each
+    // command and on SIGINT and SIGTERM.
+    platform::TracePort* trace = nullptr;
+    try {
+        trace = app::StartTrace(platform::ChosenMachine(), options);
+    } catch (const platform::ETraceFile& e) {
+        std::cerr << "zembrit: " << e.Message() << '\n';
+        return 4;
+    }
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
@@ -66,6 +75,9 @@ int RunWindow(int argc, char** argv) {
     window.show();
     const int code = QApplication::exec();
     Form1 = nullptr;
+    if (trace != nullptr) {
+        trace->Flush();
+    }
     return code;
 }
 

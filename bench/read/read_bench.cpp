@@ -4,8 +4,7 @@
 // beyond the protocol's own pauses): the link's transfer, the rendering into
 // both grids, the text page and the paint of both grids.
 #include "emulator/emulated_port.h"
-#include "platform/pause.h"
-#include "platform/port.h"
+#include "platform/machine.h"
 #include "ui/Unit1.h"
 #include "ui/form_fonts.h"
 
@@ -36,8 +35,8 @@ protected:
 void ReadClick(benchmark::State& state) {
     auto unit = std::make_shared<emulator::RemoteUnit>();
     unit->SetAnswerDelay(0);
-    platform::ScopedPort port(std::make_unique<emulator::EmulatedPort>(unit, DefaultPortBase));
-    platform::ScopedPauseHandler noPause([](std::uint32_t) {});
+    platform::ScopedMachine machine(std::make_unique<emulator::EmulatedPort>(unit, DefaultPortBase),
+                                    [](std::uint32_t) {});
 
     ui::TForm1 form;
     bool failed = false;

@@ -61,8 +61,10 @@ TEST(TerminalSafe, ReplacesEveryEchoOfAnArgumentAndEscapesTheRest) {
 
 zembrit::test::CliOutcome RunTool(std::vector<std::string> args,
                                   decltype(CliHooks::openPort) openPort = {}) {
-    platform::ScopedPauseHandler noPause([](std::uint32_t) {});
-    return zembrit::test::RunTool(std::move(args), {}, std::move(openPort));
+    CliHooks hooks;
+    hooks.openPort = std::move(openPort);
+    hooks.pause = [](std::uint32_t) {};
+    return zembrit::test::RunTool(std::move(args), {}, std::move(hooks));
 }
 
 const std::string kMore = "Run with --help for more information.\n";
@@ -135,7 +137,8 @@ TEST(CliInternalError, IsNeitherAnExchangeFailureNorSilent) {
         SCOPED_TRACE(fault.name);
         const auto result =
             RunTool({"--port", "emulated", "read", "0", "4"},
-                    [&](const app::PortOptions&) -> std::shared_ptr<emulator::RemoteUnit> {
+                    [&](const app::PortOptions&, platform::PauseHandler,
+                        platform::DeviceOpener) -> std::shared_ptr<emulator::RemoteUnit> {
                         fault.raise();
                         return nullptr;
                     });

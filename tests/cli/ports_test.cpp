@@ -82,7 +82,7 @@ TEST(CliPorts, ListsWhatTheSystemKnowsWithoutOpeningAPort) {
     std::vector<const char*> argv{args[0].c_str(), args[1].c_str()};
     std::ostringstream out, err;
     CliHooks hooks;
-    hooks.openPort = [&](const app::PortOptions&) {
+    hooks.openPort = [&](const app::PortOptions&, platform::PauseHandler, platform::DeviceOpener) {
         opened = true;
         return std::shared_ptr<emulator::RemoteUnit>();
     };
