@@ -67,7 +67,7 @@ TEST(CliBaseUnderFileCapability, AnUnlistedBaseIsRefusedBeforeThePortIsOpened) {
             // this test must never drive the machine's port 0x64.
             const auto outcome = test::RunTool(
                 {"--port", kind, "--base", "0x64", "read", "0", "1", "-o", "/nonexistent/x.bin"},
-                {}, cli::CliHooks{app::OpenPortAndDropPrivileges});
+                {}, cli::CliHooks{app::OpenPortAndDropPrivileges, {}, {}, {}, {}});
             return std::to_string(outcome.status) + (DevPortOpen() ? " open\n" : " closed\n") +
                    outcome.err;
         });

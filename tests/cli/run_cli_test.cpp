@@ -52,7 +52,7 @@ protected:
                     setUp(u);
                 }
             },
-            {openPort, [this](std::uint32_t ms) { pauses.push_back(ms); }, opener, {}});
+            {openPort, [this](std::uint32_t ms) { pauses.push_back(ms); }, opener, {}, {}});
         unit = outcome.unit;
         return outcome;
     }

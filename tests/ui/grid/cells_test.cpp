@@ -97,7 +97,7 @@ TEST(StringGridCells, AnyTextIsKeptThroughResizes) {
     grid.SetColCount(10);
     grid.SetRowCount(3); // drops row 3
     EXPECT_EQ(grid.Cell(2, 1), euro);
-    EXPECT_EQ(grid.CellBytes(2, 1), "4?");
+    EXPECT_EQ(grid.CellBytes(2, 1), "4\x80") << "the euro sign is 0x80 in the 8-bit set";
     EXPECT_EQ(grid.Cell(3, 2), longText);
     EXPECT_EQ(grid.CellBytes(3, 2), longText.toStdString());
     grid.SetRowCount(4);
