@@ -16,6 +16,8 @@ inline constexpr int kExitPortAccess = 3;
 inline constexpr int kExitOutputFile = 4;
 // Privileges could not be dropped after opening the port.
 inline constexpr int kExitPrivileges = 5;
+// compare: some bytes of the remote unit differ from the file's.
+inline constexpr int kExitDiffers = 6;
 // A fault of the program itself: an exception that none of the above
 // explains. 70 is the value BSD's sysexits.h gives an internal software
 // error; it stays clear of any status a later command may add after 5.

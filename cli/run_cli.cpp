@@ -4,17 +4,25 @@
 #include "app/port_advice.h"
 #include "app/port_options.h"
 #include "app/privileges.h"
+#include "blockfile/block_file.h"
+#include "blockfile/errors.h"
+#include "blockfile/hex_dump.h"
 #include "cli/block_view.h"
+#include "blockfile/hex_dump.h"
+#include "cli/compare_command.h"
 #include "cli/diagnosis.h"
 #include "cli/enable_nt.h"
-#include "cli/hex_dump.h"
+#include "cli/format_option.h"
 #include "cli/lines_command.h"
 #include "cli/message_text.h"
+#include "cli/number_arguments.h"
 #include "cli/ping_command.h"
 #include "cli/ports.h"
 #include "cli/standard_output.h"
+#include "cli/watch_command.h"
 #include "commands/fetch.h"
 #include "commands/port_access.h"
+#include "commands/save_block.h"
 #include "commands/screen.h"
 #include "platform/exception.h"
 #include "platform/output_file.h"
@@ -43,24 +51,17 @@ constexpr char kFooter[] = R"(Numbers (X, Y, CHAR, ADDRESS, LENGTH, --base):
 Exit status:
   0  done
   1  the exchange with the remote unit failed (no answer, wrong acknowledgement)
-  2  bad command line or number
+  2  bad command line or number, or a file to compare that cannot be read
   3  the port may not be used (permission, missing device, a base refused);
      for ports: no parallel port is known
   4  the output file or standard output could not be written
   5  privileges could not be dropped after opening the port
+  6  compare: some bytes of the unit differ from the file's
   70 internal error (a fault of the program; please report it))";
-
-std::uint8_t Low8(const std::string& text) {
-    return static_cast<std::uint8_t>(CommandLineStrToInt(text) & 0xFF);
-}
-
-std::uint16_t Low16(const std::string& text) {
-    return static_cast<std::uint16_t>(CommandLineStrToInt(text) & 0xFFFF);
-}
 
 // The command line as typed.
 struct Texts {
-    std::string x, y, text, character, address, length, output;
+    std::string x, y, text, character, address, length, output, format;
     bool grid = false;
     bool text_view = false;
 };
@@ -79,12 +80,17 @@ void AddCommands(CLI::App& app, Texts& texts) {
 
     auto* read = app.add_subcommand(
         "read", "Read LENGTH bytes of the remote unit's memory from ADDRESS on: a hex dump to "
-                "standard output, or with --output FILE the raw bytes to FILE");
+                "standard output, or with --output FILE a file in the format of its extension");
     read->add_option("ADDRESS", texts.address, "Start address")->type_name("N")->required();
     read->add_option("LENGTH", texts.length, "Number of bytes")->type_name("N")->required();
     read->add_option("-o,--output", texts.output,
-                     "Write the raw bytes, in address order, to FILE (whole or not at all)")
+                     "Write the block to FILE (whole or not at all): .hex Intel HEX, .srec or "
+                     ".s19 S-records, .txt the hex dump, anything else the raw bytes")
         ->type_name("FILE");
+    auto* format = AddFormatOption(*read, texts.format,
+                                   "Write the block as bin (raw bytes), ihex (Intel HEX), srec "
+                                   "(S-records) or dump (hex dump), to FILE or to standard "
+                                   "output, whatever the extension");
     auto* grid = read->add_flag("--grid", texts.grid,
                                 "Print what the window's hex and character grids show (bytes of "
                                 "each pair swapped; at most 34001 bytes)");
@@ -94,6 +100,8 @@ void AddCommands(CLI::App& app, Texts& texts) {
     grid->excludes("--output");
     textView->excludes("--output");
     grid->excludes(textView);
+    format->excludes(grid);
+    format->excludes(textView);
 
     app.add_subcommand("enable-nt", "Open the Windows NT port-access device \\\\.\\giveio for this "
                                     "run only (Windows NT only); see --enable-nt");
@@ -128,15 +136,22 @@ std::function<void(std::ostream&)> Resolve(const CLI::App& app, const Texts& tex
                 }
             };
         }
-        return [address, length, toFile, output = texts.output](std::ostream& out) {
+        const auto named = NamedFormat(texts.format);
+        return [address, length, toFile, named, output = texts.output](std::ostream& out) {
             if (!toFile) {
-                WriteHexDump(out, commands::ReadBytes(address, length));
+                const auto bytes = commands::ReadBytes(address, length);
+                if (named) {
+                    out << blockfile::EncodeBlock(*named, address, bytes);
+                } else {
+                    blockfile::WriteHexDump(out, address, bytes);
+                }
                 return;
             }
             // Checked and opened before the exchange, so a target that
             // cannot be written fails before any traffic.
             platform::OutputFile file(output);
-            file.Commit(commands::ReadBytes(address, length));
+            commands::SaveBlock(file, blockfile::FormatOf(output, named), address,
+                                commands::ReadBytes(address, length));
         };
     }
     if (app.got_subcommand("ports")) {
@@ -230,6 +245,10 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     app::AddPortOptions(app, options);
     Texts texts;
     AddCommands(app, texts);
+    CompareTexts compareTexts;
+    AddCompareCommand(app, compareTexts);
+    WatchTexts watchTexts;
+    AddWatchCommand(app, watchTexts);
     bool enableNtFirst = false;
     app.add_flag("--enable-nt", enableNtFirst,
                  "Open the Windows NT port-access device before the command. The driver grants "
@@ -241,10 +260,19 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
                  "the value it wanted, the last value read and the number of reads");
 
     const Reporter report(err, std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
-    std::function<void(std::ostream&)> command;
+    StatusCommand command;
     try {
         app.parse(argc, argv);
-        command = Resolve(app, texts);
+        if (app.got_subcommand("compare")) {
+            command = ResolveCompare(compareTexts);
+        } else if (app.got_subcommand("watch")) {
+            command = ResolveWatch(watchTexts);
+        } else if (auto run = Resolve(app, texts)) {
+            command = [run](std::ostream& out, std::ostream&) {
+                run(out);
+                return kExitSuccess;
+            };
+        }
     } catch (const CLI::CallForHelp& e) {
         app.exit(e, out, err);
         return CheckOutput(out, report, kExitSuccess);
@@ -264,6 +292,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
 
     std::optional<app::ScopedChosenPort> scopedPort;
     Diagnosis diagnosis(verbose); // after the port: it goes first
+    int status = kExitSuccess;
     try {
         if (app.got_subcommand("ports")) {
             std::ostringstream table, note;
@@ -288,7 +317,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         if (enableNtFirst) {
             commands::EnableNtPortAccess();
         }
-        command(out);
+        status = command(out, err);
     } catch (const EPortTimeout& e) {
         report(e, kExitExchangeFailed);
         diagnosis.ExplainTimeout(err);
@@ -303,6 +332,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return report(e, kExitPrivileges);
     } catch (const ERangeError& e) {
         return report(e, kExitUsage); // refused before anything was sent
+    } catch (const blockfile::EBlockFile& e) {
+        return report(e, kExitUsage); // a file to compare, refused before any traffic
     } catch (const Exception& e) {
         return report.Internal(e.what()); // ours, but no failure a user can meet
     } catch (const std::exception& e) {
@@ -310,7 +341,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     } catch (...) {
         return report.Internal("an exception of unknown type");
     }
-    return CheckOutput(out, report, diagnosis.Finish(err, kExitSuccess));
+    return CheckOutput(out, report, diagnosis.Finish(err, status));
 }
 
 } // namespace zembrit::cli

@@ -2,7 +2,9 @@
 //
 //   zembrit-cli [--port KIND] [--base N] print X Y TEXT
 //   zembrit-cli [--port KIND] [--base N] fill CHAR
-//   zembrit-cli [--port KIND] [--base N] read ADDRESS LENGTH [--output FILE]
+//   zembrit-cli [--port KIND] [--base N] read ADDRESS LENGTH [--output FILE] [--format F]
+//   zembrit-cli [--port KIND] [--base N] compare ADDRESS FILE
+//   zembrit-cli [--port KIND] [--base N] watch ADDRESS LENGTH [--interval S] [--count N]
 //   zembrit-cli enable-nt
 //   zembrit-cli ports
 //

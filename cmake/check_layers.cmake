@@ -1,5 +1,5 @@
 # The layer rule, checked on the sources' #include lines:
-#   platform <- emulator, remote <- memblock <- commands, app <- cli, ui
+#   platform <- emulator, remote <- memblock <- blockfile <- commands, app <- cli, ui
 # Nothing below ui/ includes a Qt header or a ui/ header, and no module
 # includes a header of a module above it.
 #
@@ -17,7 +17,8 @@ set(layers
     "platform:emulator,remote,memblock,app,cli,commands"
     "emulator:remote,memblock,app,cli,commands"
     "remote:emulator,memblock,app,cli,commands"
-    "memblock:emulator,app,cli,commands"
+    "memblock:emulator,app,cli,commands,blockfile"
+    "blockfile:emulator,remote,app,cli,commands"
     "commands:app,cli"
     "app:cli,commands"
     "cli:")

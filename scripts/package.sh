@@ -78,6 +78,6 @@ done
 echo "=== ${root}/usr/bin/zembrit-cli --port emulated read 0 16 ==="
 output="$("$root/usr/bin/zembrit-cli" --port emulated read 0 16)"
 echo "$output"
-expected="0000  5A 45 4D 42 52 49 54 20 45 4D 55 4C 41 54 45 44  ZEMBRIT EMULATED"
+expected="000000  5A 45 4D 42 52 49 54 20 45 4D 55 4C 41 54 45 44  ZEMBRIT EMULATED"
 [[ "$output" == "$expected" ]] || fail "unexpected output from the packaged zembrit-cli"
 echo "package.sh: ${deb} is good"

@@ -158,8 +158,8 @@ TEST_F(Cli, ReadDumpsTheBlockInHexWithItsCharacters) {
     const auto result = Run({"--port", "emulated", "read", "0", "20"});
     ASSERT_EQ(result.status, kExitSuccess) << result.err;
     EXPECT_EQ(result.out,
-              "0000  5A 45 4D 42 52 49 54 20 45 4D 55 4C 41 54 45 44  ZEMBRIT EMULATED\n"
-              "0010  20 52 45 4D                                       REM\n");
+              "000000  5A 45 4D 42 52 49 54 20 45 4D 55 4C 41 54 45 44  ZEMBRIT EMULATED\n"
+              "000010  20 52 45 4D                                       REM\n");
     EXPECT_EQ(pauses, (std::vector<std::uint32_t>{500}));
 }
 
@@ -171,7 +171,7 @@ TEST_F(Cli, ReadShowsUnprintableBytesAsDots) {
         u.Memory()[0x51] = '~';
     });
     ASSERT_EQ(result.status, kExitSuccess) << result.err;
-    EXPECT_EQ(result.out, "0000  1F 7F 80 7E" + std::string(12 * 3, ' ') + "  ...~\n");
+    EXPECT_EQ(result.out, "00004E  1F 7F 80 7E" + std::string(12 * 3, ' ') + "  ...~\n");
 }
 
 TEST_F(Cli, ReadWritesTheRawBytesInAddressOrderToTheFile) {

@@ -1,0 +1,93 @@
+#include "blockfile/record_text.h"
+
+#include "blockfile/errors.h"
+#include "memblock/cell_text.h"
+#include "memblock/printable.h"
+
+#include <stdexcept>
+
+namespace zembrit::blockfile {
+
+namespace {
+
+std::optional<std::uint8_t> HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return static_cast<std::uint8_t>(c - '0');
+    }
+    if (c >= 'A' && c <= 'F') {
+        return static_cast<std::uint8_t>(c - 'A' + 10);
+    }
+    if (c >= 'a' && c <= 'f') {
+        return static_cast<std::uint8_t>(c - 'a' + 10);
+    }
+    return std::nullopt;
+}
+
+// A character as a message shows it: printable ones quoted, others in hex.
+std::string CharacterText(char c) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (IsPrintable(byte)) {
+        return std::string("'") + c + "'";
+    }
+    std::string text = "the byte ";
+    AppendHexByte(text, byte);
+    return text;
+}
+
+} // namespace
+
+void AppendHexByte(std::string& text, std::uint8_t byte) {
+    CellTextBuffer buffer;
+    text += HexByteText(byte, buffer);
+}
+
+std::string AddressText(std::uint64_t address) {
+    CellTextBuffer buffer;
+    return std::string(RowLabelText(address, buffer));
+}
+
+std::string LinePrefix(std::size_t line) {
+    return "line " + std::to_string(line) + ": ";
+}
+
+std::vector<std::uint8_t> HexPairs(std::string_view text, std::size_t line) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(text.size() / 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!HexDigit(text[i])) {
+            throw EBlockFile(LinePrefix(line) + CharacterText(text[i]) + " is no hex digit");
+        }
+    }
+    if (text.size() % 2 != 0) {
+        throw EBlockFile(LinePrefix(line) + "an odd number of hex digits");
+    }
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        bytes.push_back(
+            static_cast<std::uint8_t>(*HexDigit(text[i]) << 4 | *HexDigit(text[i + 1])));
+    }
+    return bytes;
+}
+
+void CheckBlockAddresses(std::uint32_t address, std::size_t size) {
+    if (size > 0 && std::uint64_t{address} + size - 1 > 0xFFFFFFFF) {
+        throw std::invalid_argument("a block file's addresses end at FFFFFFFF");
+    }
+}
+
+std::uint8_t ByteSum(std::span<const std::uint8_t> bytes) {
+    unsigned sum = 0;
+    for (std::uint8_t byte : bytes) {
+        sum += byte;
+    }
+    return static_cast<std::uint8_t>(sum);
+}
+
+std::uint32_t BigEndian(std::span<const std::uint8_t> bytes) {
+    std::uint32_t value = 0;
+    for (std::uint8_t byte : bytes) {
+        value = value << 8 | byte;
+    }
+    return value;
+}
+
+} // namespace zembrit::blockfile

@@ -1,0 +1,35 @@
+// zembrit-cli compare ADDRESS FILE [--format bin|ihex|srec]
+//
+// Reads from the remote unit the addresses that FILE holds and prints one line
+// per byte that differs ("00C004  file 41  unit 42"), then a summary. A raw
+// file (.bin, or any extension without a format of its own) holds bytes from
+// ADDRESS on. An Intel HEX or S-record file holds its own addresses; ADDRESS
+// must then be where the file begins (its lowest address, low 16 bits), so a
+// mistyped address is refused rather than ignored. File addresses past 0xFFFF
+// are the unit's addresses modulo 64 KiB, as its addresses wrap. The file is
+// read after the port is opened and privileges dropped.
+//
+// Exit status: 0 all bytes agree, kExitDiffers (6) some differ, 1 the exchange
+// failed, 2 a bad command line or a FILE that cannot be read or is no valid
+// file of its format (or a hex dump, which is not read back).
+#pragma once
+
+#include "cli/status_command.h"
+
+#include <CLI/CLI.hpp>
+
+#include <string>
+
+namespace zembrit::cli {
+
+struct CompareTexts {
+    std::string address, file, format;
+};
+
+// Registers "compare" on `app`; its arguments land in `texts`.
+void AddCompareCommand(CLI::App& app, CompareTexts& texts);
+
+// The command with its numbers converted (raises EConvertError for a bad one).
+StatusCommand ResolveCompare(const CompareTexts& texts);
+
+} // namespace zembrit::cli

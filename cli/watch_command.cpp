@@ -1,0 +1,153 @@
+#include "cli/watch_command.h"
+
+#include "app/number_rule.h"
+#include "blockfile/byte_changes.h"
+#include "commands/fetch.h"
+#include "cli/interrupt.h"
+#include "cli/number_arguments.h"
+#include "cli/run_cli.h"
+#include "cli/time_stamp.h"
+#include "memblock/cell_text.h"
+#include "platform/machine.h"
+#include "remote/errors.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace zembrit::cli {
+
+namespace {
+
+// How often a wait looks for Ctrl+C.
+constexpr std::uint32_t kWaitSlice = 100;
+
+struct WatchSettings {
+    std::uint16_t address = 0;
+    std::uint16_t length = 0;
+    std::uint32_t interval = 0; // milliseconds
+    std::optional<std::uint64_t> count;
+    bool stopOnError = false;
+};
+
+// Waits `milliseconds`, or less once Ctrl+C arrives.
+void Wait(std::uint32_t milliseconds) {
+    while (milliseconds > 0 && !ScopedInterrupt::Requested()) {
+        const std::uint32_t slice = std::min(milliseconds, kWaitSlice);
+        platform::ChosenMachine().Pause(slice);
+        milliseconds -= slice;
+    }
+}
+
+int Watch(const WatchSettings& settings, std::ostream& out, std::ostream& err) {
+    ScopedInterrupt interrupt;
+    std::optional<std::vector<std::uint8_t>> previous;
+    std::uint64_t reads = 0, failed = 0, changes = 0;
+    int status = kExitSuccess;
+    CellTextBuffer label, was, now;
+    while (!ScopedInterrupt::Requested() && (!settings.count || reads < *settings.count)) {
+        if (reads > 0) {
+            Wait(settings.interval);
+            if (ScopedInterrupt::Requested()) {
+                break;
+            }
+        }
+        ++reads;
+        try {
+            auto bytes = commands::ReadBytes(settings.address, settings.length);
+            const std::string stamp = TimeStamp();
+            if (!previous) {
+                out << stamp << "  read " << bytes.size() << " bytes from "
+                    << RowLabelText(settings.address, label) << '\n';
+            } else {
+                for (const auto& change : blockfile::ChangedBytes(settings.address, *previous,
+                                                                  settings.address, bytes)) {
+                    out << stamp << "  " << RowLabelText(change.address, label) << "  was "
+                        << HexByteText(change.before, was) << "  now "
+                        << HexByteText(change.after, now) << '\n';
+                    ++changes;
+                }
+            }
+            out.flush();
+            previous = std::move(bytes);
+        } catch (const EPortTimeout& e) {
+            ++failed;
+            err << TimeStamp() << "  read failed: " << e.what() << std::endl;
+            if (settings.stopOnError) {
+                status = kExitExchangeFailed;
+                break;
+            }
+        }
+    }
+    out << reads << (reads == 1 ? " read, " : " reads, ") << failed << " failed, " << changes
+        << (changes == 1 ? " change\n" : " changes\n");
+    return status;
+}
+
+} // namespace
+
+void AddWatchCommand(CLI::App& app, WatchTexts& texts) {
+    auto* watch = app.add_subcommand(
+        "watch", "Read LENGTH bytes from ADDRESS on again and again and print, with the time, "
+                 "the bytes that changed since the read before; Ctrl+C ends it");
+    watch->add_option("ADDRESS", texts.address, "Start address")->type_name("N")->required();
+    watch->add_option("LENGTH", texts.length, "Number of bytes")->type_name("N")->required();
+    watch
+        ->add_option("--interval", texts.interval,
+                     "Wait SECONDS after each read (default 1; e.g. 0.25; 0 for none); each "
+                     "read takes half a second of its own")
+        ->type_name("SECONDS");
+    watch->add_option("--count", texts.count, "Stop after N reads (default: until Ctrl+C)")
+        ->type_name("N");
+    watch->add_flag("--stop-on-error", texts.stopOnError,
+                    "End at the first failed read, with exit status 1 (default: report it and "
+                    "go on)");
+}
+
+StatusCommand ResolveWatch(const WatchTexts& texts) {
+    WatchSettings settings;
+    settings.address = Low16(texts.address);
+    settings.length = Low16(texts.length);
+    settings.interval = SecondsToMilliseconds(texts.interval);
+    if (!texts.count.empty()) {
+        const std::int32_t count = CommandLineStrToInt(texts.count);
+        if (count < 1) {
+            throw CLI::ValidationError("--count", "must be at least 1");
+        }
+        settings.count = static_cast<std::uint64_t>(count);
+    }
+    settings.stopOnError = texts.stopOnError;
+    return [settings](std::ostream& out, std::ostream& err) { return Watch(settings, out, err); };
+}
+
+std::uint32_t SecondsToMilliseconds(const std::string& text) {
+    const auto refuse = [&text] {
+        return EConvertError("'" + text + "' is not a valid number of seconds");
+    };
+    const std::size_t point = text.find('.');
+    const std::string whole = text.substr(0, point);
+    const std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
+    const auto digits = [](const std::string& s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (whole.empty() || !digits(whole) || !digits(fraction) || fraction.size() > 3 ||
+        (point != std::string::npos && fraction.empty())) {
+        throw refuse();
+    }
+    std::uint64_t milliseconds = 0;
+    for (char c : whole) {
+        milliseconds = milliseconds * 10 + static_cast<std::uint64_t>(c - '0');
+        if (milliseconds > 0xFFFFFFFF) {
+            throw refuse();
+        }
+    }
+    std::string thousandths = fraction;
+    thousandths.resize(3, '0');
+    milliseconds = milliseconds * 1000 + std::stoul(thousandths);
+    if (milliseconds > 0xFFFFFFFF) {
+        throw refuse();
+    }
+    return static_cast<std::uint32_t>(milliseconds);
+}
+
+} // namespace zembrit::cli

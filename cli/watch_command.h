@@ -1,0 +1,42 @@
+// zembrit-cli watch ADDRESS LENGTH [--interval SECONDS] [--count N]
+//                                  [--stop-on-error]
+//
+// Reads the block again and again (each read includes the protocol's pause of
+// 500 ms), waiting SECONDS (default 1, down to the millisecond, 0 for none)
+// after each read, and prints with the local time of day only what changed:
+//
+//   14:02:07.418  read 16 bytes from 000100
+//   14:02:09.020  000104  was 41  now 42
+//
+// It ends after N reads, or at Ctrl+C (after the read under way), with a
+// summary ("5 reads, 1 failed, 3 changes") and status 0. A read that fails is
+// reported on standard error and the watch goes on, comparing the next read
+// with the last good one; with --stop-on-error it ends there with status 1.
+#pragma once
+
+#include "cli/status_command.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdint>
+#include <string>
+
+namespace zembrit::cli {
+
+struct WatchTexts {
+    std::string address, length, interval = "1", count;
+    bool stopOnError = false;
+};
+
+// Registers "watch" on `app`; its arguments land in `texts`.
+void AddWatchCommand(CLI::App& app, WatchTexts& texts);
+
+// The command with its numbers converted (raises EConvertError for a bad
+// number, CLI::ValidationError for a count below 1).
+StatusCommand ResolveWatch(const WatchTexts& texts);
+
+// SECONDS as milliseconds: decimal digits, optionally a point and up to
+// three more; at most 4294967.295. Raises EConvertError otherwise.
+std::uint32_t SecondsToMilliseconds(const std::string& text);
+
+} // namespace zembrit::cli
