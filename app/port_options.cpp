@@ -4,16 +4,13 @@
 #include "emulator/emulated_port.h"
 #include "platform/devport_port.h"
 #include "platform/direct_port.h"
+#include "platform/port_access.h"
 
 #include <CLI/CLI.hpp>
 
 #include <string>
 
 namespace zembrit::app {
-
-namespace {
-constexpr std::int32_t kHighestBase = 0xFFFD;
-}
 
 PortKind ParsePortKind(std::string_view text) {
     for (PortKind kind : {PortKind::Emulated, PortKind::Direct, PortKind::DevPort}) {
@@ -39,10 +36,11 @@ std::string_view PortKindName(PortKind kind) {
 
 std::uint16_t ParsePortBase(std::string_view text) {
     const std::int32_t value = CommandLineStrToInt(text);
-    if (value < 0 || value > kHighestBase) {
-        throw EOptionError("'" + std::string(text) +
-                           "' is not a port base (0 to 65533, 0xFFFD, so that the three "
-                           "registers fit)");
+    constexpr auto highest = static_cast<std::int32_t>(platform::kHighestPortBase);
+    if (value < 0 || value > highest) {
+        throw EOptionError("'" + std::string(text) + "' is not a port base (0 to " +
+                           std::to_string(highest) + ", " + platform::PortText(highest) +
+                           ", so that the three registers fit)");
     }
     return static_cast<std::uint16_t>(value);
 }
@@ -61,19 +59,43 @@ OpenedPort OpenPort(const PortOptions& options) {
     return {std::make_unique<platform::DirectPort>(options.base), nullptr};
 }
 
-std::shared_ptr<emulator::RemoteUnit> InstallChosenPort(const PortOptions& options) {
+OpenedMachine OpenMachine(const PortOptions& options, platform::PauseHandler pause,
+                          platform::DeviceOpener opener) {
     auto opened = OpenPort(options);
-    platform::InstallPort(std::move(opened.port));
-    platform::SetConfiguredPortBase(options.base);
+    return {std::make_unique<platform::Machine>(std::move(opened.port), std::move(pause),
+                                                std::move(opener)),
+            std::move(opened.unit)};
+}
+
+std::shared_ptr<emulator::RemoteUnit> ChooseStartupMachine(const PortOptions& options,
+                                                           platform::PauseHandler pause,
+                                                           platform::DeviceOpener opener) {
+    auto opened = OpenMachine(options, std::move(pause), std::move(opener));
+    platform::ChooseMachine(std::move(opened.machine));
     return opened.unit;
 }
 
-ScopedChosenPort::ScopedChosenPort(const PortOptions& options)
-    : ScopedChosenPort(OpenPort(options), options.base) {}
+ScopedChosenPort::ScopedChosenPort(const PortOptions& options, platform::PauseHandler pause,
+                                   platform::DeviceOpener opener)
+    : ScopedChosenPort(OpenMachine(options, std::move(pause), std::move(opener))) {}
 
-ScopedChosenPort::ScopedChosenPort(OpenedPort opened, std::uint16_t base)
-    : unit_(std::move(opened.unit)), scope_(std::move(opened.port)) {
-    platform::SetConfiguredPortBase(base);
+ScopedChosenPort::ScopedChosenPort(OpenedMachine opened)
+    : unit_(std::move(opened.unit)), scope_(std::move(opened.machine)) {}
+
+platform::TracePort* StartTrace(platform::Machine& machine, const PortOptions& options) {
+    if (options.trace.empty()) {
+        return nullptr;
+    }
+    std::FILE* file = platform::TracePort::OpenFile(options.trace);
+    platform::TracePort* trace = nullptr;
+    machine.Decorate([&](std::unique_ptr<platform::Port> port) {
+        auto made = std::make_unique<platform::TracePort>(std::move(port), file, options.trace);
+        trace = made.get();
+        return made;
+    });
+    machine.Observe(*trace);
+    trace->FlushOnSignals();
+    return trace;
 }
 
 void AddPortOptions(CLI::App& app, PortOptions& options) {
@@ -88,6 +110,10 @@ void AddPortOptions(CLI::App& app, PortOptions& options) {
            "I/O address of the port's data register; status and control follow it")
         ->type_name("N")
         ->default_str(std::to_string(options.base));
+    app.add_option("--trace", options.trace,
+                   "Write every port access (R or W, port, value in hex; identical reads folded "
+                   "with xN) and, before each step of an exchange, a line '# step' to FILE")
+        ->type_name("FILE");
 }
 
 } // namespace zembrit::app

@@ -12,11 +12,13 @@
 
 #include "emulator/remote_unit.h"
 #include "platform/exception.h"
-#include "platform/port.h"
+#include "platform/machine.h"
+#include "platform/trace_port.h"
 #include "remote/talk64.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace CLI {
@@ -30,6 +32,8 @@ enum class PortKind { Emulated, Direct, DevPort };
 struct PortOptions {
     PortKind kind = PortKind::Direct;
     std::uint16_t base = DefaultPortBase;
+    // --trace FILE: every port access and step into FILE; empty: no trace.
+    std::string trace{};
 };
 
 // A start-up option with a value it cannot take.
@@ -43,8 +47,8 @@ PortKind ParsePortKind(std::string_view text);
 std::string_view PortKindName(PortKind kind);
 
 // A base by the number rule (with "0x" too). EConvertError for a text that is
-// not a number; EOptionError for a value outside 0..0xFFFD, where the three
-// registers would not fit.
+// not a number; EOptionError for a value above platform::kHighestPortBase
+// (0xFFFD), where the three registers would not fit.
 std::uint16_t ParsePortBase(std::string_view text);
 
 struct OpenedPort {
@@ -56,26 +60,49 @@ struct OpenedPort {
 // Opens the chosen backend for the registers at options.base.
 OpenedPort OpenPort(const PortOptions& options);
 
-// Opens the chosen backend, installs it as the process-wide port and makes
-// options.base the base of new links. Returns the emulated unit, if any.
-std::shared_ptr<emulator::RemoteUnit> InstallChosenPort(const PortOptions& options);
-
-// Installs the chosen backend and base for the lifetime of the guard.
-class ScopedChosenPort {
-public:
-    explicit ScopedChosenPort(const PortOptions& options);
-    // The emulated unit when the kind is emulated, else null.
-    const std::shared_ptr<emulator::RemoteUnit>& Unit() const { return unit_; }
-
-private:
-    ScopedChosenPort(OpenedPort opened, std::uint16_t base);
-    std::shared_ptr<emulator::RemoteUnit> unit_;
-    platform::ScopedPort scope_;
+struct OpenedMachine {
+    std::unique_ptr<platform::Machine> machine;
+    // The far end when the kind is emulated, else null.
+    std::shared_ptr<emulator::RemoteUnit> unit;
 };
 
-// Registers --port and --base on `app`; their values land in `options` while
-// the app parses. A bad value raises EConvertError or EOptionError out of
-// the app's parse.
+// The one place where the machine is put together: the chosen backend at
+// options.base, with `pause` and `opener` (empty: the system's).
+OpenedMachine OpenMachine(const PortOptions& options, platform::PauseHandler pause = {},
+                          platform::DeviceOpener opener = {});
+
+// Opens the machine as OpenMachine does and chooses it for the rest of the
+// process (once). Returns the emulated unit, if any.
+std::shared_ptr<emulator::RemoteUnit> ChooseStartupMachine(const PortOptions& options,
+                                                           platform::PauseHandler pause = {},
+                                                           platform::DeviceOpener opener = {});
+
+// Installs the machine of OpenMachine for the lifetime of the guard.
+class ScopedChosenPort {
+public:
+    explicit ScopedChosenPort(const PortOptions& options, platform::PauseHandler pause = {},
+                              platform::DeviceOpener opener = {});
+    // The emulated unit when the kind is emulated, else null.
+    const std::shared_ptr<emulator::RemoteUnit>& Unit() const { return unit_; }
+    platform::Machine& Machine() { return scope_.Get(); }
+
+private:
+    explicit ScopedChosenPort(OpenedMachine opened);
+    std::shared_ptr<emulator::RemoteUnit> unit_;
+    platform::ScopedMachine scope_;
+};
+
+// Starts the trace that options.trace asks for on `machine`: the port is
+// wrapped in a platform::TracePort, which also observes the exchanges and is
+// written out on SIGINT and SIGTERM. Returns it (the machine owns it), or
+// null when no trace was asked for. Call it after the privileges are
+// dropped, so the file is opened as the user, and before the first link is
+// made. Raises platform::ETraceFile when the file cannot be opened.
+platform::TracePort* StartTrace(platform::Machine& machine, const PortOptions& options);
+
+// Registers --port, --base and --trace on `app`; their values land in
+// `options` while the app parses. A bad value raises EConvertError or
+// EOptionError out of the app's parse.
 void AddPortOptions(CLI::App& app, PortOptions& options);
 
 } // namespace zembrit::app

@@ -1,5 +1,7 @@
 #include "app/privileges.h"
 
+#include "app/privileged_base.h"
+
 #if defined(__linux__)
 #include <dirent.h>
 #include <grp.h>
@@ -378,8 +380,11 @@ PrivilegeDrop DropPrivileges() {
 
 #endif
 
-std::shared_ptr<emulator::RemoteUnit> OpenPortAndDropPrivileges(const PortOptions& options) {
-    auto unit = InstallChosenPort(options);
+std::shared_ptr<emulator::RemoteUnit> OpenPortAndDropPrivileges(const PortOptions& options,
+                                                                platform::PauseHandler pause,
+                                                                platform::DeviceOpener opener) {
+    CheckPortBase(options); // a refused base: before the port is opened
+    auto unit = ChooseStartupMachine(options, std::move(pause), std::move(opener));
     DropPrivileges();
     return unit;
 }

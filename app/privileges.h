@@ -55,11 +55,15 @@ enum class PrivilegeDrop {
 // Drops every privilege of the process as described above; irreversible.
 PrivilegeDrop DropPrivileges();
 
-// The start-up of both programs: opens the chosen backend, installs it for
-// the rest of the process with options.base as the base of new links, then
-// drops every privilege. Returns the emulated unit, if any. Call it while the
-// process has one thread (before the toolkit starts) and on the thread that
-// will use the port. Raises EPrivilegeDrop when the drop fails.
-std::shared_ptr<emulator::RemoteUnit> OpenPortAndDropPrivileges(const PortOptions& options);
+// The start-up of both programs: checks the base (app/privileged_base.h;
+// EPortAccess when refused), opens the chosen backend at options.base and
+// chooses it, with `pause` and `opener` (empty: the system's), as the machine
+// of the rest of the process, then drops every privilege. Returns the
+// emulated unit, if any. Call it while the process has one thread (before
+// the toolkit starts) and on the thread that will use the port. Raises
+// EPrivilegeDrop when the drop fails.
+std::shared_ptr<emulator::RemoteUnit> OpenPortAndDropPrivileges(const PortOptions& options,
+                                                                platform::PauseHandler pause = {},
+                                                                platform::DeviceOpener opener = {});
 
 } // namespace zembrit::app

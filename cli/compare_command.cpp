@@ -2,8 +2,8 @@
 
 #include "blockfile/block_file.h"
 #include "blockfile/compare_with_unit.h"
+#include "commands/compare.h"
 #include "blockfile/errors.h"
-#include "commands/fetch.h"
 #include "cli/format_option.h"
 #include "cli/number_arguments.h"
 #include "cli/run_cli.h"
@@ -56,7 +56,7 @@ StatusCommand ResolveCompare(const CompareTexts& texts) {
         if (format != blockfile::BlockFormat::Binary) {
             CheckBeginsAt(runs, address, file);
         }
-        const auto result = blockfile::CompareWithUnit(runs, commands::ReadBytes);
+        const auto result = commands::CompareWithUnit(runs);
         CellTextBuffer label, before, after;
         for (const auto& d : result.differences) {
             out << RowLabelText(d.address, label) << "  file " << HexByteText(d.before, before)

@@ -4,11 +4,24 @@
 // runs.
 #include "app/privileges.h"
 #include "cli/run_cli.h"
+#include "cli/standard_output.h"
 
+#include <exception>
 #include <iostream>
 
 int main(int argc, char** argv) {
-    zembrit::cli::CliHooks hooks;
-    hooks.openPort = zembrit::app::OpenPortAndDropPrivileges;
-    return zembrit::cli::RunCli(argc, argv, std::cout, std::cerr, hooks);
+    using namespace zembrit;
+    try {
+        cli::ReserveStandardDescriptors();
+        cli::DescriptorStream out(1);
+        cli::CliHooks hooks;
+        hooks.openPort = app::OpenPortAndDropPrivileges;
+        hooks.dropPrivileges = [] { app::DropPrivileges(); };
+        return cli::RunCli(argc, argv, out, std::cerr, hooks);
+    } catch (const std::exception& e) {
+        std::cerr << cli::InternalErrorText(e.what()) << '\n';
+    } catch (...) {
+        std::cerr << cli::InternalErrorText("an exception of unknown type") << '\n';
+    }
+    return kExitInternalError;
 }

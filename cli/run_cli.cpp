@@ -1,28 +1,40 @@
 #include "cli/run_cli.h"
 
 #include "app/number_rule.h"
+#include "app/port_advice.h"
 #include "app/port_options.h"
 #include "app/privileges.h"
 #include "blockfile/block_file.h"
 #include "blockfile/errors.h"
 #include "blockfile/hex_dump.h"
 #include "cli/block_view.h"
+#include "blockfile/hex_dump.h"
 #include "cli/compare_command.h"
+#include "cli/diagnosis.h"
+#include "cli/enable_nt.h"
 #include "cli/format_option.h"
+#include "cli/lines_command.h"
+#include "cli/message_text.h"
 #include "cli/number_arguments.h"
-#include "cli/output_file.h"
-#include "cli/save_block.h"
+#include "cli/ping_command.h"
+#include "cli/ports.h"
+#include "cli/standard_output.h"
 #include "cli/watch_command.h"
 #include "commands/fetch.h"
 #include "commands/port_access.h"
+#include "commands/save_block.h"
 #include "commands/screen.h"
 #include "platform/exception.h"
+#include "platform/output_file.h"
 #include "remote/errors.h"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace zembrit::cli {
 
@@ -40,10 +52,12 @@ Exit status:
   0  done
   1  the exchange with the remote unit failed (no answer, wrong acknowledgement)
   2  bad command line or number, or a file to compare that cannot be read
-  3  the port may not be used (permission, missing device)
-  4  the output file could not be written
+  3  the port may not be used (permission, missing device, a base refused);
+     for ports: no parallel port is known
+  4  the output file or standard output could not be written
   5  privileges could not be dropped after opening the port
-  6  compare: some bytes of the unit differ from the file's)";
+  6  compare: some bytes of the unit differ from the file's
+  70 internal error (a fault of the program; please report it))";
 
 // The command line as typed.
 struct Texts {
@@ -90,7 +104,11 @@ void AddCommands(CLI::App& app, Texts& texts) {
     format->excludes(textView);
 
     app.add_subcommand("enable-nt", "Open the Windows NT port-access device \\\\.\\giveio for this "
-                                    "run only (nothing elsewhere); see --enable-nt");
+                                    "run only (Windows NT only); see --enable-nt");
+    app.add_subcommand("ports", "List the parallel ports the system knows and whether this "
+                                "program could use each (reads and writes no port)");
+    AddPingCommand(app);
+    AddLinesCommand(app);
 }
 
 // The chosen command with its numbers converted; runs on the installed port.
@@ -129,22 +147,92 @@ std::function<void(std::ostream&)> Resolve(const CLI::App& app, const Texts& tex
                 }
                 return;
             }
-            // Made before the exchange, so a folder that takes no file
-            // fails before any traffic.
-            OutputFile file(output);
-            SaveBlock(file, blockfile::FormatOf(output, named), address,
-                      commands::ReadBytes(address, length));
+            // Checked and opened before the exchange, so a target that
+            // cannot be written fails before any traffic.
+            platform::OutputFile file(output);
+            commands::SaveBlock(file, blockfile::FormatOf(output, named), address,
+                                commands::ReadBytes(address, length));
         };
     }
-    return [](std::ostream&) { commands::EnableNtPortAccess(); };
+    if (app.got_subcommand("ports")) {
+        return {}; // opens no port: run on its own
+    }
+    if (app.got_subcommand(kPingCommand)) {
+        return Ping;
+    }
+    if (app.got_subcommand(kLinesCommand)) {
+        return [](std::ostream& out) { ShowLines(out, platform::ChosenMachine().GetPort()); };
+    }
+    RequireWindowsNt(); // elsewhere refused before the port is opened
+    return [](std::ostream&) { EnableNtCommand(); };
 }
 
-int Report(std::ostream& err, const std::exception& e, int status) {
-    err << e.what() << '\n';
+constexpr char kMoreInformation[] = "Run with --help for more information.";
+
+// The names of the commands, for a message about an unknown one.
+std::string CommandNames(const CLI::App& app) {
+    std::string names;
+    for (const auto* command : app.get_subcommands({})) {
+        names += (names.empty() ? "" : ", ") + command->get_name();
+    }
+    return names;
+}
+
+// The message for a command line CLI11 refused: an unknown word or option
+// is named (CLI11 would only miss the command or argument it displaced).
+std::string ParseErrorText(const CLI::App& app, const CLI::ParseError& e) {
+    const auto remaining = app.remaining();
+    const bool required = dynamic_cast<const CLI::RequiredError*>(&e) != nullptr;
+    const bool extra = dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr;
+    if ((required || extra) && !remaining.empty()) {
+        const std::string& word = remaining.front();
+        const bool inCommand = !app.get_subcommands().empty();
+        if (word.size() > 1 && word[0] == '-') {
+            std::string text = "Unknown option '" + word + "'";
+            if (inCommand) {
+                text += "; put -- before an argument that begins with \"-\" (print 0 0 -- -x)";
+            }
+            return text;
+        }
+        if (!inCommand) {
+            return "Unknown command '" + word + "' (" + CommandNames(app) + ")";
+        }
+    }
+    return e.what();
+}
+
+class Reporter {
+public:
+    Reporter(std::ostream& err, std::vector<std::string> arguments)
+        : err_(err), arguments_(std::move(arguments)) {}
+
+    int operator()(const std::string& message, int status) const {
+        err_ << TerminalSafe(message, arguments_) << '\n';
+        return status;
+    }
+    int operator()(const std::exception& e, int status) const { return (*this)(e.what(), status); }
+    int Internal(const std::string& what) const {
+        return (*this)(InternalErrorText(what), kExitInternalError);
+    }
+
+private:
+    std::ostream& err_;
+    std::vector<std::string> arguments_;
+};
+
+// Output written so far that did not reach standard output ends the run.
+int CheckOutput(std::ostream& out, const Reporter& report, int status) {
+    if (const auto failure = FlushAndCheck(out); !failure.empty()) {
+        return report("write error: " + failure, kExitOutputFile);
+    }
     return status;
 }
 
 } // namespace
+
+std::string InternalErrorText(const std::string& what) {
+    return "Internal error: " + what + " (a fault of zembrit-cli; please report it)";
+}
 
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
            const CliHooks& hooks) {
@@ -166,7 +254,12 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
                  "Open the Windows NT port-access device before the command. The driver grants "
                  "access to the process that opens it, so a separate enable-nt run helps no "
                  "later run");
+    bool verbose = false;
+    app.add_flag("-v,--verbose", verbose,
+                 "After a time-out, a second line: the step, the register and bit the wait read, "
+                 "the value it wanted, the last value read and the number of reads");
 
+    const Reporter report(err, std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
     StatusCommand command;
     try {
         app.parse(argc, argv);
@@ -174,51 +267,81 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
             command = ResolveCompare(compareTexts);
         } else if (app.got_subcommand("watch")) {
             command = ResolveWatch(watchTexts);
-        } else {
-            command = [run = Resolve(app, texts)](std::ostream& out, std::ostream&) {
+        } else if (auto run = Resolve(app, texts)) {
+            command = [run](std::ostream& out, std::ostream&) {
                 run(out);
                 return kExitSuccess;
             };
         }
+    } catch (const CLI::CallForHelp& e) {
+        app.exit(e, out, err);
+        return CheckOutput(out, report, kExitSuccess);
+    } catch (const CLI::CallForAllHelp& e) {
+        app.exit(e, out, err);
+        return CheckOutput(out, report, kExitSuccess);
     } catch (const CLI::ParseError& e) {
-        const int status = app.exit(e, out, err);
-        return status == 0 ? kExitSuccess : kExitUsage;
+        report(ParseErrorText(app, e), kExitUsage);
+        return report(kMoreInformation, kExitUsage);
     } catch (const EConvertError& e) {
-        return Report(err, e, kExitUsage);
+        return report(e, kExitUsage);
     } catch (const app::EOptionError& e) {
-        return Report(err, e, kExitUsage);
+        return report(e, kExitUsage);
+    } catch (const ENotOnThisSystem& e) {
+        return report(e, kExitUsage);
     }
 
+    std::optional<app::ScopedChosenPort> scopedPort;
+    Diagnosis diagnosis(verbose); // after the port: it goes first
+    int status = kExitSuccess;
     try {
-        std::optional<app::ScopedChosenPort> scopedPort;
+        if (app.got_subcommand("ports")) {
+            std::ostringstream table, note;
+            ListPorts(table, note); // tries the backends with the privileges given
+            if (hooks.dropPrivileges) {
+                hooks.dropPrivileges();
+            }
+            err << note.str();
+            out << table.str();
+            return CheckOutput(out, report, kExitSuccess);
+        }
         std::shared_ptr<emulator::RemoteUnit> unit;
         if (hooks.openPort) {
-            unit = hooks.openPort(options);
+            unit = hooks.openPort(options, hooks.pause, hooks.opener);
         } else {
-            unit = scopedPort.emplace(options).Unit();
+            unit = scopedPort.emplace(options, hooks.pause, hooks.opener).Unit();
         }
         if (hooks.onEmulatedUnit && unit) {
             hooks.onEmulatedUnit(unit);
         }
+        diagnosis.Start(platform::ChosenMachine(), options);
         if (enableNtFirst) {
             commands::EnableNtPortAccess();
         }
-        return command(out, err);
+        status = command(out, err);
     } catch (const EPortTimeout& e) {
-        return Report(err, e, kExitExchangeFailed);
+        report(e, kExitExchangeFailed);
+        diagnosis.ExplainTimeout(err);
+        return kExitExchangeFailed;
+    } catch (const platform::ETraceFile& e) {
+        return report(e, kExitOutputFile);
     } catch (const EPortAccess& e) {
-        return Report(err, e, kExitPortAccess);
-    } catch (const EOutputFile& e) {
-        return Report(err, e, kExitOutputFile);
+        return report(app::PortAccessText(e, app::FrontEnd::Tool), kExitPortAccess);
+    } catch (const platform::EOutputFile& e) {
+        return report(e, kExitOutputFile);
     } catch (const app::EPrivilegeDrop& e) {
-        return Report(err, e, kExitPrivileges);
+        return report(e, kExitPrivileges);
     } catch (const ERangeError& e) {
-        return Report(err, e, kExitUsage); // refused before anything was sent
+        return report(e, kExitUsage); // refused before anything was sent
     } catch (const blockfile::EBlockFile& e) {
-        return Report(err, e, kExitUsage); // a file to compare, refused before any traffic
+        return report(e, kExitUsage); // a file to compare, refused before any traffic
     } catch (const Exception& e) {
-        return Report(err, e, kExitExchangeFailed);
+        return report.Internal(e.what()); // ours, but no failure a user can meet
+    } catch (const std::exception& e) {
+        return report.Internal(e.what());
+    } catch (...) {
+        return report.Internal("an exception of unknown type");
     }
+    return CheckOutput(out, report, diagnosis.Finish(err, status));
 }
 
 } // namespace zembrit::cli

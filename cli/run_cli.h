@@ -6,42 +6,54 @@
 //   zembrit-cli [--port KIND] [--base N] compare ADDRESS FILE
 //   zembrit-cli [--port KIND] [--base N] watch ADDRESS LENGTH [--interval S] [--count N]
 //   zembrit-cli enable-nt
+//   zembrit-cli ports
 //
 // Numbers follow the rule of app/number_rule.h, with "0x" beside "$".
 #pragma once
 
+#include "app/exit_status.h"
 #include "app/port_options.h"
 #include "emulator/remote_unit.h"
 
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
 
 namespace zembrit::cli {
 
-// Exit statuses.
-inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitExchangeFailed = 1; // a wait ran out, a wrong acknowledgement
-inline constexpr int kExitUsage = 2;          // bad command line or number
-inline constexpr int kExitPortAccess = 3;     // the port may not be used
-inline constexpr int kExitOutputFile = 4;     // the output file could not be written
-inline constexpr int kExitPrivileges = 5;     // privileges could not be dropped
-inline constexpr int kExitDiffers = 6;        // compare: the unit's bytes differ from the file's
-
 struct CliHooks {
-    // Opens and installs the chosen port for the rest of the process; called
-    // after the command line is read and before the command runs or opens a
-    // file. Returns the emulated unit, if any. zembrit-cli passes
-    // app::OpenPortAndDropPrivileges. Left empty, the port is installed for
-    // the run only and the process keeps its privileges (as tests need).
-    std::function<std::shared_ptr<emulator::RemoteUnit>(const app::PortOptions&)> openPort;
+    // Opens the chosen port and chooses it, with the pause and the device
+    // opener below, as the machine of the rest of the process; called after
+    // the command line is read and before the command runs or opens a file.
+    // Returns the emulated unit, if any. zembrit-cli passes
+    // app::OpenPortAndDropPrivileges. Left empty, the machine is installed
+    // for the run only and the process keeps its privileges (as tests need).
+    std::function<std::shared_ptr<emulator::RemoteUnit>(
+        const app::PortOptions&, platform::PauseHandler, platform::DeviceOpener)>
+        openPort;
+    // The pause of the command protocol and the opener of the port-access
+    // device; empty: the system's.
+    platform::PauseHandler pause;
+    platform::DeviceOpener opener;
     // Called with the emulated unit (with --port emulated) once it is
     // installed and before the command runs.
     std::function<void(const std::shared_ptr<emulator::RemoteUnit>&)> onEmulatedUnit;
+    // Called by the ports command, which opens no port, once it has tried
+    // the backends and before it prints. zembrit-cli drops every privilege
+    // here; left empty, nothing is dropped.
+    std::function<void()> dropPrivileges;
 };
 
+// The message of a fault of the program itself: "Internal error: WHAT (...)".
+std::string InternalErrorText(const std::string& what);
+
 // Runs one command line. Results go to `out`, messages to `err`; returns the
-// exit status. The chosen port is installed for the run only.
+// exit status (app/exit_status.h). The chosen port is installed for the run
+// only. A failed write to `out` ends the run with "write error: REASON" and
+// kExitOutputFile. Messages that echo an argument show it with control
+// characters escaped and cut to a sensible length. An exception that is not
+// one of the system's own ends it with an internal error (kExitInternalError).
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
            const CliHooks& hooks = {});
 

@@ -8,7 +8,7 @@
 #include "cli/run_cli.h"
 #include "cli/time_stamp.h"
 #include "memblock/cell_text.h"
-#include "platform/pause.h"
+#include "platform/machine.h"
 #include "remote/errors.h"
 
 #include <algorithm>
@@ -34,7 +34,7 @@ struct WatchSettings {
 void Wait(std::uint32_t milliseconds) {
     while (milliseconds > 0 && !ScopedInterrupt::Requested()) {
         const std::uint32_t slice = std::min(milliseconds, kWaitSlice);
-        platform::Pause(slice);
+        platform::ChosenMachine().Pause(slice);
         milliseconds -= slice;
     }
 }

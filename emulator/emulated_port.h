@@ -12,14 +12,14 @@ namespace zembrit::emulator {
 class EmulatedPort : public platform::Port {
 public:
     EmulatedPort(std::shared_ptr<RemoteUnit> unit, std::uint16_t base)
-        : unit_(std::move(unit)), base_(base) {}
+        : Port(base), unit_(std::move(unit)) {}
 
     std::uint8_t Read(std::uint16_t address) override {
-        const int offset = address - base_;
+        const int offset = address - Base();
         return offset >= 0 && offset <= 2 ? unit_->ReadRegister(offset) : 0xFF;
     }
     void Write(std::uint16_t address, std::uint8_t value) override {
-        const int offset = address - base_;
+        const int offset = address - Base();
         if (offset >= 0 && offset <= 2) {
             unit_->WriteRegister(offset, value);
         }
@@ -29,7 +29,6 @@ public:
 
 private:
     std::shared_ptr<RemoteUnit> unit_;
-    std::uint16_t base_;
 };
 
 } // namespace zembrit::emulator

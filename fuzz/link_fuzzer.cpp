@@ -2,8 +2,7 @@
 // random: every port read takes the next byte of the input. Each outcome must
 // be success, EPortTimeout, or the refusal of a request that does not fit its
 // buffer; nothing may be read or written outside a buffer (AddressSanitizer).
-#include "platform/pause.h"
-#include "platform/port.h"
+#include "platform/machine.h"
 #include "remote/errors.h"
 #include "remote/remote64.h"
 
@@ -18,7 +17,8 @@ struct OutOfInput {};
 
 class RandomFarEnd : public zembrit::platform::Port {
 public:
-    RandomFarEnd(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    RandomFarEnd(const std::uint8_t* data, std::size_t size)
+        : Port(zembrit::platform::kDefaultPortBase), data_(data), size_(size) {}
     std::uint8_t Read(std::uint16_t) override {
         if (pos_ >= size_) {
             throw OutOfInput{}; // the far end has nothing more to say
@@ -41,18 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < kHeader) {
         return 0;
     }
-    static const bool quiet = [] {
-        platform::SetPauseHandler([](std::uint32_t) {});
-        return true;
-    }();
-    (void)quiet;
 
     const int op = data[0] % 2;
     const std::uint8_t x = data[1], y = data[2];
     const std::uint16_t address = static_cast<std::uint16_t>(data[3] << 8 | data[4]);
     const std::uint16_t length = static_cast<std::uint16_t>(data[5] << 8 | data[6]);
     const std::size_t destSize = static_cast<std::size_t>(data[7]) * 160; // up to 40800
-    platform::ScopedPort port(std::make_unique<RandomFarEnd>(data + kHeader, size - kHeader));
+    platform::ScopedMachine machine(std::make_unique<RandomFarEnd>(data + kHeader, size - kHeader),
+                                    [](std::uint32_t) {});
 
     std::vector<std::uint8_t> dest(destSize, 0xA5);
     const std::string text(length, 'T');

@@ -3,7 +3,8 @@
 //
 // On Windows this is CreateFileA with the given arguments; the handle is
 // neither tested, nor stored, nor closed. Elsewhere there is no such device:
-// the stand-in opens nothing and reports nothing. Tests install a recorder.
+// the system's opener opens nothing and reports nothing. The machine
+// (platform/machine.h) holds the opener in use, so tests can record it.
 #pragma once
 
 #include <cstdint>
@@ -27,11 +28,8 @@ struct DeviceOpenRequest {
 
 using DeviceOpener = std::function<void(const DeviceOpenRequest&)>;
 
-// Opens the device and forgets the handle. Reports nothing, also on failure.
-void OpenDeviceAndKeep(const DeviceOpenRequest& request);
-
-// Replaces the opener; an empty one restores the system's. Returns the
-// previous opener.
-DeviceOpener SetDeviceOpener(DeviceOpener opener);
+// The system's opener: opens the device and forgets the handle. Reports
+// nothing, also on failure.
+void SystemOpenDevice(const DeviceOpenRequest& request);
 
 } // namespace zembrit::platform

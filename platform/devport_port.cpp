@@ -15,7 +15,7 @@
 namespace zembrit::platform {
 
 DevPortPort::DevPortPort(std::uint16_t base, std::string path)
-    : base_(base), path_(std::move(path)) {
+    : Port(base), path_(std::move(path)) {
     if (base > kHighestPortBase) {
         error_ = AccessRefusedText(base, path_, "the registers do not fit below 0x10000");
         return;
@@ -23,10 +23,13 @@ DevPortPort::DevPortPort(std::uint16_t base, std::string path)
 #if defined(ZEMBRIT_PORT_DEVPORT)
     fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
     if (fd_ < 0) {
-        error_ = AccessRefusedText(base, path_, ErrnoText(errno));
+        const int error = errno;
+        error_ = AccessRefusedText(base, path_, ErrnoText(error));
+        refusal_ = RefusalOf(error);
     }
 #else
     error_ = AccessRefusedText(base, path_, "this system has no " + path_);
+    refusal_ = PortRefusal::NoDevice;
 #endif
 }
 
@@ -40,10 +43,10 @@ DevPortPort::~DevPortPort() {
 
 void DevPortPort::Check(std::uint16_t address) const {
     if (!error_.empty()) {
-        throw EPortAccess(error_);
+        throw EPortAccess(error_, refusal_);
     }
-    if (!IsPortRegister(address, base_)) {
-        throw EPortAccess(OutsideRangeText(address, base_));
+    if (!IsPortRegister(address, Base())) {
+        throw EPortAccess(OutsideRangeText(address, Base()));
     }
 }
 

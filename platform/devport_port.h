@@ -8,6 +8,7 @@
 // backend is always refused.
 #pragma once
 
+#include "platform/exception.h"
 #include "platform/port.h"
 
 #include <cstdint>
@@ -30,17 +31,18 @@ public:
 
     // True when the device was opened at start-up.
     bool Usable() const { return error_.empty(); }
-    // The message every access raises when the device could not be opened.
+    // The message every access raises (with Refusal()) when the device could not be opened.
     const std::string& Error() const { return error_; }
+    PortRefusal Refusal() const { return refusal_; }
 
 private:
     void Check(std::uint16_t address) const;
     [[noreturn]] void ShortTransfer(const char* what, std::uint16_t address, long result,
                                     int error) const;
 
-    std::uint16_t base_;
     std::string path_;
     std::string error_;
+    PortRefusal refusal_ = PortRefusal::Other;
     int fd_ = -1;
 };
 

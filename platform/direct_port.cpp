@@ -16,7 +16,7 @@
 
 namespace zembrit::platform {
 
-DirectPort::DirectPort(std::uint16_t base) : base_(base), owner_(std::this_thread::get_id()) {
+DirectPort::DirectPort(std::uint16_t base) : Port(base), owner_(std::this_thread::get_id()) {
     if (base > kHighestPortBase) {
         error_ =
             AccessRefusedText(base, "port instructions", "the registers do not fit below 0x10000");
@@ -24,7 +24,9 @@ DirectPort::DirectPort(std::uint16_t base) : base_(base), owner_(std::this_threa
     }
 #if defined(ZEMBRIT_PORT_IOPERM)
     if (ioperm(base, kPortRegisters, 1) != 0) {
-        error_ = AccessRefusedText(base, "ioperm", ErrnoText(errno));
+        const int error = errno;
+        error_ = AccessRefusedText(base, "ioperm", ErrnoText(error));
+        refusal_ = RefusalOf(error);
     }
 #elif defined(ZEMBRIT_PORT_INTRIN)
     // The port-access driver grants the whole process, maybe only later:
@@ -32,27 +34,28 @@ DirectPort::DirectPort(std::uint16_t base) : base_(base), owner_(std::this_threa
 #else
     error_ =
         AccessRefusedText(base, "port instructions", "this machine has no x86 port instructions");
+    refusal_ = PortRefusal::NoPortInstructions;
 #endif
 }
 
 DirectPort::~DirectPort() {
 #if defined(ZEMBRIT_PORT_IOPERM)
     if (Usable() && std::this_thread::get_id() == owner_) {
-        ioperm(base_, kPortRegisters, 0);
+        ioperm(Base(), kPortRegisters, 0);
     }
 #endif
 }
 
 void DirectPort::Check(std::uint16_t address) const {
     if (!error_.empty()) {
-        throw EPortAccess(error_);
+        throw EPortAccess(error_, refusal_);
     }
-    if (!IsPortRegister(address, base_)) {
-        throw EPortAccess(OutsideRangeText(address, base_));
+    if (!IsPortRegister(address, Base())) {
+        throw EPortAccess(OutsideRangeText(address, Base()));
     }
 #if defined(ZEMBRIT_PORT_IOPERM)
     if (std::this_thread::get_id() != owner_) {
-        throw EPortAccess("The I/O ports " + PortRangeText(base_) +
+        throw EPortAccess("The I/O ports " + PortRangeText(Base()) +
                           " may only be used by the thread that opened them");
     }
 #endif
@@ -63,7 +66,7 @@ std::uint8_t DirectPort::Read(std::uint16_t address) {
 #if defined(ZEMBRIT_PORT_IOPERM)
     return inb(address);
 #elif defined(ZEMBRIT_PORT_INTRIN)
-    return GuardedInByte(address, base_);
+    return GuardedInByte(address, Base());
 #else
     return 0xFF; // not reached: Check refuses every access here
 #endif
@@ -74,7 +77,7 @@ void DirectPort::Write(std::uint16_t address, std::uint8_t value) {
 #if defined(ZEMBRIT_PORT_IOPERM)
     outb(value, address);
 #elif defined(ZEMBRIT_PORT_INTRIN)
-    GuardedOutByte(address, value, base_);
+    GuardedOutByte(address, value, Base());
 #else
     (void)value; // not reached: Check refuses every access here
 #endif

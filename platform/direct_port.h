@@ -11,6 +11,7 @@
 // Off x86 the backend is always refused.
 #pragma once
 
+#include "platform/exception.h"
 #include "platform/port.h"
 
 #include <cstdint>
@@ -31,14 +32,15 @@ public:
 
     // True when permission was granted at start-up.
     bool Usable() const { return error_.empty(); }
-    // The message every access raises when permission was refused.
+    // The message every access raises (with Refusal()) when permission was refused.
     const std::string& Error() const { return error_; }
+    PortRefusal Refusal() const { return refusal_; }
 
 private:
     void Check(std::uint16_t address) const;
 
-    std::uint16_t base_;
     std::string error_;
+    PortRefusal refusal_ = PortRefusal::Other;
     std::thread::id owner_;
 };
 

@@ -17,10 +17,26 @@ private:
     std::string message_;
 };
 
-// A port that the process may not use (no permission, no such device).
+// Why a port may not be used; the front ends pick the way out by it.
+enum class PortRefusal {
+    Other,              // an address outside the port, a failed transfer, another thread
+    NotPermitted,       // the system refused the permission (EPERM, EACCES)
+    NoKernelSupport,    // the kernel has no I/O-port access at all (ioperm: ENOSYS)
+    NoDevice,           // the device does not exist here (no /dev/port)
+    NoPortInstructions, // the machine has no x86 port instructions
+    WindowsDriver,      // Windows refused a port instruction: no port-access driver open
+};
+
+// A port that the process may not use (no permission, no such device). The
+// message states the facts: the ports, the means and the reason.
 class EPortAccess : public Exception {
 public:
-    using Exception::Exception;
+    explicit EPortAccess(std::string message, PortRefusal reason = PortRefusal::Other)
+        : Exception(std::move(message)), reason_(reason) {}
+    PortRefusal Reason() const noexcept { return reason_; }
+
+private:
+    PortRefusal reason_;
 };
 
 } // namespace zembrit

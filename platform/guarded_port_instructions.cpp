@@ -72,18 +72,16 @@ template <typename Run> void Guarded(std::uint16_t base, Run run) {
     guardArmed = false;
     if (guardRefused) {
         guardRefused = false;
-        throw EPortAccess(PrivilegedInstructionText(base));
+        throw EPortAccess(PrivilegedInstructionText(base), PortRefusal::WindowsDriver);
     }
 }
 
 } // namespace
 
 std::string PrivilegedInstructionText(std::uint16_t base) {
-    return "No access to the I/O ports " + PortRangeText(base) +
-           " (port instructions): Windows refused the instruction (privileged instruction); "
-           "install the port-access driver GIVEIO.SYS and open its device in this program "
-           "(the Windows NT page, or `--enable-nt`) before using the port, or use `--port "
-           "emulated`";
+    return AccessRefusedText(base, "port instructions",
+                             "Windows refused the instruction (privileged instruction): no "
+                             "port-access driver has opened the ports to this process");
 }
 
 std::uint8_t GuardedInByte(std::uint16_t address, std::uint16_t base) {

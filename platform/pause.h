@@ -1,6 +1,7 @@
 // The fixed pauses of the command protocol. On Windows a pause is one call of
-// Sleep; elsewhere a real sleep of the same length. Tests replace the pause
-// with a recorder, so a suite never sleeps and can still check each pause.
+// Sleep; elsewhere a real sleep of the same length. The machine
+// (platform/machine.h) holds the pause in use, so that tests can record it
+// instead of sleeping.
 #pragma once
 
 #include <cstdint>
@@ -10,23 +11,7 @@ namespace zembrit::platform {
 
 using PauseHandler = std::function<void(std::uint32_t milliseconds)>;
 
-void Pause(std::uint32_t milliseconds);
-
-// Replaces the pause; an empty handler restores the real one. Returns the
-// handler that was in place.
-PauseHandler SetPauseHandler(PauseHandler handler);
-
-// Replaces the pause for the lifetime of the guard.
-class ScopedPauseHandler {
-public:
-    explicit ScopedPauseHandler(PauseHandler handler)
-        : previous_(SetPauseHandler(std::move(handler))) {}
-    ScopedPauseHandler(const ScopedPauseHandler&) = delete;
-    ScopedPauseHandler& operator=(const ScopedPauseHandler&) = delete;
-    ~ScopedPauseHandler() { SetPauseHandler(std::move(previous_)); }
-
-private:
-    PauseHandler previous_;
-};
+// The system's pause: Sleep on Windows, a sleep of the thread elsewhere.
+void SystemPause(std::uint32_t milliseconds);
 
 } // namespace zembrit::platform

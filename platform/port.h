@@ -1,9 +1,10 @@
 // The one seam between the program and an I/O port.
 //
-// A port is a byte read and a byte write at a 16-bit I/O address. The program
-// holds one process-wide port, chosen once at start-up (emulated remote unit,
-// x86 port instructions, /dev/port); tests install their own through the same
-// call. Everything above this seam is plain logic.
+// A port is a byte read and a byte write at a 16-bit I/O address, made for
+// the three registers of one parallel port at its base (data at the base,
+// status and control after it). It reports that base, so whoever is handed a
+// port knows where its registers lie. A decorator (a recorder, a trace) wraps
+// another port, takes over its base and passes every access on.
 #pragma once
 
 #include <cstdint>
@@ -11,37 +12,51 @@
 
 namespace zembrit::platform {
 
+// The parallel port's usual base, 888 (0x378).
+inline constexpr std::uint16_t kDefaultPortBase = 888;
+// A parallel port has three registers from its base on; the highest base
+// whose registers still fit below 0x10000 (0xFFFD).
+inline constexpr unsigned kPortRegisters = 3;
+inline constexpr unsigned kHighestPortBase = 0xFFFF - (kPortRegisters - 1);
+
+// True when `address` is one of the three registers at `base`.
+inline bool IsPortRegister(std::uint16_t address, std::uint16_t base) {
+    return address >= base && static_cast<unsigned>(address - base) < kPortRegisters;
+}
+
 class Port {
 public:
+    explicit Port(std::uint16_t base) : base_(base) {}
     virtual ~Port() = default;
+    Port(const Port&) = delete;
+    Port& operator=(const Port&) = delete;
+
+    // The I/O address of the data register; fixed for the life of the port.
+    std::uint16_t Base() const { return base_; }
+
     virtual std::uint8_t Read(std::uint16_t address) = 0;
     virtual void Write(std::uint16_t address, std::uint8_t value) = 0;
-};
-
-// Installs `port` as the process-wide port and returns the one it replaces
-// (null when none was installed).
-std::unique_ptr<Port> InstallPort(std::unique_ptr<Port> port);
-
-// The installed port. Raises Exception when no port has been installed.
-Port& CurrentPort();
-
-// The I/O address of the data register that new links use. Defaults to 888
-// (0x378); a setting picks another base, as PCIe cards sit elsewhere.
-std::uint16_t ConfiguredPortBase();
-void SetConfiguredPortBase(std::uint16_t base);
-
-// Installs a port for the lifetime of the guard and restores the previous
-// port and base afterwards. Meant for tests and tools.
-class ScopedPort {
-public:
-    explicit ScopedPort(std::unique_ptr<Port> port);
-    ScopedPort(const ScopedPort&) = delete;
-    ScopedPort& operator=(const ScopedPort&) = delete;
-    ~ScopedPort();
 
 private:
-    std::unique_ptr<Port> previous_;
-    std::uint16_t previousBase_;
+    const std::uint16_t base_;
+};
+
+// A port that passes every access on to the port it wraps, at the same base.
+// A decorator overrides Read and Write and calls these for the access itself.
+class PortDecorator : public Port {
+public:
+    explicit PortDecorator(std::unique_ptr<Port> inner)
+        : Port(inner->Base()), inner_(std::move(inner)) {}
+
+    std::uint8_t Read(std::uint16_t address) override { return inner_->Read(address); }
+    void Write(std::uint16_t address, std::uint8_t value) override {
+        inner_->Write(address, value);
+    }
+
+    Port& Inner() { return *inner_; }
+
+private:
+    std::unique_ptr<Port> inner_;
 };
 
 } // namespace zembrit::platform

@@ -1,5 +1,6 @@
 #include "platform/port_access.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -12,14 +13,28 @@ std::string PortText(unsigned address) {
 }
 
 std::string PortRangeText(std::uint16_t base) {
-    return PortText(base) + "-" + PortText(static_cast<unsigned>(base) + 2);
+    return PortText(base) + "-" + PortText(static_cast<unsigned>(base) + kPortRegisters - 1);
 }
 
 std::string AccessRefusedText(std::uint16_t base, const std::string& means,
                               const std::string& reason) {
-    return "No access to the I/O ports " + PortRangeText(base) + " (" + means + "): " + reason +
-           "; run as root, give the program the capability with `setcap cap_sys_rawio+ep`, "
-           "or use `--port emulated`";
+    return "No access to the I/O ports " + PortRangeText(base) + " (" + means + "): " + reason;
+}
+
+PortRefusal RefusalOf(int error) {
+    switch (error) {
+    case EPERM:
+    case EACCES:
+        return PortRefusal::NotPermitted;
+    case ENOSYS:
+        return PortRefusal::NoKernelSupport;
+    case ENOENT:
+    case ENXIO:
+    case ENODEV:
+        return PortRefusal::NoDevice;
+    default:
+        return PortRefusal::Other;
+    }
 }
 
 std::string OutsideRangeText(std::uint16_t address, std::uint16_t base) {

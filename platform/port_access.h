@@ -1,21 +1,15 @@
 // Texts of the port-access failures, shared by the backends that reach the
-// hardware: they name the ports, the reason and the way out.
+// hardware. They state the facts (the ports, the means, the reason); the
+// front ends add the way out (app/port_advice.h).
 #pragma once
+
+#include "platform/exception.h"
+#include "platform/port.h"
 
 #include <cstdint>
 #include <string>
 
 namespace zembrit::platform {
-
-// A parallel port has three registers from its base on; the highest base
-// whose registers still fit below 0x10000.
-inline constexpr unsigned kPortRegisters = 3;
-inline constexpr unsigned kHighestPortBase = 0xFFFF - (kPortRegisters - 1);
-
-// True when `address` is one of the three registers at `base`.
-inline bool IsPortRegister(std::uint16_t address, std::uint16_t base) {
-    return address >= base && static_cast<unsigned>(address - base) < kPortRegisters;
-}
 
 // An I/O address as "0x378".
 std::string PortText(unsigned address);
@@ -28,6 +22,9 @@ std::string PortRangeText(std::uint16_t base);
 // failed (the errno text).
 std::string AccessRefusedText(std::uint16_t base, const std::string& means,
                               const std::string& reason);
+
+// The kind of refusal an errno of ioperm or of opening /dev/port stands for.
+PortRefusal RefusalOf(int error);
 
 // The error of an access to an address outside the three registers.
 std::string OutsideRangeText(std::uint16_t address, std::uint16_t base);

@@ -5,6 +5,9 @@
 
 namespace zembrit {
 
+// The message of a handshake wait that ran out and of a wrong acknowledgement.
+inline constexpr char kWaitFailedMessage[] = "Error waiting for port response";
+
 // A handshake wait that ran out, or a wrong acknowledgement from the remote
 // unit. It carries only its message.
 class EPortTimeout : public Exception {

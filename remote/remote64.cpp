@@ -1,7 +1,6 @@
 #include "remote/remote64.h"
 
-#include "platform/device.h"
-#include "platform/pause.h"
+#include "platform/machine.h"
 #include "remote/errors.h"
 
 #include <algorithm>
@@ -10,15 +9,33 @@
 namespace zembrit {
 
 namespace {
-constexpr char kWaitFailed[] = "Error waiting for port response";
 constexpr char kGiveIoDevice[] = "\\\\.\\giveio";
 } // namespace
 
-TRemote64::TRemote64() : Link(std::make_unique<TTalk64>()) {}
+TRemote64::TRemote64() : TRemote64(platform::ChosenMachine()) {}
+
+TRemote64::TRemote64(platform::Machine& machine)
+    : Link(std::make_unique<TTalk64>(machine.GetPort(), machine.Observer())), machine_(machine) {}
+
+TRemote64::~TRemote64() {
+    if (auto* observer = Link->Observer()) {
+        observer->OnExchangeEnd();
+    }
+}
+
+void TRemote64::Pause(std::uint32_t milliseconds) {
+    Link->Announce({"pause of", milliseconds, -1, " ms"});
+    machine_.Pause(milliseconds);
+}
+
+void TRemote64::ReceiveAcknowledgement() {
+    Link->Announce({"acknowledgement"});
+    Link->NameBytes({});
+}
 
 void TRemote64::EnableNTPortAccess() {
-    platform::OpenDeviceAndKeep({kGiveIoDevice, platform::kGenericRead, 0, platform::kOpenExisting,
-                                 platform::kFileAttributeNormal});
+    machine_.OpenDevice({kGiveIoDevice, platform::kGenericRead, 0, platform::kOpenExisting,
+                         platform::kFileAttributeNormal});
 }
 
 void TRemote64::Reset() {
@@ -28,6 +45,7 @@ void TRemote64::Reset() {
 void TRemote64::SendCommand(std::uint8_t command) {
     std::copy(CommandSignature.begin(), CommandSignature.end(), Buffer.begin());
     Buffer[4] = command;
+    Link->NameBytes({"command frame byte"});
     Link->SendBytes(Buffer, 5);
 }
 
@@ -44,17 +62,20 @@ void TRemote64::PrintAt(std::string_view Text, std::uint8_t X, std::uint8_t Y) {
     SendCommand(CmdPrint);
     Buffer[0] = Y;
     Buffer[1] = X;
+    Link->NameBytes({"parameter block byte"});
     Link->SendBytes(Buffer, 2);
-    platform::Pause(PrintAckPauseMs);
+    Pause(PrintAckPauseMs);
+    ReceiveAcknowledgement();
     Link->ClearData();
     Link->ReceiveBytes(Buffer, 1);
     if (Buffer[0] != AckPrint) {
-        throw EPortTimeout(kWaitFailed);
+        throw EPortTimeout(kWaitFailedMessage);
     }
     const auto n = Text.size();
     std::transform(Text.begin(), Text.end(), Buffer.begin(),
                    [](char c) { return static_cast<std::uint8_t>(c); });
     Buffer[n] = TextEnd;
+    Link->NameBytes({"text byte", true, false, "end of text"});
     Link->SendBytes(Buffer, static_cast<std::int32_t>(n + 1));
 }
 
@@ -73,12 +94,15 @@ void TRemote64::ReadMemory(std::span<std::uint8_t> Dest, std::uint16_t Address,
     Buffer[5] = 0;
     Buffer[6] = static_cast<std::uint8_t>(Length >> 8);
     Buffer[7] = static_cast<std::uint8_t>(Length & 0xFF);
+    Link->NameBytes({"parameter block byte"});
     Link->SendBytes(Buffer, 8);
-    platform::Pause(ReadAckPauseMs);
+    Pause(ReadAckPauseMs);
+    ReceiveAcknowledgement();
     Link->ReceiveBytes(Buffer, 1);
     if (Buffer[0] != AckRead) {
-        throw EPortTimeout("(" + std::to_string(Buffer[0]) + ") " + kWaitFailed);
+        throw EPortTimeout("(" + std::to_string(Buffer[0]) + ") " + kWaitFailedMessage);
     }
+    Link->NameBytes({"data byte", true, true});
     Link->ReceiveBytes(Dest, Length);
 }
 

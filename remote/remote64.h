@@ -7,6 +7,7 @@
 // Every frame is staged in Buffer from index 0; no frame allocates.
 #pragma once
 
+#include "platform/machine.h"
 #include "remote/talk64.h"
 
 #include <array>
@@ -33,14 +34,18 @@ inline constexpr std::size_t MaxPrintTextLength = RemoteBufferSize - 1;
 
 class TRemote64 {
 public:
-    // Create: makes the link, bound to the configured port base. Touches no port.
+    // Create: makes the link on the machine chosen at start-up (its port and
+    // base, its pause and device opener). Touches no port.
     TRemote64();
+    // The same on `machine`, which outlives the object.
+    explicit TRemote64(platform::Machine& machine);
     static std::unique_ptr<TRemote64> Create() { return std::make_unique<TRemote64>(); }
 
     TRemote64(const TRemote64&) = delete;
     TRemote64& operator=(const TRemote64&) = delete;
-    // Release: the link goes with the object.
-    ~TRemote64() = default;
+    // Release: the link goes with the object; the machine's observer, if
+    // any, hears that the exchange is over.
+    ~TRemote64();
 
     // Opens the Windows NT port-access device "\\.\giveio" and keeps it open.
     // Touches no port and reports nothing.
@@ -67,6 +72,14 @@ public:
 
     const std::unique_ptr<TTalk64> Link;
     std::array<std::uint8_t, RemoteBufferSize> Buffer{};
+
+private:
+    // The machine's pause, announced to the observer.
+    void Pause(std::uint32_t milliseconds);
+    // Announces the acknowledgement; its accesses are not named byte by byte.
+    void ReceiveAcknowledgement();
+
+    platform::Machine& machine_;
 };
 
 } // namespace zembrit

@@ -1,25 +1,22 @@
 #include "remote/talk64.h"
 
-#include "platform/port.h"
+#include "platform/machine.h"
 #include "remote/errors.h"
+#include "remote/port_lines.h"
 
 #include <string>
 
 namespace zembrit {
 
 namespace {
-constexpr char kWaitFailed[] = "Error waiting for port response";
+using lines::kAutoFeed;
+using lines::kBusy;
+using lines::kSelectIn;
+using lines::kStrobe;
 
-// Control register bits.
-constexpr std::uint8_t kStrobe = 0x01;
-constexpr std::uint8_t kAutoFeed = 0x02; // remote's acknowledge while sending
-constexpr std::uint8_t kSelectIn = 0x08; // remote's acknowledge while synchronising
-// Status register bit: the remote's handshake while receiving.
-constexpr std::uint8_t kBusy = 0x80;
-
-constexpr std::uint8_t kControlIdle = 0x04;     // nINIT set
-constexpr std::uint8_t kControlAnnounce = 0x00; // nINIT cleared
-constexpr std::uint8_t kControlStrobe = 0x05;   // nINIT and STROBE set
+constexpr std::uint8_t kControlIdle = lines::kInit;                    // nINIT set
+constexpr std::uint8_t kControlAnnounce = 0x00;                        // nINIT cleared
+constexpr std::uint8_t kControlStrobe = lines::kInit | lines::kStrobe; // nINIT and STROBE set
 
 void CheckCount(std::int32_t count, std::size_t size) {
     if (count > 0 && static_cast<std::size_t>(count) > size) {
@@ -29,42 +26,71 @@ void CheckCount(std::int32_t count, std::size_t size) {
 }
 } // namespace
 
-TTalk64::TTalk64() : TTalk64(platform::ConfiguredPortBase()) {}
+TTalk64::TTalk64()
+    : TTalk64(platform::ChosenMachine().GetPort(), platform::ChosenMachine().Observer()) {}
 
-TTalk64::TTalk64(std::uint16_t portBase) : PortBase(portBase) {}
+TTalk64::TTalk64(platform::Port& port, platform::PortObserver* observer)
+    : PortBase(port.Base()), port_(port), observer_(observer) {}
+
+void TTalk64::AnnounceByte(std::int32_t index, std::int32_t count) {
+    if (byteSteps_.what == nullptr) {
+        return;
+    }
+    if (byteSteps_.last != nullptr && index == count - 1) {
+        observer_->OnStep({byteSteps_.last});
+    } else if (!byteSteps_.numbered) {
+        if (index == 0) {
+            observer_->OnStep({byteSteps_.what});
+        }
+    } else {
+        observer_->OnStep({byteSteps_.what, index + 1, byteSteps_.ofCount ? count : -1});
+    }
+}
+
+void TTalk64::TimedOut(std::uint16_t Port, std::uint8_t Mask, bool wantSet, std::uint8_t last,
+                       std::int32_t Limit) {
+    if (observer_) {
+        observer_->OnWaitTimeout({Port, Mask, wantSet, last, Limit > 0 ? Limit : 0});
+    }
+    throw EPortTimeout(kWaitFailedMessage);
+}
 
 std::uint8_t TTalk64::ReadPort(std::uint16_t Port) {
-    return platform::CurrentPort().Read(Port);
+    return port_.Read(Port);
 }
 
 void TTalk64::WritePort(std::uint16_t Port, std::uint8_t Value) {
-    platform::CurrentPort().Write(Port, Value);
+    port_.Write(Port, Value);
 }
 
 void TTalk64::WaitForSet(std::uint16_t Port, std::uint8_t Mask, std::int32_t Limit) {
     std::int32_t n = Limit == 0 ? 1 : Limit;
+    std::uint8_t last = 0;
     while (n > 0) {
-        if ((ReadPort(Port) & Mask) != 0) {
+        last = ReadPort(Port);
+        if ((last & Mask) != 0) {
             return;
         }
         if (Limit != 0) {
             --n;
         }
     }
-    throw EPortTimeout(kWaitFailed);
+    TimedOut(Port, Mask, true, last, Limit);
 }
 
 void TTalk64::WaitForClear(std::uint16_t Port, std::uint8_t Mask, std::int32_t Limit) {
     std::int32_t n = Limit == 0 ? 1 : Limit;
+    std::uint8_t last = 0;
     while (n > 0) {
-        if ((ReadPort(Port) & Mask) == 0) {
+        last = ReadPort(Port);
+        if ((last & Mask) == 0) {
             return;
         }
         if (Limit != 0) {
             --n;
         }
     }
-    throw EPortTimeout(kWaitFailed);
+    TimedOut(Port, Mask, false, last, Limit);
 }
 
 void TTalk64::ClearData() {
@@ -72,6 +98,9 @@ void TTalk64::ClearData() {
 }
 
 void TTalk64::Synchronize() {
+    if (observer_) {
+        observer_->OnStep({"synchronising"});
+    }
     WritePort(DataPort(), 0x00);
     WritePort(ControlPort(), kControlIdle);
     WaitForClear(ControlPort(), kSelectIn, PortWaitLimit);
@@ -86,8 +115,14 @@ void TTalk64::Synchronize() {
 
 void TTalk64::SendBytes(std::span<const std::uint8_t> Source, std::int32_t Count) {
     CheckCount(Count, Source.size());
+    if (observer_ && Count > 0) {
+        AnnounceByte(0, Count); // before the strobe's read-back
+    }
     bool phase = (ReadPort(ControlPort()) & kStrobe) != 0;
     for (std::int32_t i = 0; i < Count; ++i) {
+        if (observer_ && i > 0) {
+            AnnounceByte(i, Count);
+        }
         if (!phase) {
             WaitForClear(ControlPort(), kAutoFeed, PortWaitLimit);
             WritePort(DataPort(), Source[static_cast<std::size_t>(i)]);
@@ -103,15 +138,18 @@ void TTalk64::SendBytes(std::span<const std::uint8_t> Source, std::int32_t Count
 
 void TTalk64::ReceiveBytes(std::span<std::uint8_t> Dest, std::int32_t Count) {
     CheckCount(Count, Dest.size());
-    WritePort(DataPort(), 0x80);
+    WritePort(DataPort(), lines::kData7);
     for (std::int32_t i = 0; i < Count; ++i) {
+        if (observer_) {
+            AnnounceByte(i, Count);
+        }
         WaitForSet(StatusPort(), kBusy, PortWaitLimit);
         const std::uint8_t low = (ReadPort(StatusPort()) >> 3) & 0x0F;
         WritePort(DataPort(), 0x00);
         WaitForClear(StatusPort(), kBusy, PortWaitLimit);
         const std::uint8_t high = (ReadPort(StatusPort()) << 1) & 0xF0;
         Dest[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(high | low);
-        WritePort(DataPort(), 0x80);
+        WritePort(DataPort(), lines::kData7);
     }
 }
 

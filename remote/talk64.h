@@ -4,25 +4,32 @@
 // status at PortBase + 1, control at PortBase + 2). Each wait is a loop of
 // port reads that gives up after a number of reads and raises EPortTimeout.
 // Every access goes through ReadPort and WritePort, and those through the
-// process-wide port of platform/port.h.
+// port the link was given when it was made.
 #pragma once
+
+#include "platform/port.h"
+#include "platform/port_observer.h"
 
 #include <cstdint>
 #include <span>
 
 namespace zembrit {
 
-inline constexpr std::uint16_t DefaultPortBase = 888; // 0x378
+inline constexpr std::uint16_t DefaultPortBase = platform::kDefaultPortBase; // 888, 0x378
 inline constexpr std::int32_t PortWaitLimit = 800000;
 
 class TTalk64 {
 public:
-    // Create: binds the link to the configured base (DefaultPortBase unless a
-    // setting picked another); touches no port.
+    // Create: binds the link to the port chosen at start-up (at
+    // DefaultPortBase unless the start-up picked another base) and to its
+    // observer, if any; touches no port.
     TTalk64();
-    explicit TTalk64(std::uint16_t portBase);
+    // A link on `port`, at the port's base, telling `observer` (if any) each
+    // step; both outlive the link.
+    explicit TTalk64(platform::Port& port, platform::PortObserver* observer = nullptr);
 
-    // I/O address of the data register; fixed for the life of the link.
+    // I/O address of the data register: the port's base, fixed for the life
+    // of the link.
     const std::uint16_t PortBase;
 
     std::uint8_t ReadPort(std::uint16_t Port);
@@ -43,7 +50,35 @@ public:
     void SendBytes(std::span<const std::uint8_t> Source, std::int32_t Count);
     void ReceiveBytes(std::span<std::uint8_t> Dest, std::int32_t Count);
 
+    // --- For an observer; without one, nothing below costs an access. ----
+    // How SendBytes and ReceiveBytes name each byte to the observer: "<what>
+    // k" (k from 1; " of Count" with ofCount), the last one `last` when
+    // given; with numbered off, `what` once before the first byte; with no
+    // `what`, nothing.
+    struct ByteSteps {
+        const char* what = nullptr;
+        bool numbered = true;
+        bool ofCount = false;
+        const char* last = nullptr;
+    };
+    void NameBytes(const ByteSteps& steps) { byteSteps_ = steps; }
+    // Tells the observer, if any, the step that follows.
+    void Announce(const platform::Step& step) {
+        if (observer_) {
+            observer_->OnStep(step);
+        }
+    }
+    platform::PortObserver* Observer() const { return observer_; }
+
 private:
+    void AnnounceByte(std::int32_t index, std::int32_t count);
+    [[noreturn]] void TimedOut(std::uint16_t Port, std::uint8_t Mask, bool wantSet,
+                               std::uint8_t last, std::int32_t Limit);
+
+    platform::Port& port_;
+    platform::PortObserver* observer_;
+    ByteSteps byteSteps_;
+
     std::uint16_t DataPort() const { return PortBase; }
     std::uint16_t StatusPort() const { return static_cast<std::uint16_t>(PortBase + 1); }
     std::uint16_t ControlPort() const { return static_cast<std::uint16_t>(PortBase + 2); }

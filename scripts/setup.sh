@@ -7,6 +7,7 @@ packages=(
     cmake g++ make pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     libcli11-dev libcap-dev
+    strace
     srecord
     qt6-base-dev libgl-dev fonts-liberation2
     clang-14 libclang-rt-14-dev

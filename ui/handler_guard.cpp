@@ -1,5 +1,6 @@
 #include "ui/handler_guard.h"
 
+#include "app/port_advice.h"
 #include "platform/exception.h"
 
 #include <exception>
@@ -20,6 +21,9 @@ void ReportInternalError(QWidget* parent, const ErrorReporter& report, std::stri
 void ReportCurrentException(QWidget* parent, const ErrorReporter& report) {
     try {
         throw;
+    } catch (const EPortAccess& e) {
+        // A refused port: the facts, then the way out that the window offers.
+        report(parent, ErrorBoxText(app::PortAccessText(e, app::FrontEnd::Window)));
     } catch (const Exception& e) {
         report(parent, ErrorBoxText(e.Message()));
     } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include "ui/error_box.h"
 #include "ui/form_fonts.h"
 
+#include "app/exit_status.h"
 #include "app/privileges.h"
 
 #include <CLI/CLI.hpp>
@@ -32,10 +33,12 @@ int RunWindow(int argc, char** argv) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        // --help ends with success; every other refusal with the tool's
+        // status for a bad command line.
+        return cli.exit(e) == 0 ? kExitSuccess : kExitUsage;
     } catch (const Exception& e) {
         std::cerr << "zembrit: " << e.Message() << '\n';
-        return 2;
+        return kExitUsage;
     }
 
     // The port is opened (taking its permission), then every privilege is
@@ -44,9 +47,22 @@ int RunWindow(int argc, char** argv) {
     // in the error box.
     try {
         app::OpenPortAndDropPrivileges(options);
+    } catch (const EPortAccess& e) {
+        // A base that a program privileged by its file may not use.
+        std::cerr << "zembrit: " << e.Message() << '\n';
+        return kExitPortAccess;
     } catch (const app::EPrivilegeDrop& e) {
         std::cerr << "zembrit: " << e.Message() << '\n';
-        return 5;
+        return kExitPrivileges;
+    }
+    // The trace of --trace, opened as the user; written out after each
+    // command and on SIGINT and SIGTERM.
+    platform::TracePort* trace = nullptr;
+    try {
+        trace = app::StartTrace(platform::ChosenMachine(), options);
+    } catch (const platform::ETraceFile& e) {
+        std::cerr << "zembrit: " << e.Message() << '\n';
+        return 4;
     }
 
     QApplication application(argc, argv);
@@ -59,6 +75,9 @@ int RunWindow(int argc, char** argv) {
     window.show();
     const int code = QApplication::exec();
     Form1 = nullptr;
+    if (trace != nullptr) {
+        trace->Flush();
+    }
     return code;
 }
 

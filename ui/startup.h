@@ -12,7 +12,10 @@ namespace zembrit::ui {
 // "Win Zembrit", with a note when the remote unit is emulated.
 QString WindowCaption(app::PortKind kind);
 
-// Runs the program; returns its exit code.
+// Runs the program; returns its exit code: the message loop's, or before the
+// window opens one of app/exit_status.h (kExitUsage for a bad command line,
+// kExitPortAccess for a refused base, kExitPrivileges), with a message on
+// standard error.
 int RunWindow(int argc, char** argv);
 
 } // namespace zembrit::ui

@@ -1,9 +1,5 @@
-# The main window TForm1 (built from Unit1.ui) and the program `zembrit`.
-# It needs the string grid control.
-if(NOT TARGET zembrit_stringgrid)
-    message(STATUS "No string grid control: the window is not built")
-    return()
-endif()
+# The main window TForm1 (built from Unit1.ui) and the program `zembrit`,
+# on the string grid control.
 
 add_library(zembrit_window STATIC
     ${CMAKE_CURRENT_LIST_DIR}/Unit1.h
@@ -19,8 +15,8 @@ add_library(zembrit_window STATIC
 set_target_properties(zembrit_window PROPERTIES AUTOMOC ON AUTOUIC ON)
 include(${CMAKE_CURRENT_LIST_DIR}/workbench/workbench.cmake)
 # Unit1.h includes the header that uic makes from the form.
+zembrit_expose_headers(zembrit_window ui)
 target_include_directories(zembrit_window PUBLIC
-    ${PROJECT_SOURCE_DIR}
     ${CMAKE_CURRENT_BINARY_DIR}/zembrit_window_autogen/include)
 target_link_libraries(zembrit_window PUBLIC
     Qt6::Widgets zembrit_stringgrid zembrit_commands zembrit_memblock zembrit_app zembrit_remote)

@@ -1,27 +1,25 @@
 // The memory block's ShowInGrids of its largest block (34,001 bytes, pairs
-// swapped) into the hex grid (2,127 x 17) and the character grid (2,127 x 16):
-// both hidden, filled cell by cell, shown and painted. The same rendering into
-// two QTableWidgets with one item per cell, for comparison. Time per fill,
-// added memory (RSS growth of the first fill) as a counter, and the ratio of
-// the two at the end.
-#include "memblock/mem_block.h"
-#include "ui/grid/string_grid.h"
+// swapped) into the hex grid (2,127 x 17) and the character grid (2,127 x 16),
+// both hidden, filled cell by cell and shown: once into the program's string
+// grids, once into two QTableWidgets with one item per cell. Per fill: CPU
+// and wall time, heap allocations, and the memory the first fill added; with
+// "Painted", the time until the shown grids have been painted as well. The
+// ratios of the item-per-cell tables to the string grids are printed at the
+// end, together with those of the scroll benchmark (scroll_repaint_bench.cpp).
+#include "bench/grid/allocation_count.h"
+#include "bench/grid/grid_pairs.h"
+#include "bench/grid/ratio_reporter.h"
 
-#include <QApplication>
-#include <QTableWidget>
-#include <array>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unistd.h>
 
+namespace zembrit::bench {
 namespace {
-
-using zembrit::ui::TStringGrid;
-
-constexpr int kLength = 34001;
 
 double ResidentMegabytes() {
     long pages = 0;
@@ -36,111 +34,64 @@ double ResidentMegabytes() {
            (1024.0 * 1024.0);
 }
 
-// The largest block as the window holds it after a Read: pairs swapped.
-zembrit::TMemBlock& Block() {
-    static const auto block = [] {
-        auto b = zembrit::TMemBlock::Create();
-        b->SwapBytes = true;
-        b->Length = kLength;
-        for (int i = 0; i < kLength; ++i) {
-            b->Data[static_cast<size_t>(i)] =
-                static_cast<unsigned char>(i * 7 + (i >> 8) * 13 + 0x5A);
-        }
-        return b;
-    }();
-    return *block;
+template <typename Pair> void ShowInGrids(Pair& pair) {
+    if constexpr (std::is_same_v<Pair, GridPair>) {
+        LargestBlock().ShowInGrids(*pair.hex, *pair.chars);
+    } else {
+        TableWidgetGrid hex{pair.hex};
+        TableWidgetGrid chars{pair.chars};
+        LargestBlock().ShowInGrids(hex, chars);
+    }
 }
 
-// --- the string grid ---
-
-struct GridPair {
-    QWidget window;
-    TStringGrid* hex;
-    TStringGrid* chars;
-
-    GridPair() : hex(new TStringGrid(&window)), chars(new TStringGrid(&window)) {
-        window.resize(640, 320);
-        hex->setGeometry(0, 0, 425, 273);
-        chars->setGeometry(424, 0, 193, 273);
-        for (TStringGrid* grid : {hex, chars}) {
-            grid->SetColCount(grid == hex ? 17 : 16);
-            grid->SetRowCount(2);
-            grid->SetFixedCols(grid == hex ? 1 : 0);
-            grid->SetFixedRows(1);
-            grid->SetDefaultColWidth(grid == hex ? 21 : 10);
-            grid->SetDefaultRowHeight(16);
-            grid->Hide();
-        }
-        window.show();
-        QCoreApplication::processEvents();
-    }
-
-    void Fill() {
-        Block().ShowInGrids(*hex, *chars);
-        QCoreApplication::processEvents();
-    }
+// Measured once before the benchmarks, with the pairs kept alive so that
+// neither reuses the other's freed memory: the RSS growth of building a pair
+// and of its first fill, and the allocations of that fill.
+struct FirstFillFacts {
+    double builtMegabytes = 0;
+    double addedMegabytes = 0;
+    std::size_t allocations = 0;
 };
-
-// --- one QTableWidgetItem per cell ---
-
-// A QTableWidget seen as the grid the memory block fills: each cell text a
-// new item.
-struct TableWidgetGrid {
-    QTableWidget* table;
-    int ColCount() const { return table->columnCount(); }
-    int RowCount() const { return table->rowCount(); }
-    void SetRowCount(int count) { table->setRowCount(count); }
-    void SetColWidth(int col, int width) { table->setColumnWidth(col, width); }
-    void SetCell(int col, int row, std::string_view text) {
-        table->setItem(row, col,
-                       new QTableWidgetItem(
-                           QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()))));
-    }
-    void Hide() { table->hide(); }
-    void Show() { table->show(); }
-};
-static_assert(zembrit::StringGrid<TableWidgetGrid>);
-
-struct WidgetPair {
-    QWidget window;
-    QTableWidget* hex;
-    QTableWidget* chars;
-
-    WidgetPair() : hex(new QTableWidget(2, 17, &window)), chars(new QTableWidget(2, 16, &window)) {
-        window.resize(640, 320);
-        hex->setGeometry(0, 0, 425, 273);
-        chars->setGeometry(424, 0, 193, 273);
-        hex->hide();
-        chars->hide();
-        window.show();
-        QCoreApplication::processEvents();
-    }
-
-    void Fill() {
-        TableWidgetGrid hexGrid{hex};
-        TableWidgetGrid charGrid{chars};
-        Block().ShowInGrids(hexGrid, charGrid);
-        QCoreApplication::processEvents();
-    }
-};
-
-// RSS growth of the first fill of a freshly built pair (and of building it),
-// measured once with the pairs kept alive so that neither reuses the other's
-// freed memory.
-std::map<std::string, double> g_addedMegabytes;
-std::map<std::string, double> g_builtMegabytes;
+std::map<std::string, FirstFillFacts> g_facts;
 
 template <typename Pair> std::unique_ptr<Pair> MeasureFirstFill(const char* name) {
+    FirstFillFacts& facts = g_facts[name];
     const double start = ResidentMegabytes();
     auto pair = std::make_unique<Pair>();
     const double built = ResidentMegabytes();
-    pair->Fill();
-    g_builtMegabytes[name] = built - start;
-    g_addedMegabytes[name] = ResidentMegabytes() - built;
+    {
+        AllocationCounter counter;
+        ShowInGrids(*pair);
+        facts.allocations = counter.Count();
+    }
+    QCoreApplication::processEvents();
+    facts.builtMegabytes = built - start;
+    facts.addedMegabytes = ResidentMegabytes() - built;
     return pair;
 }
 
+void Counters(benchmark::State& state, const char* name) {
+    state.counters["allocs"] = static_cast<double>(g_facts[name].allocations);
+    state.counters["added_MB"] = g_facts[name].addedMegabytes;
+}
+
+// ShowInGrids alone; painting follows outside the timing.
 template <typename Pair> void FirstFill(benchmark::State& state, const char* name) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto pair = std::make_unique<Pair>();
+        state.ResumeTiming();
+        ShowInGrids(*pair);
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        pair.reset();
+        state.ResumeTiming();
+    }
+    Counters(state, name);
+}
+
+// ShowInGrids and the paint of both grids.
+template <typename Pair> void FirstFillPainted(benchmark::State& state, const char* name) {
     for (auto _ : state) {
         state.PauseTiming();
         auto pair = std::make_unique<Pair>();
@@ -150,81 +101,83 @@ template <typename Pair> void FirstFill(benchmark::State& state, const char* nam
         pair.reset();
         state.ResumeTiming();
     }
-    state.counters["added_MB"] = g_addedMegabytes[name];
+    Counters(state, name);
 }
 
 template <typename Pair> void Refill(benchmark::State& state, const char* name) {
     Pair pair;
     pair.Fill();
     for (auto _ : state) {
-        pair.Fill();
+        ShowInGrids(pair);
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
     }
-    state.counters["added_MB"] = g_addedMegabytes[name];
+    Counters(state, name);
 }
 
 void BM_StringGridFirstFill(benchmark::State& state) {
     FirstFill<GridPair>(state, "grid");
 }
-void BM_StringGridRefill(benchmark::State& state) {
-    Refill<GridPair>(state, "grid");
-}
 void BM_TableWidgetFirstFill(benchmark::State& state) {
     FirstFill<WidgetPair>(state, "widget");
+}
+void BM_StringGridFirstFillPainted(benchmark::State& state) {
+    FirstFillPainted<GridPair>(state, "grid");
+}
+void BM_TableWidgetFirstFillPainted(benchmark::State& state) {
+    FirstFillPainted<WidgetPair>(state, "widget");
+}
+void BM_StringGridRefill(benchmark::State& state) {
+    Refill<GridPair>(state, "grid");
 }
 void BM_TableWidgetRefill(benchmark::State& state) {
     Refill<WidgetPair>(state, "widget");
 }
 
 BENCHMARK(BM_StringGridFirstFill)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StringGridRefill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableWidgetFirstFill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StringGridFirstFillPainted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableWidgetFirstFillPainted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StringGridRefill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableWidgetRefill)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time per iteration for the ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
+} // namespace zembrit::bench
 
 int main(int argc, char** argv) {
+    using namespace zembrit::bench;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     {
-        // Styles, fonts and the text cache are loaded before anything is measured.
+        // Styles, fonts and caches are loaded before anything is measured.
         GridPair warmUp;
         WidgetPair warmUpWidgets;
+        warmUp.Fill();
+        warmUpWidgets.Fill();
+    }
+    {
         auto grids = MeasureFirstFill<GridPair>("grid");
         auto widgets = MeasureFirstFill<WidgetPair>("widget");
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto ratio = [&reporter](const char* widget, const char* grid) {
-        const auto w = reporter.times.find(widget);
-        const auto g = reporter.times.find(grid);
-        if (w != reporter.times.end() && g != reporter.times.end() && g->second > 0) {
-            std::printf("%s / %s: %.1f\n", widget, grid, w->second / g->second);
-        }
-    };
-    ratio("BM_TableWidgetFirstFill", "BM_StringGridFirstFill");
-    ratio("BM_TableWidgetRefill", "BM_StringGridRefill");
+    std::printf("\nitem-per-cell table / string grid (CPU time, wall time):\n");
+    for (const char* figure : {"FirstFill", "FirstFillPainted", "Refill", "ScrollRepaint"}) {
+        reporter.PrintRatio(std::string("BM_TableWidget") + figure,
+                            std::string("BM_StringGrid") + figure);
+    }
+    std::printf("heap allocations of the first ShowInGrids (%d cells): string grids %zu, "
+                "table widgets %zu\n",
+                2127 * 33, g_facts["grid"].allocations, g_facts["widget"].allocations);
     std::printf("memory added by the first fill: string grids %.2f MB, table widgets %.2f MB\n",
-                g_addedMegabytes["grid"], g_addedMegabytes["widget"]);
+                g_facts["grid"].addedMegabytes, g_facts["widget"].addedMegabytes);
     std::printf("memory of the empty window with the two controls: string grids %.2f MB, "
                 "table widgets %.2f MB\n",
-                g_builtMegabytes["grid"], g_builtMegabytes["widget"]);
+                g_facts["grid"].builtMegabytes, g_facts["widget"].builtMegabytes);
     return 0;
 }

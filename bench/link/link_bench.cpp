@@ -5,8 +5,8 @@
 // first read, two status reads, two data writes), and the CPU time of a read
 // of 34,001 bytes with the pauses replaced.
 #include "emulator/emulated_port.h"
-#include "platform/pause.h"
-#include "platform/port.h"
+#include "platform/machine.h"
+#include "platform/trace_port.h"
 #include "remote/remote64.h"
 
 #include <benchmark/benchmark.h>
@@ -20,16 +20,22 @@ namespace {
 
 using namespace zembrit;
 
+#ifdef _WIN32
+constexpr char kNullDevice[] = "NUL";
+#else
+constexpr char kNullDevice[] = "/dev/null";
+#endif
+
 // An always-ready unit installed as the port, with no sleeping.
 class ReadyUnit {
 public:
     ReadyUnit()
         : unit_(std::make_shared<emulator::RemoteUnit>()),
-          scope_(std::make_unique<emulator::EmulatedPort>(unit_, DefaultPortBase)),
-          pause_([](std::uint32_t) {}) {
+          scope_(std::make_unique<emulator::EmulatedPort>(unit_, DefaultPortBase),
+                 [](std::uint32_t) {}) {
         unit_->SetAnswerDelay(0);
-        platform::SetConfiguredPortBase(DefaultPortBase);
     }
+    platform::Machine& Machine() { return scope_.Get(); }
     std::uint64_t Accesses() const { return unit_->RegisterReads() + unit_->RegisterWrites(); }
     emulator::RemoteUnit& Unit() { return *unit_; }
 
@@ -42,8 +48,7 @@ public:
 
 private:
     std::shared_ptr<emulator::RemoteUnit> unit_;
-    platform::ScopedPort scope_;
-    platform::ScopedPauseHandler pause_;
+    platform::ScopedMachine scope_;
 };
 
 void Print(std::string_view text) {
@@ -105,6 +110,29 @@ void BM_ReadAccessesPerByteReceived(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * n);
 }
 BENCHMARK(BM_ReadAccessesPerByteReceived)->Arg(1024)->Arg(34001)->Unit(benchmark::kMicrosecond);
+
+// The same read of 34,001 bytes with --trace, the trace going to the null
+// device: what the trace costs. Without it, the link only tests for an
+// observer at each step (the benchmark above).
+void BM_ReadWithTrace(benchmark::State& state) {
+    ReadyUnit ready;
+    platform::TracePort* trace = nullptr;
+    ready.Machine().Decorate([&](std::unique_ptr<platform::Port> port) {
+        auto made = std::make_unique<platform::TracePort>(
+            std::move(port), platform::TracePort::OpenFile(kNullDevice), kNullDevice);
+        trace = made.get();
+        return made;
+    });
+    ready.Machine().Observe(*trace);
+    const auto n = static_cast<std::uint16_t>(state.range(0));
+    std::vector<std::uint8_t> block(n);
+    for (auto _ : state) {
+        Read(block, n);
+        benchmark::DoNotOptimize(block.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * n);
+}
+BENCHMARK(BM_ReadWithTrace)->Arg(34001)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "platform/devport_port.h"
 #include "platform/direct_port.h"
 #include "platform/exception.h"
+#include "platform/port_access.h"
 #include "tests/support/without_rawio.h"
 
 #include <gtest/gtest.h>
@@ -18,19 +19,21 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
 namespace zembrit::platform {
 namespace {
 
-constexpr char kWayOut[] = "run as root, give the program the capability with `setcap "
-                           "cap_sys_rawio+ep`, or use `--port emulated`";
-
-// The message of the EPortAccess that `access` raises, or "" if none.
-std::string AccessError(const std::function<void()>& access) {
+// The message of the EPortAccess that `access` raises, or "" if none; its
+// reason goes to `reason` when given.
+std::string AccessError(const std::function<void()>& access, PortRefusal* reason = nullptr) {
     try {
         access();
     } catch (const EPortAccess& e) {
+        if (reason) {
+            *reason = e.Reason();
+        }
         return e.Message();
     }
     return "";
@@ -101,7 +104,7 @@ TEST(DevPort, AMissingDeviceIsRememberedAndRaisedOnEveryAccess) {
     EXPECT_NE(message.find("0xD010-0xD012"), std::string::npos) << message;
     EXPECT_NE(message.find("/nonexistent/port"), std::string::npos) << message;
     EXPECT_NE(message.find(std::strerror(ENOENT)), std::string::npos) << message;
-    EXPECT_NE(message.find(kWayOut), std::string::npos) << message;
+    EXPECT_EQ(port.Refusal(), PortRefusal::NoDevice);
 }
 
 TEST(PortBackends, ABaseWithoutRoomForThreeRegistersIsRefused) {
@@ -117,29 +120,29 @@ TEST(PortBackends, ABaseWithoutRoomForThreeRegistersIsRefused) {
 
 struct RefusalCase {
     const char* name;
-    // Asks the machine directly, in the child: "" when it grants access,
-    // else the errno text of its refusal.
-    std::function<std::string(std::uint16_t base)> probe;
+    // Asks the machine directly, in the child: 0 when it grants access, else
+    // the errno of its refusal.
+    std::function<int(std::uint16_t base)> probe;
     std::function<std::unique_ptr<Port>(std::uint16_t base)> make;
     const char* means;
     friend void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 };
 
-std::string ProbeIoperm(std::uint16_t base) {
+int ProbeIoperm(std::uint16_t base) {
     if (ioperm(base, 3, 1) == 0) {
         ioperm(base, 3, 0);
-        return "";
+        return 0;
     }
-    return std::strerror(errno);
+    return errno;
 }
 
-std::string ProbeDevPort(std::uint16_t) {
+int ProbeDevPort(std::uint16_t) {
     const int fd = ::open(kDevPortPath, O_RDWR);
     if (fd >= 0) {
         ::close(fd);
-        return "";
+        return 0;
     }
-    return std::strerror(errno);
+    return errno;
 }
 
 class Refusal : public ::testing::TestWithParam<RefusalCase> {};
@@ -149,30 +152,36 @@ TEST_P(Refusal, EveryAccessRaisesTheReasonAndTheWayOut) {
     for (std::uint16_t base : {std::uint16_t{0x378}, std::uint16_t{0xD010}}) {
         SCOPED_TRACE(base);
         const auto result = test::RunWithoutRawIo([&]() -> std::string {
-            const auto reason = c.probe(base);
-            if (reason.empty()) {
+            const int error = c.probe(base);
+            if (error == 0) {
                 return "GRANTED";
             }
+            const std::string reason = std::strerror(error) + std::string("\n") +
+                                       std::to_string(static_cast<int>(RefusalOf(error)));
             auto port = c.make(base); // no port instruction runs below
-            const auto onRead = AccessError([&] { port->Read(base + 1); });
+            PortRefusal refusal = PortRefusal::Other;
+            const auto onRead = AccessError([&] { port->Read(base + 1); }, &refusal);
             const auto onWrite = AccessError([&] { port->Write(base, 0); });
-            return reason + "\n" + onRead + "\n" + onWrite;
+            return reason + "\n" + std::to_string(static_cast<int>(refusal)) + "\n" + onRead +
+                   "\n" + onWrite;
         });
         if (result == "GRANTED") {
             GTEST_SKIP() << "this machine grants port access without CAP_SYS_RAWIO";
         }
         ASSERT_EQ(result.rfind("CHILD FAILED", 0), std::string::npos) << result;
-        const auto first = result.find('\n');
-        const auto second = result.find('\n', first + 1);
-        const auto reason = result.substr(0, first);
-        const auto onRead = result.substr(first + 1, second - first - 1);
-        const auto onWrite = result.substr(second + 1);
+        std::istringstream lines(result);
+        std::string reason, expectedRefusal, refusal, onRead, onWrite;
+        std::getline(lines, reason);
+        std::getline(lines, expectedRefusal);
+        std::getline(lines, refusal);
+        std::getline(lines, onRead);
+        std::getline(lines, onWrite);
         const auto ports = base == 0x378 ? "0x378-0x37A" : "0xD010-0xD012";
         EXPECT_EQ(onRead, onWrite);
         EXPECT_NE(onRead.find(ports), std::string::npos) << onRead;
         EXPECT_NE(onRead.find(c.means), std::string::npos) << onRead;
-        EXPECT_NE(onRead.find(": " + reason + ";"), std::string::npos) << onRead;
-        EXPECT_NE(onRead.find(kWayOut), std::string::npos) << onRead;
+        EXPECT_TRUE(onRead.ends_with(": " + reason)) << "the facts, no advice: " << onRead;
+        EXPECT_EQ(refusal, expectedRefusal) << "the kind of refusal its errno stands for";
     }
 }
 

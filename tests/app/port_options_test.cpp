@@ -4,7 +4,6 @@
 #include "app/port_options.h"
 #include "platform/devport_port.h"
 #include "platform/direct_port.h"
-#include "platform/pause.h"
 #include "remote/remote64.h"
 
 #include <CLI/CLI.hpp>
@@ -36,9 +35,9 @@ struct BaseCase {
 
 TEST(PortBase, TakesNumbersWhereThreeRegistersFit) {
     const BaseCase cases[] = {
-        {"888", 888},      {"0x378", 0x378},     {"$378", 0x378}, {"0xD010", 0xD010}, {"0", 0},
-        {"65533", 0xFFFD}, {"0xFFFE", {}},       {"65535", {}},   {"0x10378", {}},    {"-1", {}},
-        {"$FFFFFFFF", {}}, {"0x37 8", {}, true}, {"", {}, true},  {"base", {}, true},
+        {"888", 888},      {"0x378", 0x378},   {"$378", 0x378}, {"0xD010", 0xD010}, {"0", 0},
+        {"65533", 0xFFFD}, {"0xFFFE", {}},     {"65535", {}},   {"0x10378", {}},    {"-1", {}},
+        {"$FFFFFFFF", {}}, {"base", {}, true}, // the number rule itself: number_rule_test
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -111,13 +110,16 @@ TEST(OpenPort, MakesTheBackendOfEachKind) {
     EXPECT_NE(dynamic_cast<platform::DevPortPort*>(devport.port.get()), nullptr);
 }
 
-TEST(ScopedChosenPort, InstallsTheUnitAndBaseForItsLifetime) {
-    platform::ScopedPauseHandler noSleep([](std::uint32_t) {});
-    const auto baseBefore = platform::ConfiguredPortBase();
+TEST(ScopedChosenPort, InstallsTheUnitAtItsBaseWithThePauseAndOpenerForItsLifetime) {
+    std::vector<std::uint32_t> pauses;
+    std::vector<std::string> opened;
     {
-        ScopedChosenPort port({PortKind::Emulated, 0xD010});
+        ScopedChosenPort port(
+            {PortKind::Emulated, 0xD010}, [&](std::uint32_t ms) { pauses.push_back(ms); },
+            [&](const platform::DeviceOpenRequest& request) { opened.push_back(request.path); });
         ASSERT_NE(port.Unit(), nullptr);
-        EXPECT_EQ(platform::ConfiguredPortBase(), 0xD010);
+        EXPECT_EQ(port.Machine().GetPort().Base(), 0xD010);
+        EXPECT_EQ(&platform::ChosenMachine(), &port.Machine());
 
         // A read through a fresh remote object reaches the installed unit.
         std::array<std::uint8_t, 7> block{};
@@ -126,9 +128,11 @@ TEST(ScopedChosenPort, InstallsTheUnitAndBaseForItsLifetime) {
         remote->Reset();
         remote->ReadMemory(block, 0, block.size());
         EXPECT_EQ(std::string(block.begin(), block.end()), "ZEMBRIT");
+        EXPECT_EQ(pauses, std::vector<std::uint32_t>{ReadAckPauseMs}) << "the machine's pause";
+        remote->EnableNTPortAccess();
+        EXPECT_EQ(opened.size(), 1u) << "the machine's opener";
     }
-    EXPECT_EQ(platform::ConfiguredPortBase(), baseBefore);
-    EXPECT_THROW(platform::CurrentPort(), Exception) << "the previous (no) port is back";
+    EXPECT_THROW(platform::ChosenMachine(), Exception) << "the previous (no) machine is back";
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "emulator/emulated_port.h"
 #include "platform/devport_port.h"
 #include "platform/direct_port.h"
-#include "platform/port.h"
+#include "platform/machine.h"
 #include "tests/support/in_child.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +84,7 @@ template <std::size_t N> void CopyText(char (&to)[N], const std::string& text) {
 }
 
 std::string InstalledBackend() {
-    auto& port = platform::CurrentPort();
+    auto& port = platform::ChosenMachine().GetPort();
     if (dynamic_cast<emulator::EmulatedPort*>(&port)) {
         return "emulated";
     }
@@ -119,7 +119,7 @@ Held Observe(Held held) {
     const char* home = std::getenv("HOME");
     CopyText(held.home, home ? home : "");
     CopyText(held.port, InstalledBackend());
-    held.portBase = platform::ConfiguredPortBase();
+    held.portBase = platform::ChosenMachine().GetPort().Base();
 
     held.setuidRootError = ::setuid(0) == 0 ? 0 : errno;
     caps = cap_get_proc();
@@ -161,9 +161,9 @@ Held RunDrop(const std::function<void()>& setUp, PortKind kind) {
 // As RunDrop, with DropPrivileges' own outcome and no backend.
 Held RunDropOnly(const std::function<void()>& setUp) {
     return RunInChildAndObserve(setUp, [](Held& held) {
-        platform::InstallPort(std::make_unique<emulator::EmulatedPort>(
-            std::make_shared<emulator::RemoteUnit>(), kBase));
-        platform::SetConfiguredPortBase(kBase);
+        platform::ChooseMachine(
+            std::make_unique<platform::Machine>(std::make_unique<emulator::EmulatedPort>(
+                std::make_shared<emulator::RemoteUnit>(), kBase)));
         held.outcome = static_cast<int>(DropPrivileges());
     });
 }

@@ -2,7 +2,6 @@
 // exact message and status, or works as the rules say; nothing goes past a
 // buffer (the suite also runs under AddressSanitizer).
 #include "cli/run_cli.h"
-#include "platform/pause.h"
 #include "tests/cli/cli_runner.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +27,6 @@ void PrintTo(const BadInput& c, std::ostream* os) {
 }
 
 zembrit::test::CliOutcome RunTool(std::vector<std::string> args) {
-    platform::ScopedPauseHandler noPause([](std::uint32_t) {});
     args.insert(args.begin(), {"--port", "emulated"});
     return zembrit::test::RunTool(std::move(args));
 }

@@ -1,7 +1,6 @@
 // zembrit-cli's grid and text views: what the window's grids and text page
 // show after a Read, printed through the memory block.
 #include "cli/run_cli.h"
-#include "platform/pause.h"
 #include "tests/cli/cli_runner.h"
 
 #include <gtest/gtest.h>
@@ -26,9 +25,6 @@ protected:
         return outcome;
     }
     std::shared_ptr<RemoteUnit> unit;
-
-private:
-    platform::ScopedPauseHandler pause_{[](std::uint32_t) {}};
 };
 
 std::vector<std::string> Lines(const std::string& text) {

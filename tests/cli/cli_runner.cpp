@@ -5,7 +5,7 @@
 namespace zembrit::test {
 
 CliOutcome RunTool(std::vector<std::string> args, std::function<void(emulator::RemoteUnit&)> setUp,
-                   decltype(cli::CliHooks::openPort) openPort) {
+                   cli::CliHooks hooks) {
     args.insert(args.begin(), "zembrit-cli");
     std::vector<const char*> argv;
     for (const auto& a : args) {
@@ -13,8 +13,9 @@ CliOutcome RunTool(std::vector<std::string> args, std::function<void(emulator::R
     }
     std::ostringstream out, err;
     CliOutcome outcome;
-    cli::CliHooks hooks;
-    hooks.openPort = std::move(openPort);
+    if (!hooks.pause) {
+        hooks.pause = [](std::uint32_t) {};
+    }
     hooks.onEmulatedUnit = [&](const std::shared_ptr<emulator::RemoteUnit>& unit) {
         outcome.unit = unit;
         if (setUp) {

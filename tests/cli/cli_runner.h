@@ -20,10 +20,10 @@ struct CliOutcome {
 };
 
 // Runs zembrit-cli with `args` (without the program name). `setUp` sees the
-// emulated unit before the command runs; `openPort` is handed on as the
-// start-up's port opener (empty: installed for the run, nothing dropped).
+// emulated unit before the command runs; `hooks` are handed on (their
+// openPort empty: installed for the run, nothing dropped; their pause empty:
+// pauses that do not sleep).
 CliOutcome RunTool(std::vector<std::string> args,
-                   std::function<void(emulator::RemoteUnit&)> setUp = {},
-                   decltype(cli::CliHooks::openPort) openPort = {});
+                   std::function<void(emulator::RemoteUnit&)> setUp = {}, cli::CliHooks hooks = {});
 
 } // namespace zembrit::test

@@ -1,10 +1,11 @@
 // The command-line tool end to end, through RunCli, against the emulated
 // remote unit (and, for port access, the real backends in a child without
 // CAP_SYS_RAWIO). A pause recorder keeps every run from sleeping.
+#include "app/port_advice.h"
 #include "app/privileges.h"
 #include "cli/run_cli.h"
 #include "platform/device.h"
-#include "platform/pause.h"
+#include "platform/port_access.h"
 #include "tests/cli/cli_runner.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ protected:
                     setUp(u);
                 }
             },
-            openPort);
+            {openPort, [this](std::uint32_t ms) { pauses.push_back(ms); }, opener, {}, {}});
         unit = outcome.unit;
         return outcome;
     }
@@ -82,11 +83,12 @@ protected:
 
     std::shared_ptr<RemoteUnit> unit;
     // The start-up's port opening; empty: the port is installed for the run.
-    std::function<std::shared_ptr<RemoteUnit>(const app::PortOptions&)> openPort;
+    decltype(CliHooks::openPort) openPort;
+    // The opener of the port-access device; empty: the system's.
+    platform::DeviceOpener opener;
     std::vector<std::uint32_t> pauses;
 
 private:
-    platform::ScopedPauseHandler pause_{[this](std::uint32_t ms) { pauses.push_back(ms); }};
     fs::path folder_;
 };
 
@@ -365,6 +367,25 @@ TEST_F(Cli, AnOutputFolderThatTakesNoFileFailsBeforeAnyTraffic) {
     EXPECT_TRUE(pauses.empty());
 }
 
+#ifndef _WIN32 // links to folders are a POSIX matter here
+TEST_F(Cli, AFolderOrALinkToOneAsTheOutputFailsBeforeAnyTraffic) {
+    fs::create_directory(Folder() / "sub");
+    fs::create_directory_symlink("sub", Folder() / "link");
+    for (const auto& target : {Folder() / "sub", Folder() / "link"}) {
+        SCOPED_TRACE(target);
+        const auto result = Run({"--port", "emulated", "read", "0", "64", "-o", target.string()});
+        EXPECT_EQ(result.status, kExitOutputFile);
+        EXPECT_EQ(result.err,
+                  "Cannot write " + target.string() + ": " + std::strerror(EISDIR) + "\n");
+        ASSERT_NE(unit, nullptr);
+        EXPECT_TRUE(unit->ReceivedFrames().empty());
+        EXPECT_TRUE(pauses.empty());
+    }
+    EXPECT_TRUE(fs::is_directory(Folder() / "sub"));
+    EXPECT_TRUE(fs::is_symlink(Folder() / "link"));
+}
+#endif
+
 TEST_F(Cli, AnOutputPathWithoutAFileNameFailsBeforeAnyTraffic) {
     for (const std::string& path : {std::string(), Folder().string() + "/"}) {
         SCOPED_TRACE(path);
@@ -389,26 +410,36 @@ TEST_F(Cli, HelpDocumentsCommandsNumbersAndStatuses) {
     }
 }
 
+#ifdef _WIN32
 TEST_F(Cli, EnableNtOpensTheDeviceAndTouchesNoPort) {
     std::vector<platform::DeviceOpenRequest> opened;
-    auto previous = platform::SetDeviceOpener(
-        [&](const platform::DeviceOpenRequest& request) { opened.push_back(request); });
+    opener = [&](const platform::DeviceOpenRequest& request) { opened.push_back(request); };
     const auto result = Run({"--port", "emulated", "enable-nt"});
-    platform::SetDeviceOpener(std::move(previous));
     EXPECT_EQ(result.status, kExitSuccess) << result.err;
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].path, "\\\\.\\giveio");
     EXPECT_EQ(unit->RegisterReads() + unit->RegisterWrites(), 0u);
 }
+#else
+TEST_F(Cli, EnableNtElsewhereIsRefusedBeforeAnything) {
+    std::vector<platform::DeviceOpenRequest> opened;
+    opener = [&](const platform::DeviceOpenRequest& request) { opened.push_back(request); };
+    const auto result = Run({"--port", "emulated", "enable-nt"});
+    EXPECT_EQ(result.status, kExitUsage);
+    EXPECT_EQ(result.err, "enable-nt works only on Windows NT, where the GIVEIO.SYS driver grants "
+                          "port access; this system needs no such step\n");
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(unit, nullptr) << "no port opened";
+}
+#endif
 
 TEST_F(Cli, TheEnableNtFlagOpensTheDeviceBeforeTheCommandInTheSameRun) {
     std::vector<std::uint64_t> accessesWhenOpened;
-    auto previous = platform::SetDeviceOpener([&](const platform::DeviceOpenRequest& request) {
+    opener = [&](const platform::DeviceOpenRequest& request) {
         EXPECT_EQ(request.path, "\\\\.\\giveio");
         accessesWhenOpened.push_back(unit->RegisterReads() + unit->RegisterWrites());
-    });
+    };
     const auto result = Run({"--port", "emulated", "--enable-nt", "read", "0", "7"});
-    platform::SetDeviceOpener(std::move(previous));
     ASSERT_EQ(result.status, kExitSuccess) << result.err;
     EXPECT_EQ(accessesWhenOpened, (std::vector<std::uint64_t>{0}));
     EXPECT_NE(result.out.find("ZEMBRIT"), std::string::npos);
@@ -443,22 +474,26 @@ TEST_P(CliAccess, ARefusedPortIsReportedWithTheWayOut) {
         if (!direct && ::access("/dev/port", R_OK | W_OK) == 0) {
             return "GRANTED";
         }
+        const int refusedWith = errno;
         const auto outcome = Run(c.args);
-        return std::to_string(outcome.status) + "\n" + outcome.err;
+        return std::to_string(outcome.status) + "\n" +
+               app::PortAccessAdvice(platform::RefusalOf(refusedWith), app::FrontEnd::Tool) + "\n" +
+               outcome.err;
     });
     if (result == "GRANTED") {
         GTEST_SKIP() << "this machine grants port access without CAP_SYS_RAWIO";
     }
     ASSERT_EQ(result.rfind("CHILD FAILED", 0), std::string::npos) << result;
-    const auto status = std::stoi(result.substr(0, result.find('\n')));
-    const auto err = result.substr(result.find('\n') + 1);
-    EXPECT_EQ(status, kExitPortAccess);
+    std::istringstream lines(result);
+    std::string status, advice, err;
+    std::getline(lines, status);
+    std::getline(lines, advice);
+    std::getline(lines, err, '\0');
+    EXPECT_EQ(status, std::to_string(kExitPortAccess));
     EXPECT_EQ(err.rfind("No access to the I/O ports " + c.ports + " " + c.means + ": ", 0), 0u)
         << err;
-    EXPECT_NE(err.find("; run as root, give the program the capability with `setcap "
-                       "cap_sys_rawio+ep`, or use `--port emulated`\n"),
-              std::string::npos)
-        << err;
+    EXPECT_FALSE(advice.empty());
+    EXPECT_TRUE(err.ends_with(advice + "\n")) << "the way out for the reason: " << err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -469,7 +504,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--port", "direct", "--base", "$D010", "print", "0", "0", "hi"},
                    "0xD010-0xD012",
                    "(ioperm)"},
-        AccessCase{"DevPort", {"--port", "devport", "fill", "65"}, "0x378-0x37A", "(/dev/port)"}),
+        AccessCase{"DevPort", {"--port", "devport", "fill", "65"}, "0x378-0x37A", "(/dev/port)"},
+        AccessCase{"PingOnDevPort", {"--port", "devport", "ping"}, "0x378-0x37A", "(/dev/port)"},
+        AccessCase{"LinesOnDirect", {"lines"}, "0x378-0x37A", "(ioperm)"}),
     [](const auto& info) { return std::string(info.param.name); });
 #endif
 

@@ -24,12 +24,22 @@ protected:
     CliOutcome Run(std::vector<std::string> args,
                    std::function<void(emulator::RemoteUnit&)> setUp = {}) {
         args.insert(args.begin(), {"--port", "emulated"});
-        auto outcome = RunTool(std::move(args), [&](emulator::RemoteUnit& u) {
-            current = &u;
-            if (setUp) {
-                setUp(u);
+        cli::CliHooks hooks;
+        hooks.pause = [this](std::uint32_t ms) {
+            pauses.push_back(ms);
+            if (onPause) {
+                onPause(ms);
             }
-        });
+        };
+        auto outcome = RunTool(
+            std::move(args),
+            [&](emulator::RemoteUnit& u) {
+                current = &u;
+                if (setUp) {
+                    setUp(u);
+                }
+            },
+            std::move(hooks));
         current = nullptr;
         unit = outcome.unit;
         return outcome;
@@ -77,12 +87,6 @@ protected:
     std::function<void(std::uint32_t)> onPause;
 
 private:
-    platform::ScopedPauseHandler pause_{[this](std::uint32_t ms) {
-        pauses.push_back(ms);
-        if (onPause) {
-            onPause(ms);
-        }
-    }};
     std::filesystem::path folder_;
 };
 

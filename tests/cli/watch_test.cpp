@@ -161,12 +161,13 @@ TEST_F(Watch, BadArgumentsAreABadCommandLine) {
 std::string WatchUntilInterrupted(std::vector<std::string> args,
                                   std::function<bool(std::uint32_t)> interruptAt) {
     return test::RunInChild([&] {
-        platform::ScopedPauseHandler pauses([&](std::uint32_t ms) {
+        cli::CliHooks hooks;
+        hooks.pause = [&](std::uint32_t ms) {
             if (interruptAt(ms)) {
                 std::raise(SIGINT);
             }
-        });
-        const auto result = test::RunTool(std::move(args));
+        };
+        const auto result = test::RunTool(std::move(args), {}, std::move(hooks));
         const bool restored = std::signal(SIGINT, SIG_DFL) == SIG_DFL;
         return std::to_string(result.status) + "|" + result.out + "|" +
                (restored ? "restored" : "left");

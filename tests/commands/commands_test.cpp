@@ -205,10 +205,10 @@ TEST_F(CommandsTest, ReadBytesGivesTheBytesInAddressOrderBeyondABlocksCapacity) 
 
 TEST_F(CommandsTest, EnableNtPortAccessOpensTheDeviceAndTouchesNoPort) {
     std::vector<std::string> opened;
-    const auto previous = platform::SetDeviceOpener(
-        [&](const platform::DeviceOpenRequest& request) { opened.push_back(request.path); });
+    emulated.opener = [&](const platform::DeviceOpenRequest& request) {
+        opened.push_back(request.path);
+    };
     EnableNtPortAccess();
-    platform::SetDeviceOpener(previous);
     EXPECT_EQ(opened, std::vector<std::string>{"\\\\.\\giveio"});
     EXPECT_FALSE(PortTouched());
 }

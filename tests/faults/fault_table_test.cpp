@@ -1,10 +1,12 @@
 // A fault at every step: for each exchange, the emulated unit withholds its
 // answers from the first one on, then from the second one on, and so on, until
 // the exchange gets through; then it answers the acknowledgement with a wrong
-// value. Each failure must end with the exact message, at a wait of the
-// exchange as the handshakes lay them out, with the registers as that step
-// left them; a read must leave the memory block as a failed fetch leaves it;
-// and the next command must work.
+// value. Every wait of the frames is tried; of a read block's data bytes, the
+// first, the second, the middle and the last (each wait runs out after
+// 800000 reads, so trying every byte of a kilobyte would take minutes). Each failure must end with
+// the exact message, at a wait of the exchange as the handshakes lay them out, with the registers
+// as that step left them; a read must leave the memory block as a failed fetch leaves it; and the
+// next command must work.
 //
 // Where each wait lies is worked out here from the protocol alone (the bytes
 // of each frame and the writes around each wait), not from the link's code.
@@ -27,7 +29,8 @@ constexpr int kStatus = 1, kControl = 2;
 // One wait of the PC: the register it reads, the data and control registers
 // as the PC left them, the number of PC writes since the exchange began, the
 // extra reads that directly precede it (the strobe read-back of a frame),
-// and the data bytes of the block received before it.
+// the data bytes of the block received before it, and the data byte it
+// receives (-1 for a wait of a frame).
 struct Wait {
     int reg;
     std::uint8_t data;
@@ -35,6 +38,7 @@ struct Wait {
     std::uint64_t writesBefore;
     std::uint64_t extraReads;
     std::uint16_t dataBytesDone;
+    long dataByte;
 };
 
 // The waits of an exchange, in order, from the frames it sends.
@@ -69,10 +73,12 @@ public:
     void Receive(int count, bool isData) {
         Write(data_, 0x80);
         for (int i = 0; i < count; ++i) {
+            dataByte_ = isData ? i : -1;
             WaitOn(kStatus);
             Write(data_, 0x00);
             WaitOn(kStatus);
             Write(data_, 0x80);
+            dataByte_ = -1;
             if (isData) {
                 ++received_;
             }
@@ -88,12 +94,13 @@ private:
         ++writes_;
     }
     void WaitOn(int reg) {
-        waits_.push_back({reg, data_, control_, writes_, extra_, received_});
+        waits_.push_back({reg, data_, control_, writes_, extra_, received_, dataByte_});
         extra_ = 0;
     }
     std::uint8_t data_ = 0, control_ = 0x04;
     std::uint64_t writes_ = 0, extra_ = 0;
     std::uint16_t received_ = 0;
+    long dataByte_ = -1;
     std::vector<Wait> waits_;
 };
 
@@ -179,6 +186,26 @@ protected:
     }
 };
 
+// True for the waits the table makes fail: those of the frames, and those of
+// the first, second, middle and last data byte of a block of `length`.
+bool Sampled(const Wait& wait, std::uint16_t length) {
+    const long last = static_cast<long>(length) - 1;
+    return wait.dataByte < 0 || wait.dataByte <= 1 || wait.dataByte == last / 2 ||
+           wait.dataByte == last;
+}
+
+// The number of answers that lets the exchange run up to the next sampled
+// wait after the wait at `index`, which `answers` answers reached. Each
+// wait of a data byte takes one answer of its own.
+std::uint64_t NextAnswers(const std::vector<Wait>& waits, std::size_t index, std::uint64_t answers,
+                          std::uint16_t length) {
+    std::size_t next = index + 1;
+    while (next < waits.size() && waits[next].dataByte >= 0 && !Sampled(waits[next], length)) {
+        ++next;
+    }
+    return answers + (waits[index].dataByte >= 0 && next < waits.size() ? next - index : 1);
+}
+
 TEST_P(FaultTable, EveryWithheldAnswerFailsAtItsWait) {
     const auto& e = GetParam();
     if (e.read) {
@@ -188,7 +215,8 @@ TEST_P(FaultTable, EveryWithheldAnswerFailsAtItsWait) {
     const auto& waits = model.Waits();
     std::vector<bool> failedAt(waits.size(), false);
     long previous = -1;
-    for (std::uint64_t k = 0;; ++k) {
+    std::uint64_t next = 0;
+    for (std::uint64_t k = 0;; k = next) {
         SCOPED_TRACE("answers allowed: " + std::to_string(k));
         ASSERT_LT(k, waits.size() + 1) << "the exchange never got through";
         unit.SetSilentAfterAnswers(unit.AnswersGiven() + k);
@@ -204,6 +232,8 @@ TEST_P(FaultTable, EveryWithheldAnswerFailsAtItsWait) {
             ASSERT_NE(it, waits.end()) << "no wait of the exchange after " << writes << " writes";
             const long index = it - waits.begin();
             EXPECT_GT(index, previous) << "each answer more gets the exchange further";
+            EXPECT_TRUE(Sampled(*it, e.length)) << "wait " << index << " was to be skipped";
+            next = NextAnswers(waits, static_cast<std::size_t>(index), k, e.length);
             previous = index;
             failedAt[static_cast<std::size_t>(index)] = true;
             EXPECT_EQ(unit.LastReadOffset(), it->reg);
@@ -223,13 +253,13 @@ TEST_P(FaultTable, EveryWithheldAnswerFailsAtItsWait) {
         break; // got through
     }
     unit.SetSilentAfterAnswers(std::nullopt);
-    // Every wait that needs a fresh answer failed once: all but those whose
-    // answer is given before the wait begins (the first wait of the
+    // Every sampled wait that needs a fresh answer failed once: all but those
+    // whose answer is given before the wait begins (the first wait of the
     // synchronisation, and the first wait of a frame, whose acknowledge
     // follows the previous frame's last strobe).
     for (std::size_t i = 0; i < waits.size(); ++i) {
         const bool frameStart = waits[i].extraReads > 0;
-        if (i > 0 && !frameStart) {
+        if (i > 0 && !frameStart && Sampled(waits[i], e.length)) {
             EXPECT_TRUE(failedAt[i]) << "wait " << i << " never failed";
         }
     }

@@ -96,8 +96,7 @@ TEST(FetchRemoteTest, RemotePointsAtAnObjectOnlyDuringTheFetch) {
     test::EmulatedUnitFixture fixture;
     auto block = MakeUntouchedBlock();
     std::vector<bool> remoteDuringPause;
-    const platform::ScopedPauseHandler pause(
-        [&](std::uint32_t) { remoteDuringPause.push_back(block->Remote != nullptr); });
+    fixture.onPause = [&](std::uint32_t) { remoteDuringPause.push_back(block->Remote != nullptr); };
     EXPECT_EQ(block->Remote, nullptr);
     block->Fetch(0x0000, 16);
     EXPECT_EQ(remoteDuringPause, std::vector<bool>{true});

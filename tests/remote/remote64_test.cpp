@@ -243,15 +243,13 @@ TEST_F(RemoteTest, SlowUnitMakesTheWaitsLoop) {
 
 TEST_F(RemoteTest, CreateReleaseAndEnableNTTouchNoPort) {
     std::vector<platform::DeviceOpenRequest> opened;
-    auto previous = platform::SetDeviceOpener(
-        [&](const platform::DeviceOpenRequest& r) { opened.push_back(r); });
+    fixture.opener = [&](const platform::DeviceOpenRequest& r) { opened.push_back(r); };
     {
         auto remote = TRemote64::Create();
         EXPECT_EQ(remote->Link->PortBase, DefaultPortBase);
         remote->EnableNTPortAccess();
         remote->EnableNTPortAccess();
     }
-    platform::SetDeviceOpener(std::move(previous));
     EXPECT_TRUE(fixture.recorder().Log().empty());
     ASSERT_EQ(opened.size(), 2u) << "each call opens the device once more";
     EXPECT_EQ(opened[0].path, "\\\\.\\giveio");
@@ -262,8 +260,10 @@ TEST_F(RemoteTest, CreateReleaseAndEnableNTTouchNoPort) {
 }
 
 TEST(RemoteNoDeviceTest, EnableNTWithoutTheDriverReturnsQuietly) {
+    test::ScriptedPortFixture systemOpener; // the machine's opener is the system's
     auto remote = TRemote64::Create();
     EXPECT_NO_THROW(remote->EnableNTPortAccess());
+    EXPECT_TRUE(systemOpener.port().Log().empty());
 }
 
 } // namespace

@@ -86,17 +86,18 @@ TEST(WaitTest, LimitZeroWaitsUntilTheConditionHolds) {
 
 // --- Create, ClearData, the base ---------------------------------------------
 
-TEST(TalkTest, CreateTouchesNoPortAndTakesTheConfiguredBase) {
-    ScriptedPortFixture fixture;
+TEST(TalkTest, CreateTouchesNoPortAndTakesTheBaseOfItsPort) {
+    ScriptedPortFixture chosen;
     {
         TTalk64 link;
         EXPECT_EQ(link.PortBase, DefaultPortBase);
-        platform::SetConfiguredPortBase(0xD010);
-        TTalk64 moved;
-        EXPECT_EQ(moved.PortBase, 0xD010);
-        moved.ClearData();
     }
-    EXPECT_EQ(fixture.port().Log(), (std::vector{W(0xD010, 0x00)}));
+    EXPECT_TRUE(chosen.port().Log().empty());
+    ScriptedPort moved({}, 0xD010);
+    TTalk64 link(moved);
+    EXPECT_EQ(link.PortBase, 0xD010);
+    link.ClearData();
+    EXPECT_EQ(moved.Log(), (std::vector{W(0xD010, 0x00)}));
 }
 
 // --- Synchronize -------------------------------------------------------------
@@ -111,21 +112,21 @@ std::uint8_t SyncingRemote(std::uint16_t address, const ScriptedPort& port) {
     return static_cast<std::uint8_t>((control & 0x05) | ((control & 0x04) ? 0 : 0x08));
 }
 
-TEST(SynchronizeTest, RunsTheThirteenStepsInOrder) {
+TEST(SynchronizeTest, ClearsThenSendsAAAnd55EachAcknowledgedBySelectIn) {
     ScriptedPortFixture fixture(SyncingRemote);
     TTalk64 link;
     link.Synchronize();
     const std::vector expected{
-        W(kData, 0x00),    W(kControl, 0x04), R(kControl, 0x04), // 1-3
-        W(kData, 0xAA),    W(kControl, 0x00), R(kControl, 0x08), // 4-6
-        W(kControl, 0x04), R(kControl, 0x04),                    // 7-8
-        W(kData, 0x55),    W(kControl, 0x00), R(kControl, 0x08), // 9-11
-        W(kControl, 0x04), R(kControl, 0x04),                    // 12-13
+        W(kData, 0x00),    W(kControl, 0x04), R(kControl, 0x04), // idle, SELECTIN low
+        W(kData, 0xAA),    W(kControl, 0x00), R(kControl, 0x08), // AA announced, acknowledged
+        W(kControl, 0x04), R(kControl, 0x04),                    // back to idle
+        W(kData, 0x55),    W(kControl, 0x00), R(kControl, 0x08), // 55 announced, acknowledged
+        W(kControl, 0x04), R(kControl, 0x04),                    // back to idle
     };
     EXPECT_EQ(fixture.port().Log(), expected);
 }
 
-TEST(SynchronizeTest, SilentRemoteRaisesAtStepSixLeavingAAAndControlZero) {
+TEST(SynchronizeTest, SilentRemoteRaisesAtTheFirstAcknowledgementLeavingAAAndControlZero) {
     ScriptedPortFixture fixture([](std::uint16_t, const ScriptedPort& port) {
         return static_cast<std::uint8_t>(port.LastWritten(kControl) & 0x05); // bit 3 never set
     });
@@ -151,8 +152,7 @@ std::uint8_t FollowingRemote(std::uint16_t address, const ScriptedPort& port,
 struct SendCase {
     const char* name;
     std::uint8_t initialControl;
-    std::array<std::uint8_t, 3> awaitedAck; // level of control bit 1 awaited per byte
-    std::array<std::uint8_t, 3> strobes;    // control value written after each byte
+    std::vector<test::Access> log; // the strobe read-back, then per byte: wait, data, strobe
     friend void PrintTo(const SendCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -163,27 +163,28 @@ TEST_P(SendBytesTest, AlternatesPhasesFromTheStrobeReadBack) {
     ScriptedPortFixture fixture([&](std::uint16_t a, const ScriptedPort& p) {
         return FollowingRemote(a, p, c.initialControl);
     });
-    TTalk64 link;
+    TTalk64 link(fixture.port());
     const std::array<std::uint8_t, 3> bytes{0x11, 0xFF, 0x00};
     link.SendBytes(bytes, 3);
-
-    std::vector expected{R(kControl, FollowingRemote(kControl, fixture.port(), c.initialControl))};
-    expected.front().value =
-        static_cast<std::uint8_t>((c.initialControl & 0x05) | ((c.initialControl & 1) ? 0x02 : 0));
-    for (int i = 0; i < 3; ++i) {
-        const std::uint8_t previous = i == 0 ? c.initialControl : c.strobes[i - 1];
-        expected.push_back(R(
-            kControl, static_cast<std::uint8_t>((previous & 0x05) | (c.awaitedAck[i] ? 0x02 : 0))));
-        expected.push_back(W(kData, bytes[i]));
-        expected.push_back(W(kControl, c.strobes[i]));
-    }
-    EXPECT_EQ(fixture.port().Log(), expected);
+    EXPECT_EQ(fixture.port().Log(), c.log);
 }
 
+// AUTOFEED (control bit 1) follows STROBE (bit 0): a byte waits for it to
+// match the strobe level it last wrote, then toggles the strobe.
 INSTANTIATE_TEST_SUITE_P(
     Phases, SendBytesTest,
-    ::testing::Values(SendCase{"StrobeLow", 0x04, {0, 1, 0}, {0x05, 0x04, 0x05}},
-                      SendCase{"StrobeHigh", 0x05, {1, 0, 1}, {0x04, 0x05, 0x04}}),
+    ::testing::Values(SendCase{"StrobeLow",
+                               0x04,
+                               {R(kControl, 0x04),                                      //
+                                R(kControl, 0x04), W(kData, 0x11), W(kControl, 0x05),   //
+                                R(kControl, 0x07), W(kData, 0xFF), W(kControl, 0x04),   //
+                                R(kControl, 0x04), W(kData, 0x00), W(kControl, 0x05)}}, //
+                      SendCase{"StrobeHigh",
+                               0x05,
+                               {R(kControl, 0x07),                                    //
+                                R(kControl, 0x07), W(kData, 0x11), W(kControl, 0x04), //
+                                R(kControl, 0x04), W(kData, 0xFF), W(kControl, 0x05), //
+                                R(kControl, 0x07), W(kData, 0x00), W(kControl, 0x04)}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SendBytesTest, CountZeroOrLessReadsControlOnceAndWritesNothing) {

@@ -35,13 +35,13 @@ std::size_t ScriptedPort::ReadsOf(std::uint16_t address) const {
 }
 
 std::uint8_t RecordingPort::Read(std::uint16_t address) {
-    const std::uint8_t value = inner_->Read(address);
+    const std::uint8_t value = PortDecorator::Read(address);
     log_.push_back({Access::Read, address, value});
     return value;
 }
 
 void RecordingPort::Write(std::uint16_t address, std::uint8_t value) {
-    inner_->Write(address, value);
+    PortDecorator::Write(address, value);
     log_.push_back({Access::Write, address, value});
 }
 
@@ -69,15 +69,16 @@ std::vector<std::uint8_t> RecordingPort::StrobedBytes(std::uint16_t base) const 
 }
 
 namespace {
-std::unique_ptr<ScriptedPort> MakeScripted(ScriptedPort::Reader reader, ScriptedPort*& raw) {
-    auto port = std::make_unique<ScriptedPort>(std::move(reader));
+std::unique_ptr<ScriptedPort> MakeScripted(ScriptedPort::Reader reader, std::uint16_t base,
+                                           ScriptedPort*& raw) {
+    auto port = std::make_unique<ScriptedPort>(std::move(reader), base);
     raw = port.get();
     return port;
 }
 } // namespace
 
-ScriptedPortFixture::ScriptedPortFixture(ScriptedPort::Reader reader)
-    : scope_(MakeScripted(std::move(reader), port_)) {}
+ScriptedPortFixture::ScriptedPortFixture(ScriptedPort::Reader reader, std::uint16_t base)
+    : scope_(MakeScripted(std::move(reader), base, port_), [](std::uint32_t) {}) {}
 
 namespace {
 std::unique_ptr<platform::Port> MakeRecording(std::shared_ptr<emulator::RemoteUnit> unit,
@@ -95,13 +96,23 @@ std::unique_ptr<platform::Port> MakeRecording(std::shared_ptr<emulator::RemoteUn
 
 EmulatedUnitFixture::EmulatedUnitFixture(std::uint16_t base, bool record)
     : unit(std::make_shared<emulator::RemoteUnit>()),
-      scope_(MakeRecording(unit, base, record, recorder_)), pause_([this](std::uint32_t ms) {
-          pauses.push_back(ms);
-          if (recorder_) {
-              recorder_->MarkPause(ms);
-          }
-      }) {
-    platform::SetConfiguredPortBase(base);
-}
+      scope_(
+          MakeRecording(unit, base, record, recorder_),
+          [this](std::uint32_t ms) {
+              pauses.push_back(ms);
+              if (recorder_) {
+                  recorder_->MarkPause(ms);
+              }
+              if (onPause) {
+                  onPause(ms);
+              }
+          },
+          [this](const platform::DeviceOpenRequest& request) {
+              if (opener) {
+                  opener(request);
+              } else {
+                  platform::SystemOpenDevice(request);
+              }
+          }) {}
 
 } // namespace zembrit::test

@@ -1,10 +1,10 @@
 // Test stand-ins for the machine: a port that records every access and
-// answers reads from a script, and an emulated unit installed as the port.
+// answers reads from a script, a recorder that wraps another port, and an
+// emulated unit installed as the machine's port.
 #pragma once
 
 #include "emulator/emulated_port.h"
-#include "platform/pause.h"
-#include "platform/port.h"
+#include "platform/machine.h"
 
 #include <cstdint>
 #include <functional>
@@ -36,7 +36,8 @@ class ScriptedPort : public platform::Port {
 public:
     using Reader = std::function<std::uint8_t(std::uint16_t address, const ScriptedPort&)>;
 
-    explicit ScriptedPort(Reader reader = {}) : reader_(std::move(reader)) {}
+    explicit ScriptedPort(Reader reader = {}, std::uint16_t base = platform::kDefaultPortBase)
+        : Port(base), reader_(std::move(reader)) {}
     std::uint8_t Read(std::uint16_t address) override;
     void Write(std::uint16_t address, std::uint8_t value) override;
 
@@ -55,9 +56,9 @@ private:
 // A port that passes every access on to another port and records it, with
 // the pauses of the command protocol as markers in the same log
 // (an Access of kind Pause carries the milliseconds in `address`).
-class RecordingPort : public platform::Port {
+class RecordingPort : public platform::PortDecorator {
 public:
-    explicit RecordingPort(std::unique_ptr<platform::Port> inner) : inner_(std::move(inner)) {}
+    using PortDecorator::PortDecorator;
     std::uint8_t Read(std::uint16_t address) override;
     void Write(std::uint16_t address, std::uint8_t value) override;
     void MarkPause(std::uint32_t milliseconds);
@@ -67,37 +68,44 @@ public:
     std::vector<std::uint8_t> StrobedBytes(std::uint16_t base) const;
 
 private:
-    std::unique_ptr<platform::Port> inner_;
     std::vector<Access> log_;
 };
 
-// Installs a scripted port for the life of the object; `port` stays valid.
+// Installs a machine with a scripted port (and pauses that do not sleep) for
+// the life of the object; `port` stays valid.
 class ScriptedPortFixture {
 public:
-    explicit ScriptedPortFixture(ScriptedPort::Reader reader = {});
+    explicit ScriptedPortFixture(ScriptedPort::Reader reader = {},
+                                 std::uint16_t base = platform::kDefaultPortBase);
     ScriptedPort& port() { return *port_; }
+    platform::Machine& machine() { return scope_.Get(); }
 
 private:
     ScriptedPort* port_ = nullptr;
-    platform::ScopedPort scope_;
+    platform::ScopedMachine scope_;
 };
 
-// Installs an emulated remote unit at the default base and a pause recorder,
-// so no test sleeps.
+// Installs a machine with an emulated remote unit at `base`, a pause
+// recorder (so no test sleeps) and a device opener that tests may replace.
 class EmulatedUnitFixture {
 public:
     // With `record` off, accesses go straight to the unit (for tests that
     // run millions of them); recorder() is then not available.
-    explicit EmulatedUnitFixture(std::uint16_t base = 888, bool record = true);
+    explicit EmulatedUnitFixture(std::uint16_t base = platform::kDefaultPortBase,
+                                 bool record = true);
     std::shared_ptr<emulator::RemoteUnit> unit;
     std::vector<std::uint32_t> pauses;
+    // Called at each pause after it is recorded, when set.
+    platform::PauseHandler onPause;
+    // Opens the port-access device in place of the system's, when set.
+    platform::DeviceOpener opener;
     // Every access and pause, in order.
     RecordingPort& recorder() const { return *recorder_; }
+    platform::Machine& machine() { return scope_.Get(); }
 
 private:
     RecordingPort* recorder_ = nullptr;
-    platform::ScopedPort scope_;
-    platform::ScopedPauseHandler pause_;
+    platform::ScopedMachine scope_;
 };
 
 } // namespace zembrit::test

@@ -30,7 +30,7 @@ TEST_P(CliDirectPortTest, EndsWithItsStatusAndMessage) {
     const int status = cli::RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
     EXPECT_EQ(status, c.status) << err.str();
     EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
-    if (c.status != cli::kExitSuccess) {
+    if (c.status != kExitSuccess) {
         EXPECT_EQ(out.str(), "");
     }
 }
@@ -41,19 +41,21 @@ constexpr char kRefused[] = "No access to the I/O ports 0x378-0x37A (port instru
 INSTANTIATE_TEST_SUITE_P(
     Commands, CliDirectPortTest,
     ::testing::Values(
-        CliCase{"Read", {"--port", "direct", "read", "0", "16"}, cli::kExitPortAccess, kRefused},
-        CliCase{
-            "Print", {"--port", "direct", "print", "0", "0", "HI"}, cli::kExitPortAccess, kRefused},
-        CliCase{"Fill", {"--port", "direct", "fill", "65"}, cli::kExitPortAccess, kRefused},
+        CliCase{"Read", {"--port", "direct", "read", "0", "16"}, kExitPortAccess, kRefused},
+        CliCase{"Print", {"--port", "direct", "print", "0", "0", "HI"}, kExitPortAccess, kRefused},
+        CliCase{"Fill", {"--port", "direct", "fill", "65"}, kExitPortAccess, kRefused},
         CliCase{"ReadAtPcieBase",
                 {"--port", "direct", "--base", "0xD010", "read", "0", "16"},
-                cli::kExitPortAccess,
+                kExitPortAccess,
                 "No access to the I/O ports 0xD010-0xD012"},
         CliCase{"ReadAfterEnableNtWithoutTheDriver",
                 {"--enable-nt", "--port", "direct", "read", "0", "16"},
-                cli::kExitPortAccess,
+                kExitPortAccess,
                 "`--enable-nt`"},
-        CliCase{"EnableNtTouchesNoPort", {"--port", "direct", "enable-nt"}, cli::kExitSuccess, ""}),
+        CliCase{"EnableNtWithoutTheDriverSaysSo",
+                {"--port", "direct", "enable-nt"},
+                kExitPortAccess,
+                "Cannot open the port-access device \\\\.\\giveio: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

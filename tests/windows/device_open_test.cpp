@@ -1,4 +1,4 @@
-// The real CreateFileA behind EnableNTPortAccess and OpenDeviceAndKeep.
+// The real CreateFileA behind EnableNTPortAccess: the system's device opener.
 #include "platform/device.h"
 #include "remote/remote64.h"
 #include "tests/support/scripted_port.h"
@@ -12,17 +12,8 @@
 namespace zembrit {
 namespace {
 
-// Runs with the system's opener: fails if a test left one installed.
-class SystemOpenerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        auto previous = platform::SetDeviceOpener({});
-        ASSERT_FALSE(previous) << "a device opener was left installed";
-    }
-};
-
-TEST_F(SystemOpenerTest, EnableNTWithoutTheDriverReturnsQuietlyAndTouchesNoPort) {
-    test::ScriptedPortFixture fixture;
+TEST(SystemOpenerTest, EnableNTWithoutTheDriverReturnsQuietlyAndTouchesNoPort) {
+    test::ScriptedPortFixture fixture; // a machine with the system's opener
     auto remote = TRemote64::Create();
     for (int call = 1; call <= 2; ++call) {
         SCOPED_TRACE(call);
@@ -34,7 +25,7 @@ TEST_F(SystemOpenerTest, EnableNTWithoutTheDriverReturnsQuietlyAndTouchesNoPort)
     EXPECT_TRUE(fixture.port().Log().empty());
 }
 
-TEST_F(SystemOpenerTest, KeepsTheOpenedHandleUntilTheProcessEnds) {
+TEST(SystemOpenerTest, KeepsTheOpenedHandleUntilTheProcessEnds) {
     char folder[MAX_PATH];
     char path[MAX_PATH];
     ASSERT_NE(GetTempPathA(MAX_PATH, folder), 0u);
@@ -42,8 +33,8 @@ TEST_F(SystemOpenerTest, KeepsTheOpenedHandleUntilTheProcessEnds) {
 
     // Exclusive (share mode 0), as for the driver's device; the file goes
     // away once the kept handle is closed at the end of the process.
-    platform::OpenDeviceAndKeep({path, platform::kGenericRead, 0, platform::kOpenExisting,
-                                 platform::kFileAttributeNormal | FILE_FLAG_DELETE_ON_CLOSE});
+    platform::SystemOpenDevice({path, platform::kGenericRead, 0, platform::kOpenExisting,
+                                platform::kFileAttributeNormal | FILE_FLAG_DELETE_ON_CLOSE});
 
     // A second exclusive open fails only while the first handle is open.
     HANDLE again =

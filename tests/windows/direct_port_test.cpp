@@ -4,7 +4,7 @@
 #include "platform/direct_port.h"
 #include "platform/exception.h"
 #include "platform/guarded_port_instructions.h"
-#include "platform/pause.h"
+#include "platform/machine.h"
 #include "platform/port_access.h"
 #include "remote/remote64.h"
 
@@ -14,6 +14,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -30,9 +31,8 @@ struct AccessCase {
     friend void PrintTo(const AccessCase& c, std::ostream* os) { *os << c.name; }
 };
 
-// Runs one access of `c` on `port`; returns the message of the EPortAccess it
-// raised, or "" when it raised nothing.
-std::string RefusalOf(DirectPort& port, const AccessCase& c) {
+// Runs one access of `c` on `port`; returns the EPortAccess it raised, if any.
+std::optional<EPortAccess> RefusalOf(DirectPort& port, const AccessCase& c) {
     const auto address = static_cast<std::uint16_t>(c.base + c.offset);
     try {
         if (c.write) {
@@ -41,9 +41,9 @@ std::string RefusalOf(DirectPort& port, const AccessCase& c) {
             (void)port.Read(address);
         }
     } catch (const EPortAccess& e) {
-        return e.what();
+        return e;
     }
-    return "";
+    return std::nullopt;
 }
 
 class DirectPortRefusalTest : public ::testing::TestWithParam<AccessCase> {};
@@ -55,11 +55,13 @@ TEST_P(DirectPortRefusalTest, EveryAccessRaisesEPortAccessNamingThePorts) {
     // Again and again: the process goes on after each refusal.
     for (int attempt = 1; attempt <= 3; ++attempt) {
         SCOPED_TRACE(attempt);
-        const std::string message = RefusalOf(port, c);
+        const auto refusal = RefusalOf(port, c);
+        ASSERT_TRUE(refusal.has_value());
+        const std::string& message = refusal->Message();
         EXPECT_NE(message.find("No access to the I/O ports " + ports), std::string::npos)
             << message;
         EXPECT_NE(message.find("privileged instruction"), std::string::npos) << message;
-        EXPECT_NE(message.find("GIVEIO.SYS"), std::string::npos) << message;
+        EXPECT_EQ(refusal->Reason(), PortRefusal::WindowsDriver);
     }
 }
 
@@ -75,17 +77,19 @@ INSTANTIATE_TEST_SUITE_P(Accesses, DirectPortRefusalTest,
 
 TEST(DirectPortRefusalOnThreadsTest, AnotherThreadGetsItsOwnRefusal) {
     DirectPort port(0x378);
-    std::string message;
-    std::thread([&] { message = RefusalOf(port, {"ReadStatus", 0x378, 1, false}); }).join();
-    EXPECT_NE(message.find("privileged instruction"), std::string::npos) << message;
+    std::optional<EPortAccess> refusal;
+    std::thread([&] { refusal = RefusalOf(port, {"ReadStatus", 0x378, 1, false}); }).join();
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_NE(refusal->Message().find("privileged instruction"), std::string::npos)
+        << refusal->Message();
     // The refusal on the other thread leaves nothing behind on this one.
-    EXPECT_NE(RefusalOf(port, {"WriteData", 0x378, 0, true}).find("0x378-0x37A"),
-              std::string::npos);
+    const auto here = RefusalOf(port, {"WriteData", 0x378, 0, true});
+    ASSERT_TRUE(here.has_value());
+    EXPECT_NE(here->Message().find("0x378-0x37A"), std::string::npos);
 }
 
 TEST(DirectPortRefusalThroughTheRemoteTest, ResetEndsInEPortAccessNotATimeout) {
-    platform::ScopedPort scope(std::make_unique<DirectPort>(0x378));
-    platform::ScopedPauseHandler noSleep([](std::uint32_t) {});
+    platform::ScopedMachine scope(std::make_unique<DirectPort>(0x378), [](std::uint32_t) {});
     auto remote = TRemote64::Create();
     EXPECT_THROW(remote->Reset(), EPortAccess);
     std::array<std::uint8_t, 16> block{};

@@ -4,11 +4,18 @@
 
 #include "platform/exception.h"
 
+#include <string>
+
 namespace zembrit::ui {
 
 class EGridIndex : public Exception {
 public:
     using Exception::Exception;
 };
+
+// A cell as the grid's messages name it: "(col, row)".
+inline std::string GridCellName(int col, int row) {
+    return "(" + std::to_string(col) + ", " + std::to_string(row) + ")";
+}
 
 } // namespace zembrit::ui

@@ -1,15 +1,116 @@
 #include "ui/grid/grid_delegate.h"
 
+#include "ui/grid/cell_editor_host.h"
 #include "ui/grid/edit_mask.h"
-#include "ui/grid/string_grid.h"
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QPainter>
 
 namespace zembrit::ui {
+namespace {
 
-TGridDelegate::TGridDelegate(TStringGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+// What a non-printing character is drawn as.
+constexpr QChar kControlMark(0x00B7); // middle dot
+
+bool IsNonPrinting(QChar ch) {
+    return ch.category() == QChar::Other_Control;
+}
+
+// Halfway between a text colour and its background.
+QColor Dimmed(const QColor& text, const QColor& background) {
+    return QColor::fromRgbF((text.redF() + background.redF()) / 2,
+                            (text.greenF() + background.greenF()) / 2,
+                            (text.blueF() + background.blueF()) / 2);
+}
+
+bool IsMarked(const QString& text) {
+    return text.size() == 1 && IsNonPrinting(text[0]);
+}
+
+} // namespace
+
+TGridDelegate::TGridDelegate(TCellEditorHost& host, QWidget* view)
+    : QStyledItemDelegate(view), host_(host), view_(view) {}
+
+void TGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const {
+    constexpr QStyle::State kThroughStyle =
+        QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_Editing;
+    if (option.state & kThroughStyle) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty()) {
+        return;
+    }
+    const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (option.state & QStyle::State_Active) ? QPalette::Active
+                                                                               : QPalette::Inactive;
+    QColor colour = option.palette.color(group, QPalette::Text);
+    if (IsMarked(text)) {
+        text = QString(kControlMark);
+        colour = Dimmed(colour, option.palette.color(group, QPalette::Base));
+    }
+    const QWidget* widget = option.widget;
+    const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
+    const LaidOutText& laidOut = LaidOut(text, option.font);
+    const int top = textRect.top() + (textRect.height() - fontHeight_) / 2;
+
+    painter->save();
+    painter->setFont(option.font);
+    painter->setPen(colour);
+    if (laidOut.width > textRect.width()) {
+        painter->setClipRect(option.rect, Qt::IntersectClip);
+    }
+    painter->drawStaticText(QPoint(textRect.left(), top), laidOut.text);
+    painter->restore();
+}
+
+const TGridDelegate::LaidOutText& TGridDelegate::LaidOut(const QString& text,
+                                                         const QFont& font) const {
+    // Enough for every hex pair and character with room to spare; a grid
+    // with more distinct texts starts over now and then.
+    constexpr qsizetype kMostTexts = 2048;
+    if (font != laidOutFont_ || laidOut_.size() >= kMostTexts) {
+        laidOut_.clear();
+        laidOutFont_ = font;
+        fontHeight_ = QFontMetrics(font).height();
+    }
+    auto found = laidOut_.find(text);
+    if (found == laidOut_.end()) {
+        LaidOutText entry;
+        entry.text.setText(text);
+        entry.text.setTextFormat(Qt::PlainText);
+        entry.text.prepare(QTransform(), font);
+        entry.width = QFontMetrics(font).horizontalAdvance(text);
+        found = laidOut_.insert(text, std::move(entry));
+    }
+    return *found;
+}
+
+void TGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!IsMarked(option->text)) {
+        return;
+    }
+    option->text = QString(kControlMark);
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        QPalette& palette = option->palette;
+        palette.setColor(
+            group, QPalette::Text,
+            Dimmed(palette.color(group, QPalette::Text), palette.color(group, QPalette::Base)));
+        palette.setColor(group, QPalette::HighlightedText,
+                         Dimmed(palette.color(group, QPalette::HighlightedText),
+                                palette.color(group, QPalette::Highlight)));
+    }
+}
 
 QWidget* TGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                      const QModelIndex& index) const {
@@ -28,7 +129,7 @@ QWidget* TGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
             return;
         }
         lastReported_ = text;
-        grid_->ReportEditText(edited_, text);
+        host_.EditTextChanged(edited_, text);
     });
     return editor;
 }
@@ -40,7 +141,7 @@ void TGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) con
     }
     const QString text = index.data(Qt::EditRole).toString();
     if (!setUp_ || lineEdit != editor_) {
-        lineEdit->setInputMask(TranslateEditMask(grid_->EditMaskFor(index)));
+        lineEdit->setInputMask(TranslateEditMask(host_.EditMaskFor(index)));
         lineEdit->setText(text);
         lineEdit->setModified(false);
         lastReported_ = lineEdit->displayText();
@@ -83,20 +184,8 @@ bool TGridDelegate::eventFilter(QObject* watched, QEvent* event) {
         return QStyledItemDelegate::eventFilter(watched, event);
     }
     if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key != grid_->ForwardedKey()) {
-            QPointer<QWidget> alive(editor);
-            TStringGrid::TypedKey typed = grid_->AskTypedKey(key);
-            if (typed.consumed || alive == nullptr || !alive->isVisible()) {
-                return true;
-            }
-            if (typed.replacement) {
-                const QKeyEvent* saved = grid_->forwardedKey_;
-                grid_->forwardedKey_ = typed.replacement.get();
-                QCoreApplication::sendEvent(editor, typed.replacement.get());
-                grid_->forwardedKey_ = saved;
-                return true;
-            }
+        if (host_.RouteEditorKey(editor, static_cast<QKeyEvent*>(event))) {
+            return true;
         }
     } else if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -108,7 +197,7 @@ bool TGridDelegate::eventFilter(QObject* watched, QEvent* event) {
         }
         // A click into the grid: the grid asks SelectCell first and closes the
         // editor only when the cursor really moves.
-        if (reason == Qt::MouseFocusReason && QApplication::focusWidget() == grid_) {
+        if (reason == Qt::MouseFocusReason && QApplication::focusWidget() == view_) {
             return false;
         }
     }

@@ -1,23 +1,40 @@
 // The in-place cell editor of a string grid: a frameless QLineEdit with the
 // cell's edit mask. It knows the cell it edits, reports each change of its
-// text (once per distinct text) with that cell, asks the grid's KeyPress event
-// for every typed key, and stays open when its window loses the focus to a
+// text (once per distinct text) with that cell, lets the grid route every key
+// the editor receives, and stays open when its window loses the focus to a
 // message box or popup.
+//
+// It also draws the cells: a cell whose text is one non-printing character
+// (a control code such as 0x00 to 0x1F or 0x7F) shows a middle dot in a dim
+// colour, halfway between the text and its background, so that such a cell
+// differs from a blank and from a printable character in light and dark
+// palettes alike. The cell's text stays what it is.
 #pragma once
 
+#include <QFont>
+#include <QHash>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 
 namespace zembrit::ui {
 
-class TStringGrid;
+class TCellEditorHost;
 
 class TGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    explicit TGridDelegate(TStringGrid* grid);
+    // `view` is the grid's widget: a click into it closes no editor by
+    // itself (the grid decides).
+    TGridDelegate(TCellEditorHost& host, QWidget* view);
+
+    // Cells other than the cursor's are drawn directly: the text alone, at the
+    // place the style gives an item's text (left, vertically centred, inside
+    // the focus frame's margin). The cursor's cell goes through the style.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
@@ -33,14 +50,28 @@ public:
     void Forget();
 
 protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TStringGrid* grid_;
+    // A cell text laid out once for the font it is drawn in: a grid shows a
+    // few hundred distinct texts (hex pairs, characters), so painting reuses
+    // them instead of shaping each cell's text again.
+    struct LaidOutText {
+        QStaticText text;
+        int width = 0;
+    };
+    const LaidOutText& LaidOut(const QString& text, const QFont& font) const;
+
+    TCellEditorHost& host_;
+    QWidget* view_;
     mutable QPointer<QLineEdit> editor_;
     mutable QPersistentModelIndex edited_;
     mutable QString lastReported_;
     mutable bool setUp_ = false;
+    mutable QFont laidOutFont_;
+    mutable int fontHeight_ = 0;
+    mutable QHash<QString, LaidOutText> laidOut_;
 };
 
 } // namespace zembrit::ui

@@ -32,10 +32,23 @@
 // Editing opens on any typed key (with the cell's text selected, so the key
 // replaces it), on Enter, F2 and a double click, always on the cursor cell.
 //
-// Hide() starts a bulk fill: while the grid is hidden, SetCell and the
-// dimension setters emit no per-cell signal; Show() publishes everything with
-// one model reset.
+// Bulk updates: between BeginUpdate and EndUpdate, SetCell and the dimension
+// setters emit no per-cell signal; EndUpdate publishes everything with one
+// model reset. Hide() begins one and Show() ends it, so a fill between them
+// (the memory block's) costs one reset.
+//
+// Fonts: the header row and the label column are drawn in the grid's own font,
+// as the cells are.
+//
+// The routing of keys, cursor moves and editor events between Qt, the grid and
+// its delegate is described in ui/grid/grid_routing.h. The sources are split
+// by concern: string_grid.cpp (dimensions, cells, bulk updates),
+// string_grid_cursor.cpp (the cursor gate, Tab, scrolling) and
+// string_grid_keys.cpp (keys, mouse and the cell editor).
 #pragma once
+
+#include "ui/grid/cell_editor_host.h"
+#include "ui/grid/grid_routing.h"
 
 #include <QAbstractItemDelegate>
 #include <QPersistentModelIndex>
@@ -51,7 +64,7 @@ namespace zembrit::ui {
 class TGridDelegate;
 class TStringGridModel;
 
-class TStringGrid : public QTableView {
+class TStringGrid : public QTableView, private TCellEditorHost {
     Q_OBJECT
 public:
     explicit TStringGrid(QWidget* parent = nullptr);
@@ -65,8 +78,19 @@ public:
     void SetColWidth(int col, int widthPx);
     // Each byte becomes the character of that code (Latin-1), '\0' kept.
     void SetCell(int col, int row, std::string_view text);
+    // BeginUpdate, then hide.
     void Hide();
+    // EndUpdate, then show.
     void Show();
+
+    // --- bulk updates ---
+    // Commits an open editor; from now on changes are only recorded. Nested
+    // calls do not count: the first EndUpdate ends the update.
+    void BeginUpdate();
+    // Publishes what changed since BeginUpdate with one model reset (none if
+    // nothing did). Without an update in progress it does nothing.
+    void EndUpdate();
+    bool Updating() const;
 
     // --- classic grid settings ---
     QString Cell(int col, int row) const;
@@ -103,7 +127,7 @@ signals:
     void KeyPress(QChar& key);
 
 protected:
-    void setVisible(bool visible) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -113,7 +137,10 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
-    friend class TGridDelegate;
+    // --- what the delegate sees (TCellEditorHost) ---
+    QString EditMaskFor(const QModelIndex& cell) override;
+    void EditTextChanged(const QPersistentModelIndex& cell, const QString& text) override;
+    bool RouteEditorKey(QWidget* editor, QKeyEvent* key) override;
 
     // The outcome of asking KeyPress about a key event.
     struct TypedKey {
@@ -123,9 +150,6 @@ private:
 
     TypedKey AskTypedKey(QKeyEvent* event);
     bool MayMoveTo(const QModelIndex& target);
-    QString EditMaskFor(const QModelIndex& index);
-    void ReportEditText(const QPersistentModelIndex& index, const QString& text);
-    const QKeyEvent* ForwardedKey() const { return forwardedKey_; }
     bool EditorHasFocus() const;
     void FinishEdit(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
     void CommitOpenEditor();
@@ -133,6 +157,7 @@ private:
     void RememberCursor();
     void AfterReset();
     void ApplyGeometry();
+    void ApplyHeaderFont();
     void SetCursorQuietly(int col, int row);
     void CheckCell(int col, int row) const;
     void MoveCursorTo(int col, int row);
@@ -142,9 +167,7 @@ private:
     int defaultColWidth_ = 64;
     int defaultRowHeight_ = 24;
     bool tabMoves_ = false;
-    bool quiet_ = false;                      // cursor moves that ask nothing
-    QPersistentModelIndex preapproved_;       // a keyboard move SelectCell already allowed
-    const QKeyEvent* forwardedKey_ = nullptr; // a key on its way to a new editor
+    TGridRouting routing_;
     // Built last: constructing them already sends events to the grid.
     TStringGridModel* model_;
     TGridDelegate* delegate_;

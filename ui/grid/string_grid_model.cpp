@@ -19,36 +19,18 @@ template <typename Change> void TStringGridModel::ChangeStructure(Change change)
 }
 
 void TStringGridModel::Publish() {
-    shownCols_ = cols_;
-    shownRows_ = rows_;
+    shownCols_ = cells_.Cols();
+    shownRows_ = cells_.Rows();
     shownFixedCols_ = fixedCols_;
     shownFixedRows_ = fixedRows_;
     dirty_ = false;
 }
 
 void TStringGridModel::SetSize(int cols, int rows) {
-    if (cols == cols_ && rows == rows_) {
+    if (cols == cells_.Cols() && rows == cells_.Rows()) {
         return;
     }
-    ChangeStructure([&] {
-        if (cols == cols_) {
-            // Row-major storage: a change of the row count keeps every prefix row.
-            cells_.resize(static_cast<size_t>(cols) * static_cast<size_t>(rows));
-        } else {
-            std::vector<QString> resized(static_cast<size_t>(cols) * static_cast<size_t>(rows));
-            const int keptCols = std::min(cols, cols_);
-            const int keptRows = std::min(rows, rows_);
-            for (int row = 0; row < keptRows; ++row) {
-                for (int col = 0; col < keptCols; ++col) {
-                    resized[static_cast<size_t>(row) * static_cast<size_t>(cols) +
-                            static_cast<size_t>(col)] = std::move(cells_[Slot(col, row)]);
-                }
-            }
-            cells_ = std::move(resized);
-        }
-        cols_ = cols;
-        rows_ = rows;
-    });
+    ChangeStructure([&] { cells_.Resize(cols, rows); });
 }
 
 void TStringGridModel::SetFixed(int fixedCols, int fixedRows) {
@@ -62,15 +44,20 @@ void TStringGridModel::SetFixed(int fixedCols, int fixedRows) {
 }
 
 bool TStringGridModel::Contains(int col, int row) const {
-    return col >= 0 && row >= 0 && col < cols_ && row < rows_;
-}
-
-const QString& TStringGridModel::Text(int col, int row) const {
-    return cells_[Slot(col, row)];
+    return col >= 0 && row >= 0 && col < cells_.Cols() && row < cells_.Rows();
 }
 
 void TStringGridModel::SetText(int col, int row, const QString& text) {
-    cells_[Slot(col, row)] = text;
+    cells_.SetText(col, row, text);
+    CellChanged(col, row);
+}
+
+void TStringGridModel::SetBytes(int col, int row, std::string_view bytes) {
+    cells_.SetBytes(col, row, bytes);
+    CellChanged(col, row);
+}
+
+void TStringGridModel::CellChanged(int col, int row) {
     if (deferred_) {
         dirty_ = true;
         return;

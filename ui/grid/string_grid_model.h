@@ -1,4 +1,5 @@
-// The cell texts of one string grid, in classic grid coordinates (column,
+// The cell texts of one string grid (kept compactly, see cell_store.h), in
+// classic grid coordinates (column,
 // row; the fixed header row and label column included), and the Qt table
 // model that shows them: fixed row 0 becomes the horizontal header, fixed
 // column 0 the vertical header, and grid cell (c, r) of the scrollable part
@@ -8,9 +9,12 @@
 // the end of the deferral publishes them with one model reset.
 #pragma once
 
+#include "ui/grid/cell_store.h"
+
 #include <QAbstractTableModel>
 #include <QString>
-#include <vector>
+#include <string>
+#include <string_view>
 
 namespace zembrit::ui {
 
@@ -19,8 +23,8 @@ class TStringGridModel : public QAbstractTableModel {
 public:
     explicit TStringGridModel(QObject* parent = nullptr);
 
-    int Cols() const { return cols_; }
-    int Rows() const { return rows_; }
+    int Cols() const { return cells_.Cols(); }
+    int Rows() const { return cells_.Rows(); }
     int FixedCols() const { return fixedCols_; }
     int FixedRows() const { return fixedRows_; }
     // The fixed counts the views know (they differ from the stored ones only
@@ -32,9 +36,11 @@ public:
     void SetSize(int cols, int rows);
     void SetFixed(int fixedCols, int fixedRows);
     bool Contains(int col, int row) const;
-    // The text of a cell inside the grid.
-    const QString& Text(int col, int row) const;
+    // The text of a cell inside the grid, as shown and as 8-bit characters.
+    QString Text(int col, int row) const { return cells_.Text(col, row); }
+    std::string Bytes(int col, int row) const { return cells_.Bytes(col, row); }
     void SetText(int col, int row, const QString& text);
+    void SetBytes(int col, int row, std::string_view bytes);
     void SetEditable(bool editable) { editable_ = editable; }
 
     // Colours, fonts and tooltips of the scrollable cells: asked by data() for
@@ -65,15 +71,12 @@ private:
     // recorded for the end of the deferral.
     template <typename Change> void ChangeStructure(Change change);
     void Publish();
-    size_t Slot(int col, int row) const {
-        return static_cast<size_t>(row) * static_cast<size_t>(cols_) + static_cast<size_t>(col);
-    }
+    // Tells the views about a changed cell (nothing while deferred).
+    void CellChanged(int col, int row);
 
-    int cols_ = 0;
-    int rows_ = 0;
+    TCellStore cells_;
     int fixedCols_ = 0;
     int fixedRows_ = 0;
-    std::vector<QString> cells_; // row-major, cols_ * rows_
     int shownCols_ = 0;
     int shownRows_ = 0;
     int shownFixedCols_ = 0;

@@ -6,4 +6,4 @@ target_sources(zembrit_window PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/workbench.cpp
     ${CMAKE_CURRENT_LIST_DIR}/workbench.h
     ${CMAKE_CURRENT_LIST_DIR}/workbench_dialogs.cpp)
-target_link_libraries(zembrit_window PUBLIC zembrit_blockfile zembrit_cli)
+target_link_libraries(zembrit_window PUBLIC zembrit_blockfile zembrit_commands)

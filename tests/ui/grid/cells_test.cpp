@@ -6,24 +6,10 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <concepts>
 #include <string_view>
 
 namespace zembrit::ui::test {
 namespace {
-
-// What the memory block asks of a grid it fills.
-template <typename Grid>
-concept MemBlockGrid = requires(Grid& g, const Grid& cg, int n, std::string_view text) {
-    { cg.ColCount() } -> std::convertible_to<int>;
-    { cg.RowCount() } -> std::convertible_to<int>;
-    g.SetRowCount(n);
-    g.SetColWidth(n, n);
-    g.SetCell(n, n, text);
-    g.Hide();
-    g.Show();
-};
-static_assert(MemBlockGrid<TStringGrid>);
 
 using namespace std::string_view_literals;
 
@@ -97,6 +83,32 @@ TEST(StringGridCells, ResizingKeepsTheTextsOfCellsThatRemain) {
     EXPECT_EQ(grid.model()->rowCount(), 1);
 }
 
+// Texts that are not short 8-bit texts (an editor may deliver any text) are
+// kept exactly, also through changes of the dimensions, and a short text
+// written over them takes their place.
+TEST(StringGridCells, AnyTextIsKeptThroughResizes) {
+    TStringGrid grid;
+    ConfigureHexGrid(grid, 4);
+    const QString euro = QStringLiteral("4\u20AC");
+    const QString longText = QStringLiteral("0123456789ABCDEF");
+    grid.SetCellText(2, 1, euro);
+    grid.SetCellText(3, 2, longText);
+    grid.SetCellText(4, 3, euro);
+    grid.SetColCount(10);
+    grid.SetRowCount(3); // drops row 3
+    EXPECT_EQ(grid.Cell(2, 1), euro);
+    EXPECT_EQ(grid.CellBytes(2, 1), "4\x80") << "the euro sign is 0x80 in the 8-bit set";
+    EXPECT_EQ(grid.Cell(3, 2), longText);
+    EXPECT_EQ(grid.CellBytes(3, 2), longText.toStdString());
+    grid.SetRowCount(4);
+    EXPECT_EQ(grid.Cell(4, 3), QString()) << "a row that went and came back is empty";
+    grid.SetCell(2, 1, "AB");
+    EXPECT_EQ(grid.Cell(2, 1), QStringLiteral("AB"));
+    grid.SetColCount(17);
+    EXPECT_EQ(grid.Cell(2, 1), QStringLiteral("AB"));
+    EXPECT_EQ(grid.Cell(3, 2), longText);
+}
+
 // Counts every signal by which a model tells its views about changes.
 struct ModelSignals {
     explicit ModelSignals(QAbstractItemModel* model)
@@ -154,6 +166,29 @@ TEST(StringGridBulkFill, AHiddenFillIsPublishedWithOneSignal) {
     grid->Hide();
     grid->Show();
     EXPECT_EQ(spy.Total(), 2);
+}
+
+TEST(StringGridBulkFill, AnUpdateWhileShownIsPublishedAtItsEnd) {
+    QWidget window;
+    auto* grid = new TStringGrid(&window);
+    ConfigureHexGrid(*grid, 3);
+    window.show();
+    ModelSignals spy(grid->model());
+    grid->BeginUpdate();
+    grid->BeginUpdate(); // updates do not nest
+    EXPECT_TRUE(grid->Updating());
+    grid->SetRowCount(40);
+    grid->SetCell(2, 30, "AB");
+    EXPECT_EQ(spy.Total(), 0);
+    EXPECT_EQ(grid->model()->rowCount(), 2) << "the view still has the old rows";
+    grid->EndUpdate();
+    EXPECT_FALSE(grid->Updating());
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_EQ(spy.resets.size(), 1);
+    EXPECT_EQ(spy.Total(), 1);
+    EXPECT_EQ(grid->model()->data(grid->model()->index(29, 1)).toString(), QStringLiteral("AB"));
+    grid->EndUpdate(); // none in progress: nothing happens
+    EXPECT_EQ(spy.Total(), 1);
 }
 
 TEST(StringGridBulkFill, AVisibleGridReportsEachCell) {

@@ -28,6 +28,13 @@ inline std::string HexText(int col, int row) {
     return text;
 }
 
+// The window's grid font: "Courier New", 11 pixels.
+inline QFont GridFont() {
+    QFont font(QStringLiteral("Courier New"));
+    font.setPixelSize(11);
+    return font;
+}
+
 inline void ConfigureHexGrid(TStringGrid& grid, int rows) {
     grid.SetColCount(17);
     grid.SetRowCount(rows);
@@ -36,9 +43,7 @@ inline void ConfigureHexGrid(TStringGrid& grid, int rows) {
     grid.SetDefaultColWidth(21);
     grid.SetDefaultRowHeight(16);
     grid.SetTabMovesToNextCell(true);
-    QFont font(QStringLiteral("Courier New"));
-    font.setPixelSize(11);
-    grid.setFont(font);
+    grid.setFont(GridFont());
 }
 
 inline void ConfigureCharGrid(TStringGrid& grid, int rows) {
@@ -49,6 +54,7 @@ inline void ConfigureCharGrid(TStringGrid& grid, int rows) {
     grid.SetDefaultColWidth(10);
     grid.SetDefaultRowHeight(16);
     grid.SetTabMovesToNextCell(false);
+    grid.setFont(GridFont());
 }
 
 // Fills a grid the way the memory block does: hidden, then shown.

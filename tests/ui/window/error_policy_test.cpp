@@ -5,6 +5,7 @@
 #include "tests/ui/window/window_fixture.h"
 
 #include "platform/exception.h"
+#include "platform/machine.h"
 #include "ui/grid_settings.h"
 #include "ui/handler_guard.h"
 
@@ -53,6 +54,7 @@ TEST(HandlerGuardTest, SystemExceptionsShowTheirMessageAnythingElseIsInternal) {
 // A port backend that fails with something that is no exception of the system.
 class FaultyPort : public platform::Port {
 public:
+    FaultyPort() : Port(platform::kDefaultPortBase) {}
     std::uint8_t Read(std::uint16_t) override { throw std::runtime_error("backend fault"); }
     void Write(std::uint16_t, std::uint8_t) override { throw std::runtime_error("backend fault"); }
 };
@@ -60,7 +62,7 @@ public:
 using ErrorPolicyTest = WindowTest;
 
 TEST_F(ErrorPolicyTest, AFaultUnderAButtonIsAnInternalErrorNotAPortFailure) {
-    platform::ScopedPort faulty(std::make_unique<FaultyPort>());
+    platform::ScopedMachine faulty(std::make_unique<FaultyPort>(), [](std::uint32_t) {});
     CaptureStderr();
     form->ButtonPrintPrint->click();
     const std::string logged = GetCapturedStderr();

@@ -180,7 +180,7 @@ TEST_F(FormLayoutTest, GridsHaveTheirSettings) {
         EXPECT_EQ(c.grid->ColWidth(1), c.colWidth);
         // The view's sections hold a cell and its grid line.
         const int gridLine = c.grid->columnWidth(1) - c.grid->ColWidth(1);
-        EXPECT_EQ(c.grid->rowHeight(1), 16 + gridLine);
+        EXPECT_EQ(c.grid->rowHeight(0), 16 + gridLine);
         EXPECT_EQ(c.grid->verticalScrollBarPolicy(), c.scrollBars);
         EXPECT_EQ(c.grid->horizontalScrollBarPolicy(), c.scrollBars);
         EXPECT_TRUE(c.grid->showGrid());

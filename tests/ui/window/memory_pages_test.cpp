@@ -215,6 +215,21 @@ TEST_F(MemoryPagesTest, PlaceholderCellsRefuseTheCursorInBothGrids) {
     EXPECT_EQ(Cursor(*form->StringGridASC), chars);
 }
 
+// A move whose column step the other grid refuses still makes its row step:
+// the two cursors then stand in different columns.
+TEST_F(MemoryPagesTest, ARefusedColumnStepIsSkippedAndTheRowStepStillRuns) {
+    Read("1", "32");
+    ShowHexEdit();
+    Click(*form->StringGridASC, 14, 2);
+    ASSERT_EQ(Cursor(*form->StringGridHex), QPoint(15, 2));
+    ASSERT_EQ(form->StringGridASC->Cell(15, 2), kNoByte);
+
+    Click(*form->StringGridHex, 16, 1); // the characters' column step to (15, 2) is refused
+    EXPECT_EQ(Cursor(*form->StringGridHex), QPoint(16, 1));
+    EXPECT_EQ(Cursor(*form->StringGridASC), QPoint(14, 1));
+    EXPECT_TRUE(form->SyncEnabled);
+}
+
 TEST_F(MemoryPagesTest, GridsScrollTogetherBothWays) {
     form->ButtonReadRead->click();
     ShowHexEdit();

@@ -195,10 +195,10 @@ TEST_F(PrintPageTest, AFailedCommandIsFollowedByAWorkingOne) {
 
 TEST_F(PrintPageTest, WaitCursorShowsWhileACommandRunsOnly) {
     std::vector<int> shapes;
-    platform::ScopedPauseHandler pause([&](std::uint32_t) {
+    emulated.onPause = [&](std::uint32_t) {
         const QCursor* cursor = QApplication::overrideCursor();
         shapes.push_back(cursor ? cursor->shape() : -1);
-    });
+    };
     form->ButtonPrintPrint->click();
     EXPECT_EQ(shapes, std::vector<int>{Qt::WaitCursor});
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -216,13 +216,14 @@ TEST_F(PrintPageTest, WaitCursorShowsWhileACommandRunsOnly) {
 // A port the process may not use reports EPortAccess's message in the box.
 class RefusedPort : public platform::Port {
 public:
+    RefusedPort() : Port(platform::kDefaultPortBase) {}
     std::uint8_t Read(std::uint16_t) override { throw EPortAccess(kMessage); }
     void Write(std::uint16_t, std::uint8_t) override { throw EPortAccess(kMessage); }
     static constexpr const char* kMessage = "No permission to use I/O port 0x378 (run as root)";
 };
 
 TEST_F(PrintPageTest, PortWithoutPermissionShowsItsMessage) {
-    platform::ScopedPort refused(std::make_unique<RefusedPort>());
+    platform::ScopedMachine refused(std::make_unique<RefusedPort>());
     form->ButtonPrintPrint->click();
     Fill("65");
     ASSERT_EQ(errors.size(), 2u);
@@ -233,21 +234,15 @@ TEST_F(PrintPageTest, PortWithoutPermissionShowsItsMessage) {
 
 TEST_F(PrintPageTest, WindowsNtButtonOpensTheDeviceAndTouchesNoPort) {
     std::vector<platform::DeviceOpenRequest> opened;
-    const auto previous = platform::SetDeviceOpener(
-        [&](const platform::DeviceOpenRequest& request) { opened.push_back(request); });
+    emulated.opener = [&](const platform::DeviceOpenRequest& request) {
+        opened.push_back(request);
+    };
     form->ButtonNT->click();
     form->ButtonNT->click();
-    platform::SetDeviceOpener(previous);
 
     EXPECT_TRUE(errors.empty());
-    ASSERT_EQ(opened.size(), 2u);
-    for (const auto& request : opened) {
-        EXPECT_EQ(request.path, "\\\\.\\giveio");
-        EXPECT_EQ(request.desiredAccess, 0x80000000u);
-        EXPECT_EQ(request.shareMode, 0u);
-        EXPECT_EQ(request.creationDisposition, 3u);
-        EXPECT_EQ(request.flagsAndAttributes, 0x80u);
-    }
+    ASSERT_EQ(opened.size(), 2u); // the arguments: tests/remote
+    EXPECT_EQ(opened[0].path, "\\\\.\\giveio");
     EXPECT_EQ(unit.RegisterReads(), 0u);
     EXPECT_EQ(unit.RegisterWrites(), 0u);
 }

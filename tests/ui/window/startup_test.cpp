@@ -1,5 +1,6 @@
 // The window as it starts: caption, page in front, edit box defaults, hidden
 // grids, status bar, the block and the cursor linking.
+#include "app/exit_status.h"
 #include "tests/ui/window/window_fixture.h"
 #include "ui/startup.h"
 
@@ -59,6 +60,30 @@ TEST(WindowCaptionTest, SaysWhenTheRemoteUnitIsEmulated) {
     EXPECT_EQ(ui::WindowCaption(app::PortKind::Direct), "Win Zembrit");
     EXPECT_EQ(ui::WindowCaption(app::PortKind::DevPort), "Win Zembrit");
     EXPECT_EQ(ui::WindowCaption(app::PortKind::Emulated), "Win Zembrit (emulated remote unit)");
+}
+
+// A command line the window refuses ends it before the toolkit starts, with
+// the tool's status for a bad command line.
+TEST(WindowCommandLineTest, EndsWithTheToolsStatuses) {
+    const std::vector<std::pair<std::vector<std::string>, int>> cases = {
+        {{"--port"}, kExitUsage},
+        {{"--base"}, kExitUsage},
+        {{"--port", "emulated", "--port", "direct"}, kExitUsage},
+        {{"--base", "1", "--base", "2"}, kExitUsage},
+        {{"--port", "lpt1"}, kExitUsage},
+        {{"--base", "0xFFFE"}, kExitUsage},
+        {{"--help"}, kExitSuccess},
+    };
+    for (const auto& [args, status] : cases) {
+        std::vector<std::string> line{"zembrit"};
+        line.insert(line.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& arg : line) {
+            argv.push_back(arg.data());
+        }
+        SCOPED_TRACE(line.back());
+        EXPECT_EQ(ui::RunWindow(static_cast<int>(argv.size()), argv.data()), status);
+    }
 }
 
 } // namespace

@@ -3,16 +3,17 @@
 #pragma once
 
 #include "blockfile/block_format.h"
-#include "cli/output_file.h"
+#include "platform/output_file.h"
 
 #include <cstdint>
 #include <span>
 
-namespace zembrit::cli {
+namespace zembrit::commands {
 
 // Writes `bytes`, read from remote address `address` on, into `file` in
-// `format` and puts the file in place.
-void SaveBlock(OutputFile& file, blockfile::BlockFormat format, std::uint16_t address,
+// `format` and puts the file in place. The file is opened (and so checked)
+// by the caller, before the exchange that gives the bytes.
+void SaveBlock(platform::OutputFile& file, blockfile::BlockFormat format, std::uint16_t address,
                std::span<const std::uint8_t> bytes);
 
-} // namespace zembrit::cli
+} // namespace zembrit::commands

@@ -1,0 +1,42 @@
+#include "app/port_advice.h"
+
+namespace zembrit::app {
+
+namespace {
+std::string Emulated(FrontEnd frontEnd) {
+    return frontEnd == FrontEnd::Tool ? "use `--port emulated`"
+                                      : "start the program with `--port emulated`";
+}
+} // namespace
+
+std::string PortAccessAdvice(PortRefusal reason, FrontEnd frontEnd) {
+    switch (reason) {
+    case PortRefusal::NotPermitted:
+        return "; run as root, give the program the capability with `setcap cap_sys_rawio+ep`, "
+               "or " +
+               Emulated(frontEnd);
+    case PortRefusal::NoKernelSupport:
+        return "; this kernel was built without I/O-port access, which no privilege gives: try "
+               "`--port devport` or another kernel, or " +
+               Emulated(frontEnd);
+    case PortRefusal::NoDevice:
+        return "; this system has no such device: try `--port direct`, or " + Emulated(frontEnd);
+    case PortRefusal::NoPortInstructions:
+        return "; try `--port devport`, or " + Emulated(frontEnd);
+    case PortRefusal::WindowsDriver:
+        return frontEnd == FrontEnd::Tool
+                   ? "; install the port-access driver GIVEIO.SYS and open its device in the same "
+                     "run with `--enable-nt`, or use `--port emulated`"
+                   : "; install the port-access driver GIVEIO.SYS and open its device on the "
+                     "Windows NT page first, or start the program with `--port emulated`";
+    case PortRefusal::Other:
+        break;
+    }
+    return "";
+}
+
+std::string PortAccessText(const EPortAccess& error, FrontEnd frontEnd) {
+    return error.Message() + PortAccessAdvice(error.Reason(), frontEnd);
+}
+
+} // namespace zembrit::app

@@ -1,0 +1,80 @@
+#include "cli/lines_command.h"
+
+#include "platform/port_access.h"
+#include "remote/port_lines.h"
+
+#include <CLI/CLI.hpp>
+
+#include <array>
+#include <bit>
+#include <cstdio>
+#include <iomanip>
+#include <string>
+
+namespace zembrit::cli {
+
+namespace {
+
+std::string Bits(std::uint8_t value) {
+    std::string bits;
+    for (int bit = 7; bit >= 0; --bit) {
+        bits += (value >> bit) & 1 ? '1' : '0';
+        if (bit == 4) {
+            bits += ' ';
+        }
+    }
+    return bits;
+}
+
+// The bits of `value` under `mask`, highest first.
+std::string MaskedBits(std::uint8_t value, std::uint8_t mask) {
+    std::string bits;
+    for (int bit = 7; bit >= 0; --bit) {
+        if ((mask >> bit) & 1) {
+            bits += (value >> bit) & 1 ? '1' : '0';
+        }
+    }
+    return bits;
+}
+
+std::string BitRange(std::uint8_t mask) {
+    const int low = std::countr_zero(static_cast<unsigned>(mask));
+    const int high = 7 - std::countl_zero(static_cast<std::uint8_t>(mask));
+    return low == high ? "bit " + std::to_string(low)
+                       : "bits " + std::to_string(low) + "-" + std::to_string(high);
+}
+
+} // namespace
+
+void AddLinesCommand(CLI::App& app) {
+    app.add_subcommand(kLinesCommand,
+                       "Read the data, status and control registers once (nothing is written) "
+                       "and show each line the link uses, who drives it and its level");
+}
+
+void ShowLines(std::ostream& out, platform::Port& port) {
+    std::array<std::uint8_t, platform::kPortRegisters> values{};
+    for (unsigned offset = 0; offset < values.size(); ++offset) {
+        values[offset] = port.Read(static_cast<std::uint16_t>(port.Base() + offset));
+    }
+    for (unsigned offset = 0; offset < values.size(); ++offset) {
+        const auto reg = static_cast<PortRegister>(offset);
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", values[offset]);
+        out << std::left << std::setw(8) << PortRegisterName(reg) << ' '
+            << platform::PortText(port.Base() + offset) << "  " << hex << "  "
+            << Bits(values[offset]) << '\n';
+        for (const auto& line : kLinkLines) {
+            if (line.reg != reg) {
+                continue;
+            }
+            out << "  " << std::setw(9) << BitRange(line.mask) << ' ' << std::setw(9) << line.name
+                << ' ' << std::setw(12) << (line.driver == LineDriver::Pc ? "PC" : "remote unit")
+                << ' ' << std::setw(9) << MaskedBits(values[offset], line.mask) << ' ' << line.role
+                << '\n';
+        }
+    }
+    out << std::right;
+}
+
+} // namespace zembrit::cli

@@ -1,0 +1,14 @@
+// Comparing the bytes a file holds with the remote unit's memory.
+#pragma once
+
+#include "blockfile/byte_runs.h"
+#include "blockfile/compare_with_unit.h"
+
+namespace zembrit::commands {
+
+// Reads from the remote unit the addresses that `file` holds, in as few
+// exchanges as the runs allow, and lists every byte that differs. Raises
+// what the exchanges raise.
+blockfile::Comparison CompareWithUnit(const blockfile::ByteRuns& file);
+
+} // namespace zembrit::commands

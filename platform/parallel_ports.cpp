@@ -1,0 +1,96 @@
+#include "platform/parallel_ports.h"
+
+#include "platform/port_access.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace zembrit::platform {
+
+namespace {
+
+bool UsableBase(unsigned long value) {
+    return value <= kHighestPortBase;
+}
+
+// NAME -> first number of NAME/base-addr.
+std::map<std::string, unsigned long> FromSysctl(const std::filesystem::path& proc) {
+    std::map<std::string, unsigned long> bases;
+    std::error_code error;
+    const auto folder = proc / "sys" / "dev" / "parport";
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        std::ifstream file(it->path() / "base-addr");
+        unsigned long base = 0;
+        if (file >> base) {
+            bases[it->path().filename().string()] = base;
+        }
+    }
+    return bases;
+}
+
+struct Range {
+    unsigned long start, end;
+};
+
+// NAME -> its first range in /proc/ioports, for names beginning "parport".
+std::map<std::string, Range> FromIoports(const std::filesystem::path& proc) {
+    std::map<std::string, Range> ranges;
+    std::ifstream file(proc / "ioports");
+    for (std::string line; std::getline(file, line);) {
+        const auto colon = line.find(" : ");
+        if (colon == std::string::npos) {
+            continue;
+        }
+        const std::string name = line.substr(colon + 3);
+        if (name.rfind("parport", 0) != 0) {
+            continue;
+        }
+        std::istringstream numbers(line.substr(0, colon));
+        unsigned long start = 0, end = 0;
+        char dash = 0;
+        if (!(numbers >> std::hex >> start >> dash >> end) || dash != '-' || end < start ||
+            (start == 0 && end == 0)) {
+            continue; // hidden from this user, or not a range
+        }
+        if (!ranges.count(name) || start < ranges[name].start) {
+            ranges[name] = {start, end};
+        }
+    }
+    return ranges;
+}
+
+} // namespace
+
+std::vector<ParallelPort> ListParallelPorts(const std::filesystem::path& proc) {
+    auto ranges = FromIoports(proc);
+    std::vector<ParallelPort> ports;
+    const auto known = [&ports](unsigned long base) {
+        return std::any_of(ports.begin(), ports.end(),
+                           [base](const ParallelPort& p) { return p.base == base; });
+    };
+    for (const auto& [name, base] : FromSysctl(proc)) {
+        if (!UsableBase(base) || known(base)) {
+            continue;
+        }
+        unsigned long end = base + kPortRegisters - 1;
+        if (const auto range = ranges.find(name);
+            range != ranges.end() && range->second.start == base && range->second.end <= 0xFFFF) {
+            end = range->second.end;
+        }
+        ports.push_back({static_cast<std::uint16_t>(base), static_cast<std::uint16_t>(end), name});
+    }
+    for (const auto& [name, range] : ranges) {
+        if (UsableBase(range.start) && range.end <= 0xFFFF && !known(range.start)) {
+            ports.push_back({static_cast<std::uint16_t>(range.start),
+                             static_cast<std::uint16_t>(range.end), name});
+        }
+    }
+    std::sort(ports.begin(), ports.end(),
+              [](const ParallelPort& a, const ParallelPort& b) { return a.base < b.base; });
+    return ports;
+}
+
+} // namespace zembrit::platform

@@ -1,0 +1,219 @@
+#include "platform/trace_port.h"
+
+#include "platform/port_access.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace zembrit::platform {
+
+namespace {
+
+// The trace that a signal flushes; set by FlushOnSignals.
+std::atomic<TracePort*> g_signalled{nullptr};
+
+long RawWrite(int fd, const char* data, std::size_t length) {
+#ifdef _WIN32
+    return _write(fd, data, static_cast<unsigned>(length));
+#else
+    return ::write(fd, data, length);
+#endif
+}
+
+// Writes all of `data`; false on an error. Safe in a signal handler.
+bool WriteAll(int fd, const char* data, std::size_t length) {
+    while (length > 0) {
+        const long written = RawWrite(fd, data, length);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        data += written;
+        length -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Hex digits of `value` without leading zeros (at least `width` digits) into
+// `out`; returns the number of characters. Safe in a signal handler.
+std::size_t Hex(char* out, std::uint64_t value, int width) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    char reversed[16];
+    int n = 0;
+    do {
+        reversed[n++] = kDigits[value & 0xF];
+        value >>= 4;
+    } while (value != 0 || n < width);
+    for (int i = 0; i < n; ++i) {
+        out[i] = reversed[n - 1 - i];
+    }
+    return static_cast<std::size_t>(n);
+}
+
+std::size_t Decimal(char* out, std::uint64_t value) {
+    char reversed[20];
+    int n = 0;
+    do {
+        reversed[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (int i = 0; i < n; ++i) {
+        out[i] = reversed[n - 1 - i];
+    }
+    return static_cast<std::size_t>(n);
+}
+
+// "R 379 80" (and " xN" when count > 1) and a line end into `out`; returns
+// the length, at most 36 characters. Safe in a signal handler.
+std::size_t AccessLine(char* out, char kind, std::uint16_t address, std::uint8_t value,
+                       std::uint64_t count) {
+    std::size_t n = 0;
+    out[n++] = kind;
+    out[n++] = ' ';
+    n += Hex(out + n, address, 1);
+    out[n++] = ' ';
+    n += Hex(out + n, value, 2);
+    if (count > 1) {
+        out[n++] = ' ';
+        out[n++] = 'x';
+        n += Decimal(out + n, count);
+    }
+    out[n++] = '\n';
+    return n;
+}
+
+} // namespace
+
+std::FILE* TracePort::OpenFile(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        throw ETraceFile("Cannot write the trace " + path + ": " + ErrnoText(errno));
+    }
+    return file;
+}
+
+TracePort::TracePort(std::unique_ptr<Port> inner, std::FILE* file, std::string path)
+    : PortDecorator(std::move(inner)), path_(std::move(path)), file_(file) {
+#ifdef _WIN32
+    fd_ = _fileno(file_);
+#else
+    fd_ = fileno(file_);
+#endif
+}
+
+TracePort::~TracePort() {
+    if (signalsInstalled_) {
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+        g_signalled = nullptr;
+    }
+    Flush();
+    std::fclose(file_);
+}
+
+std::uint8_t TracePort::Read(std::uint16_t address) {
+    const std::uint8_t value = PortDecorator::Read(address);
+    if (folding_ && address == foldAddress_ && value == foldValue_) {
+        ++foldCount_;
+        return value;
+    }
+    EndFold();
+    folding_ = true;
+    foldAddress_ = address;
+    foldValue_ = value;
+    foldCount_ = 1;
+    return value;
+}
+
+void TracePort::Write(std::uint16_t address, std::uint8_t value) {
+    PortDecorator::Write(address, value);
+    EndFold();
+    AppendAccess('W', address, value, 1);
+}
+
+void TracePort::OnStep(const Step& step) {
+    EndFold();
+    Append("# " + StepText(step) + "\n");
+}
+
+void TracePort::OnWaitTimeout(const WaitTimeout& timeout) {
+    EndFold();
+    Append("# the wait ran out: " + PortText(timeout.address) + " & " + PortText(timeout.mask) +
+           (timeout.wantSet ? " never set" : " never clear") + " in " +
+           std::to_string(timeout.reads) + " reads\n");
+}
+
+void TracePort::EndFold() {
+    if (folding_) {
+        folding_ = false;
+        AppendAccess('R', foldAddress_, foldValue_, foldCount_);
+    }
+}
+
+void TracePort::AppendAccess(char kind, std::uint16_t address, std::uint8_t value,
+                             std::uint64_t count) {
+    char line[40];
+    Append(line, AccessLine(line, kind, address, value, count));
+}
+
+void TracePort::Append(const char* text, std::size_t length) {
+    std::size_t used = used_.load(std::memory_order_relaxed);
+    if (used + length > kBufferSize) {
+        WriteOut(buffer_, used);
+        used = 0;
+        used_.store(0, std::memory_order_release);
+        if (length > kBufferSize) {
+            WriteOut(text, length);
+            return;
+        }
+    }
+    std::memcpy(buffer_ + used, text, length);
+    used_.store(used + length, std::memory_order_release);
+}
+
+void TracePort::WriteOut(const char* data, std::size_t length) {
+    if (!WriteAll(fd_, data, length) && error_.empty()) {
+        error_ = "Cannot write the trace " + path_ + ": " + ErrnoText(errno);
+    }
+}
+
+void TracePort::Flush() {
+    EndFold();
+    const std::size_t used = used_.load(std::memory_order_acquire);
+    WriteOut(buffer_, used);
+    used_.store(0, std::memory_order_release);
+}
+
+void TracePort::FlushOnSignals() {
+    g_signalled = this;
+    std::signal(SIGINT, &TracePort::OnSignal);
+    std::signal(SIGTERM, &TracePort::OnSignal);
+    signalsInstalled_ = true;
+}
+
+void TracePort::OnSignal(int signal) {
+    if (TracePort* trace = g_signalled.load()) {
+        const int savedErrno = errno;
+        WriteAll(trace->fd_, trace->buffer_, trace->used_.load(std::memory_order_acquire));
+        if (trace->folding_) {
+            char line[40];
+            WriteAll(
+                trace->fd_, line,
+                AccessLine(line, 'R', trace->foldAddress_, trace->foldValue_, trace->foldCount_));
+        }
+        errno = savedErrno;
+    }
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+} // namespace zembrit::platform

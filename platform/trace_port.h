@@ -1,0 +1,87 @@
+// A trace of every port access, for finding where an exchange with real
+// hardware stops.
+//
+// One line per access: "R" or "W", the port and the value in hex without
+// prefix ("W 378 aa", "R 379 80"); a run of identical reads of the same port
+// is folded into one line with " xN" ("R 379 80 x1234"). As an observer of
+// the exchanges it writes, before the accesses of each step, a comment line
+// "# " and the step's name ("# data byte 3 of 16"), and after a wait that ran
+// out, what it waited for.
+//
+// The lines are kept in a buffer and written out when it is full, at the end
+// of each exchange, on Flush, and when the program is stopped by SIGINT or
+// SIGTERM (FlushOnSignals). A failed write is kept and reported by Error().
+#pragma once
+
+#include "platform/exception.h"
+#include "platform/port.h"
+#include "platform/port_observer.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace zembrit::platform {
+
+// The trace file could not be opened or written.
+class ETraceFile : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class TracePort : public PortDecorator, public PortObserver {
+public:
+    // Opens (creates or empties) the file at `path`; raises ETraceFile when
+    // it cannot.
+    static std::FILE* OpenFile(const std::string& path);
+    // Traces `inner` into `file` (from OpenFile, at `path`), which it closes.
+    TracePort(std::unique_ptr<Port> inner, std::FILE* file, std::string path);
+    // Flushes and closes the file.
+    ~TracePort() override;
+
+    std::uint8_t Read(std::uint16_t address) override;
+    void Write(std::uint16_t address, std::uint8_t value) override;
+
+    void OnStep(const Step& step) override;
+    void OnWaitTimeout(const WaitTimeout& timeout) override;
+    void OnExchangeEnd() override { Flush(); }
+
+    // Writes out every line so far, the folded read too.
+    void Flush();
+    // The message of the first failed write, or "" when every write worked.
+    const std::string& Error() const { return error_; }
+
+    // From now until the trace is destroyed, SIGINT and SIGTERM write out
+    // what is pending and then end the program as the signal would have.
+    // One trace at a time.
+    void FlushOnSignals();
+
+private:
+    void EndFold();
+    void Append(const char* text, std::size_t length);
+    void Append(const std::string& text) { Append(text.data(), text.size()); }
+    void AppendAccess(char kind, std::uint16_t address, std::uint8_t value, std::uint64_t count);
+    void WriteOut(const char* data, std::size_t length);
+    static void OnSignal(int signal);
+
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    int fd_ = -1;
+    std::string error_;
+    bool signalsInstalled_ = false;
+
+    // The run of identical reads not yet written.
+    bool folding_ = false;
+    std::uint16_t foldAddress_ = 0;
+    std::uint8_t foldValue_ = 0;
+    std::uint64_t foldCount_ = 0;
+
+    static constexpr std::size_t kBufferSize = 1 << 16;
+    char buffer_[kBufferSize];
+    std::atomic<std::size_t> used_{0};
+};
+
+} // namespace zembrit::platform

@@ -1,0 +1,88 @@
+// The way out of a refused port fits the reason: only a refusal of the
+// permission speaks of root; a kernel without port access, a missing device,
+// a machine without port instructions and Windows without the driver each
+// get their own.
+#include "app/port_advice.h"
+#include "platform/port_access.h"
+
+#include <cerrno>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zembrit::app {
+namespace {
+
+struct AdviceCase {
+    const char* name;
+    PortRefusal reason;
+    FrontEnd frontEnd;
+    std::vector<std::string> says;
+    friend void PrintTo(const AdviceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PortAdvice : public ::testing::TestWithParam<AdviceCase> {};
+
+TEST_P(PortAdvice, FitsTheReason) {
+    const auto& c = GetParam();
+    const std::string advice = PortAccessAdvice(c.reason, c.frontEnd);
+    for (const auto& part : c.says) {
+        EXPECT_NE(advice.find(part), std::string::npos) << part << " in: " << advice;
+    }
+    const bool permission = c.reason == PortRefusal::NotPermitted;
+    EXPECT_EQ(advice.find("root") != std::string::npos, permission) << advice;
+    EXPECT_EQ(advice.find("setcap") != std::string::npos, permission) << advice;
+    if (c.says.empty()) {
+        EXPECT_EQ(advice, "");
+    } else {
+        EXPECT_EQ(advice.rfind("; ", 0), 0u) << "follows the facts: " << advice;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, PortAdvice,
+    ::testing::Values(
+        AdviceCase{"NotPermitted",
+                   PortRefusal::NotPermitted,
+                   FrontEnd::Tool,
+                   {"run as root", "`setcap cap_sys_rawio+ep`", "`--port emulated`"}},
+        AdviceCase{"NoKernelSupport",
+                   PortRefusal::NoKernelSupport,
+                   FrontEnd::Tool,
+                   {"without I/O-port access", "`--port devport`", "another kernel"}},
+        AdviceCase{"NoDevice", PortRefusal::NoDevice, FrontEnd::Tool, {"`--port direct`"}},
+        AdviceCase{"NoPortInstructions",
+                   PortRefusal::NoPortInstructions,
+                   FrontEnd::Tool,
+                   {"`--port devport`"}},
+        AdviceCase{"WindowsDriverInTheTool",
+                   PortRefusal::WindowsDriver,
+                   FrontEnd::Tool,
+                   {"GIVEIO.SYS", "`--enable-nt`", "`--port emulated`"}},
+        AdviceCase{"WindowsDriverInTheWindow",
+                   PortRefusal::WindowsDriver,
+                   FrontEnd::Window,
+                   {"GIVEIO.SYS", "the Windows NT page"}},
+        AdviceCase{"NoAdviceForOtherFailures", PortRefusal::Other, FrontEnd::Tool, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PortAccessText, PutsTheAdviceBehindTheFacts) {
+    const EPortAccess error("No access to the I/O ports 0x378-0x37A (ioperm): Function not "
+                            "implemented",
+                            PortRefusal::NoKernelSupport);
+    EXPECT_EQ(PortAccessText(error, FrontEnd::Tool),
+              error.Message() + PortAccessAdvice(PortRefusal::NoKernelSupport, FrontEnd::Tool));
+}
+
+TEST(PortRefusalOfErrno, SortsTheErrnosOfIopermAndOpen) {
+    EXPECT_EQ(platform::RefusalOf(EPERM), PortRefusal::NotPermitted);
+    EXPECT_EQ(platform::RefusalOf(EACCES), PortRefusal::NotPermitted);
+    EXPECT_EQ(platform::RefusalOf(ENOSYS), PortRefusal::NoKernelSupport);
+    EXPECT_EQ(platform::RefusalOf(ENOENT), PortRefusal::NoDevice);
+    EXPECT_EQ(platform::RefusalOf(EIO), PortRefusal::Other);
+}
+
+} // namespace
+} // namespace zembrit::app

@@ -1,0 +1,167 @@
+// The bases a program privileged by its file may be aimed at: where the
+// privilege comes from (decided from the process's facts, and read from real
+// processes made in forked children), and which bases each may use.
+#include "app/privileged_base.h"
+#include "platform/exception.h"
+#include "tests/support/in_child.h"
+
+#include <gtest/gtest.h>
+
+#include <grp.h>
+#include <sys/capability.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace zembrit::app {
+namespace {
+
+constexpr unsigned kUser = 1000;
+
+struct FactsCase {
+    const char* name;
+    PrivilegeFacts facts;
+    PortPrivilege privilege;
+    bool restricted;
+    friend void PrintTo(const FactsCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PrivilegeSource : public ::testing::TestWithParam<FactsCase> {};
+
+TEST_P(PrivilegeSource, DecidesWhetherTheBasesAreHeld) {
+    const auto& c = GetParam();
+    EXPECT_EQ(ClassifyPortPrivilege(c.facts), c.privilege);
+    EXPECT_EQ(BasesRestricted(c.privilege), c.restricted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Facts, PrivilegeSource,
+    ::testing::Values(
+        FactsCase{"RootOrSudo", {0, 0, 0, true, false}, PortPrivilege::Root, false},
+        FactsCase{"RootWithAnyIds", {0, kUser, kUser, false, false}, PortPrivilege::Root, false},
+        FactsCase{"SetUidRoot", {kUser, 0, 0, true, false}, PortPrivilege::SetUid, true},
+        FactsCase{
+            "SetUidRootSavedOnly", {kUser, kUser, 0, false, false}, PortPrivilege::SetUid, true},
+        FactsCase{"FileCapability",
+                  {kUser, kUser, kUser, true, false},
+                  PortPrivilege::FileCapability,
+                  true},
+        FactsCase{
+            "AmbientFromRoot", {kUser, kUser, kUser, true, true}, PortPrivilege::Ambient, false},
+        FactsCase{"NoPrivilege", {kUser, kUser, kUser, false, false}, PortPrivilege::None, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- which bases ---------------------------------------------------------------
+
+const std::vector<platform::ParallelPort> kListed = {{0xD010, 0xD017, "parport1"}};
+
+std::string Refusal(const PortOptions& options, PortPrivilege privilege) {
+    try {
+        CheckPortBase(options, privilege, kListed);
+        return "";
+    } catch (const EPortAccess& e) {
+        return e.Message();
+    }
+}
+
+TEST(PortBaseUnderPrivilege, FileCapabilityAndSetUidTakeOnlyListedAndStandardBases) {
+    for (auto privilege : {PortPrivilege::FileCapability, PortPrivilege::SetUid}) {
+        for (auto kind : {PortKind::Direct, PortKind::DevPort}) {
+            for (std::uint16_t base : {0x378, 0x278, 0x3BC, 0xD010}) {
+                EXPECT_EQ(Refusal({kind, base}, privilege), "") << base;
+            }
+            for (std::uint16_t base : {0x64, 0x379, 0xD011, 0x0}) {
+                EXPECT_NE(Refusal({kind, base}, privilege), "") << base;
+            }
+        }
+    }
+    EXPECT_EQ(Refusal({PortKind::Direct, 0x64}, PortPrivilege::FileCapability),
+              "The port base 0x64 is refused: this program has its port access from its file "
+              "capabilities, so it may only use the parallel ports the system lists and the "
+              "standard bases: 0x278, 0x378, 0x3BC, 0xD010 (root may use any base)");
+    EXPECT_NE(Refusal({PortKind::DevPort, 0x64}, PortPrivilege::SetUid).find("set-user-ID bit"),
+              std::string::npos);
+}
+
+TEST(PortBaseUnderPrivilege, RootAmbientUnprivilegedAndTheEmulatedUnitTakeAnyBase) {
+    for (auto privilege : {PortPrivilege::Root, PortPrivilege::Ambient, PortPrivilege::None}) {
+        EXPECT_EQ(Refusal({PortKind::Direct, 0x64}, privilege), "");
+        EXPECT_EQ(Refusal({PortKind::DevPort, 0xFFFD}, privilege), "");
+    }
+    EXPECT_EQ(Refusal({PortKind::Emulated, 0x64}, PortPrivilege::FileCapability), "");
+}
+
+// --- real processes ------------------------------------------------------------
+
+void Require(bool ok, const char* what) {
+    if (!ok) {
+        throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+    }
+}
+
+void BecomeUserKeeping(bool rawio, bool ambient) {
+    Require(prctl(PR_SET_KEEPCAPS, 1, 0, 0, 0) == 0, "PR_SET_KEEPCAPS");
+    const gid_t group = 65534;
+    Require(setgroups(1, &group) == 0, "setgroups");
+    Require(setresgid(65534, 65534, 65534) == 0, "setresgid");
+    Require(setresuid(65534, 65534, 65534) == 0, "setresuid");
+    cap_t caps = cap_init();
+    const cap_value_t raw[] = {CAP_SYS_RAWIO};
+    if (rawio) {
+        for (cap_flag_t flag : {CAP_PERMITTED, CAP_EFFECTIVE, CAP_INHERITABLE}) {
+            Require(cap_set_flag(caps, flag, 1, raw, CAP_SET) == 0, "cap_set_flag");
+        }
+    }
+    Require(cap_set_proc(caps) == 0, "cap_set_proc");
+    cap_free(caps);
+    if (ambient) {
+        Require(prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_RAISE, CAP_SYS_RAWIO, 0, 0) == 0,
+                "PR_CAP_AMBIENT_RAISE");
+    }
+}
+
+struct ProcessCase {
+    const char* name;
+    std::function<void()> setUp;
+    PortPrivilege privilege;
+    friend void PrintTo(const ProcessCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ProcessPrivilege : public ::testing::TestWithParam<ProcessCase> {};
+
+TEST_P(ProcessPrivilege, IsReadFromTheProcess) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "making these processes needs root";
+    }
+    const auto result = test::RunInChild([&] {
+        GetParam().setUp();
+        return std::to_string(static_cast<int>(ClassifyPortPrivilege(CurrentPrivilegeFacts())));
+    });
+    ASSERT_FALSE(test::ChildFailed(result)) << result;
+    EXPECT_EQ(result, std::to_string(static_cast<int>(GetParam().privilege)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Processes, ProcessPrivilege,
+    ::testing::Values(ProcessCase{"Root", [] {}, PortPrivilege::Root},
+                      ProcessCase{"FileCapability", [] { BecomeUserKeeping(true, false); },
+                                  PortPrivilege::FileCapability},
+                      ProcessCase{"AmbientCapability", [] { BecomeUserKeeping(true, true); },
+                                  PortPrivilege::Ambient},
+                      ProcessCase{"SetUidRoot",
+                                  [] {
+                                      const gid_t group = 65534;
+                                      Require(setgroups(1, &group) == 0, "setgroups");
+                                      Require(setresuid(65534, 0, 0) == 0, "setresuid");
+                                  },
+                                  PortPrivilege::SetUid},
+                      ProcessCase{"Unprivileged", [] { BecomeUserKeeping(false, false); },
+                                  PortPrivilege::None}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace zembrit::app

@@ -1,0 +1,114 @@
+// The ports command: its table from a stand-in /proc and stand-in probes,
+// and its routing through the tool, which opens no port.
+#include "cli/ports.h"
+#include "cli/run_cli.h"
+#include "platform/exception.h"
+#include "platform/parallel_ports.h"
+#include "tests/cli/cli_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace zembrit::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+#ifndef _WIN32
+class PortsTable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        proc_ = fs::temp_directory_path() / ("zembrit-ports-" + std::to_string(::getpid()));
+        fs::remove_all(proc_);
+        fs::create_directories(proc_);
+    }
+    void TearDown() override { fs::remove_all(proc_); }
+    void AddPort(const std::string& name, const std::string& baseAddr) {
+        fs::create_directories(proc_ / "sys/dev/parport" / name);
+        std::ofstream(proc_ / "sys/dev/parport" / name / "base-addr") << baseAddr;
+    }
+    fs::path proc_;
+};
+
+TEST_F(PortsTable, OneLinePerPortInColumnsWithEachBackendsVerdict) {
+    AddPort("parport0", "888\t1912\n");
+    AddPort("parport1", "53264\t0\n");
+    std::ofstream(proc_ / "ioports") << "  d010-d017 : parport1\n";
+    std::vector<std::uint16_t> probed;
+    PortSources sources{proc_,
+                        [&](std::uint16_t base) -> std::string {
+                            probed.push_back(base);
+                            return base == 0x378 ? "" : "Operation not permitted";
+                        },
+                        [] { return std::string("Permission denied"); }};
+    std::ostringstream out, note;
+    ListPorts(out, note, sources);
+    EXPECT_EQ(out.str(), "base    end     name      direct                   devport\n"
+                         "0x378   0x37A   parport0  usable                   Permission denied\n"
+                         "0xD010  0xD017  parport1  Operation not permitted  Permission denied\n");
+    EXPECT_EQ(note.str(), "");
+    EXPECT_EQ(probed, (std::vector<std::uint16_t>{0x378, 0xD010}));
+}
+
+TEST_F(PortsTable, NoPortKnownIsTheMissingDeviceFailure) {
+    PortSources sources{proc_, [](std::uint16_t) { return std::string(); },
+                        [] { return std::string(); }};
+    std::ostringstream out, note;
+    try {
+        ListPorts(out, note, sources);
+        ADD_FAILURE() << "listed nothing without failing";
+    } catch (const EPortAccess& e) {
+        EXPECT_NE(e.Message().find("No parallel port is known to the system"), std::string::npos);
+        EXPECT_NE(e.Message().find("modprobe parport_pc"), std::string::npos);
+    }
+    EXPECT_EQ(out.str(), "");
+}
+#endif
+
+// Through the tool: what this machine lists, and no port opened.
+TEST(CliPorts, ListsWhatTheSystemKnowsWithoutOpeningAPort) {
+    bool opened = false;
+    bool dropped = false;
+    std::vector<std::string> args{"zembrit-cli", "ports"};
+    std::vector<const char*> argv{args[0].c_str(), args[1].c_str()};
+    std::ostringstream out, err;
+    CliHooks hooks;
+    hooks.openPort = [&](const app::PortOptions&, platform::PauseHandler, platform::DeviceOpener) {
+        opened = true;
+        return std::shared_ptr<emulator::RemoteUnit>();
+    };
+    hooks.dropPrivileges = [&] { dropped = true; };
+    const int status = RunCli(2, argv.data(), out, err, hooks);
+    EXPECT_FALSE(opened);
+#ifdef _WIN32
+    const std::size_t listed = 3;
+    EXPECT_NE(err.str().find("Windows does not tell which parallel ports exist"),
+              std::string::npos);
+#else
+    const std::size_t listed = platform::ListParallelPorts().size();
+#endif
+    if (listed == 0) {
+        EXPECT_EQ(status, kExitPortAccess);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(err.str().rfind("No parallel port is known to the system", 0), 0u) << err.str();
+    } else {
+        EXPECT_EQ(status, kExitSuccess) << err.str();
+        const std::string table = out.str();
+        EXPECT_EQ(table.rfind("base ", 0), 0u);
+        EXPECT_EQ(static_cast<std::size_t>(std::count(table.begin(), table.end(), '\n')),
+                  listed + 1);
+        EXPECT_TRUE(dropped) << "privileges dropped once the backends were tried";
+    }
+}
+
+} // namespace
+} // namespace zembrit::cli

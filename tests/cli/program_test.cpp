@@ -1,0 +1,297 @@
+// The built zembrit-cli, run as a user runs it, against the emulated unit:
+// standard output that cannot be written, --output to special files, and
+// signals during a read.
+#include "app/exit_status.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zembrit {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Stdout { Pipe, DevFull, Closed };
+
+struct Run {
+    int status = -1; // as waitpid gives it
+    std::string out, err;
+};
+
+std::string Drain(int fd) {
+    std::string text;
+    char chunk[4096];
+    ssize_t n;
+    while ((n = ::read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR)) {
+        if (n > 0) {
+            text.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    return text;
+}
+
+// Starts zembrit-cli with `args`; `whileRunning` gets its process id.
+Run Start(const std::vector<std::string>& args, Stdout out = Stdout::Pipe,
+          const std::function<void(pid_t)>& whileRunning = {}) {
+    int outPipe[2], errPipe[2];
+    if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return {};
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::dup2(errPipe[1], 2);
+        if (out == Stdout::Pipe) {
+            ::dup2(outPipe[1], 1);
+        } else if (out == Stdout::DevFull) {
+            const int full = ::open("/dev/full", O_WRONLY);
+            ::dup2(full, 1);
+            ::close(full);
+        } else {
+            ::close(1);
+        }
+        for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) {
+            if (fd > 2) {
+                ::close(fd);
+            }
+        }
+        std::vector<char*> argv{const_cast<char*>(ZEMBRIT_CLI_PROGRAM)};
+        for (const auto& arg : args) {
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        }
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(outPipe[1]);
+    ::close(errPipe[1]);
+    if (whileRunning) {
+        whileRunning(child);
+    }
+    Run run;
+    run.out = Drain(outPipe[0]);
+    run.err = Drain(errPipe[0]);
+    ::waitpid(child, &run.status, 0);
+    return run;
+}
+
+int ExitStatus(const Run& run) {
+    return WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
+}
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = fs::temp_directory_path() /
+                  ("zembrit-program-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+    fs::path folder_;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// --- standard output -----------------------------------------------------------
+
+TEST_F(Program, AStandardOutputThatCannotBeWrittenIsAWriteError) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"--port", "emulated", "read", "0", "4096"},
+        {"--port", "emulated", "read", "0", "64", "--grid"},
+        {"--port", "emulated", "read", "0", "64", "--text"},
+        {"--help"},
+    };
+    for (const auto& args : commands) {
+        SCOPED_TRACE(args.back());
+        const auto full = Start(args, Stdout::DevFull);
+        EXPECT_EQ(ExitStatus(full), kExitOutputFile);
+        EXPECT_EQ(full.err, std::string("write error: ") + std::strerror(ENOSPC) + "\n");
+    }
+    const auto closed = Start({"--port", "emulated", "read", "0", "16"}, Stdout::Closed);
+    EXPECT_EQ(ExitStatus(closed), kExitOutputFile);
+    EXPECT_EQ(closed.err, std::string("write error: ") + std::strerror(EBADF) + "\n");
+}
+
+TEST_F(Program, AWrittenStandardOutputEndsWithSuccess) {
+    const auto run = Start({"--port", "emulated", "read", "0", "7", "--text"});
+    EXPECT_EQ(ExitStatus(run), kExitSuccess) << run.err;
+    EXPECT_EQ(run.out, "EZBMIR\n");
+}
+
+// --- --output to special files -------------------------------------------------
+
+TEST_F(Program, OutputToStandardOutputAndAFifoIsWrittenInPlace) {
+    const auto toStdout = Start({"--port", "emulated", "read", "0", "7", "-o", "/dev/stdout"});
+    EXPECT_EQ(ExitStatus(toStdout), kExitSuccess) << toStdout.err;
+    EXPECT_EQ(toStdout.out, "ZEMBRIT");
+
+    const auto fifo = folder_ / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = ReadFile(fifo); });
+    const auto toFifo = Start({"--port", "emulated", "read", "0", "7", "-o", fifo.string()});
+    reader.join();
+    EXPECT_EQ(ExitStatus(toFifo), kExitSuccess) << toFifo.err;
+    EXPECT_EQ(received, "ZEMBRIT");
+    struct stat info {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "still a FIFO";
+}
+
+// --- durability -----------------------------------------------------------------
+
+// The calls of a run as strace shows them: "fsync(4) = 0", ...
+std::vector<std::string> TracedCalls(const fs::path& trace) {
+    std::vector<std::string> calls;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        const auto start = line.find_first_not_of("0123456789 ");
+        if (start != std::string::npos) {
+            calls.push_back(line.substr(start));
+        }
+    }
+    return calls;
+}
+
+std::string FdOf(const std::string& call, const std::string& name) {
+    return call.rfind(name + "(", 0) == 0
+               ? call.substr(name.size() + 1, call.find_first_of(",)") - name.size() - 1)
+               : "";
+}
+
+TEST_F(Program, TheFileAndThenItsFolderAreFlushedAroundTheNaming) {
+    if (::system("strace -qq -o /dev/null true > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "strace is not installed or may not trace here";
+    }
+    const auto target = folder_ / "block.bin";
+    for (bool exists : {false, true}) {
+        SCOPED_TRACE(exists ? "replaced" : "new");
+        if (exists) {
+            std::ofstream(target) << "previous";
+        }
+        const auto trace = folder_.string() + ".trace";
+        const std::string command =
+            "strace -f -qq -e trace=openat,fsync,linkat,renameat,renameat2,rename -o " + trace +
+            " " + ZEMBRIT_CLI_PROGRAM + " --port emulated read 0 16 -o " + target.string();
+        ASSERT_EQ(::system(command.c_str()), 0);
+        const auto calls = TracedCalls(trace);
+        fs::remove(trace);
+        EXPECT_EQ(ReadFile(target), "ZEMBRIT EMULATED");
+
+        // The temporary file and its folder, then: flush the file, name it
+        // (and rename it over the old one), flush the folder.
+        std::string file, folder;
+        std::vector<std::string> steps;
+        for (const auto& call : calls) {
+            if (call.find("O_TMPFILE") != std::string::npos) {
+                file = call.substr(call.rfind(" = ") + 3);
+                folder = FdOf(call, "openat");
+            } else if (call.rfind("openat(", 0) != 0 && !file.empty()) {
+                steps.push_back(call.substr(0, call.find('(')));
+                if (steps.back() == "fsync") {
+                    steps.back() += FdOf(call, "fsync") == file ? " file" : " folder";
+                    EXPECT_TRUE(FdOf(call, "fsync") == file || FdOf(call, "fsync") == folder);
+                }
+            }
+        }
+        ASSERT_FALSE(file.empty()) << "no unnamed temporary file";
+        const std::vector<std::string> expected =
+            exists ? std::vector<std::string>{"fsync file", "linkat", "renameat", "fsync folder"}
+                   : std::vector<std::string>{"fsync file", "linkat", "fsync folder"};
+        EXPECT_EQ(steps, expected);
+    }
+}
+
+// --- signals during a read -----------------------------------------------------
+
+// True once the process has its unnamed temporary file (or any file) in
+// `folder` open: from then on it is reading from the unit.
+bool HasFileOpenIn(pid_t pid, const fs::path& folder) {
+    std::error_code error;
+    for (const auto& entry :
+         fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        std::error_code linkError;
+        const auto link = fs::read_symlink(entry.path(), linkError).string();
+        if (!linkError && link.rfind(folder.string() + "/", 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class ProgramSignals : public Program, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ProgramSignals, DuringAReadLeaveTheFileAsItWasAndNothingBeside) {
+    const int signal = GetParam();
+    const auto target = folder_ / "block.bin";
+    std::ofstream(target) << "previous";
+    // The read pauses 500 ms before its acknowledgement; the signal comes
+    // as soon as the temporary file is open. Should the run ever finish
+    // first, it is tried again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        bool sent = false;
+        const auto run =
+            Start({"--port", "emulated", "read", "0", "64", "-o", target.string()}, Stdout::Pipe,
+                  [&](pid_t pid) {
+                      for (int i = 0; i < 100000 && !HasFileOpenIn(pid, folder_); ++i) {
+                          siginfo_t info{};
+                          if (::waitid(P_PID, static_cast<id_t>(pid), &info,
+                                       WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                              info.si_pid == pid) {
+                              return; // ended already
+                          }
+                          std::this_thread::yield();
+                      }
+                      sent = ::kill(pid, signal) == 0;
+                  });
+        if (WIFEXITED(run.status) && ExitStatus(run) == kExitSuccess) {
+            std::ofstream(target, std::ios::trunc) << "previous"; // too late: again
+            continue;
+        }
+        ASSERT_TRUE(sent);
+        EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == signal)
+            << "status " << run.status << " " << run.err;
+        EXPECT_EQ(ReadFile(target), "previous");
+        EXPECT_EQ(Names(), std::vector<std::string>{"block.bin"});
+        return;
+    }
+    FAIL() << "every run ended before the signal";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramSignals,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1,
+                                           SIGALRM, SIGKILL),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+} // namespace
+} // namespace zembrit

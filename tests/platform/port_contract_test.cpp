@@ -1,0 +1,177 @@
+// The contract of a Port, run against every implementation: the emulated
+// remote unit, the /dev/port backend (against a stand-in file), the direct
+// backend (where this process may use the ports; it is skipped otherwise),
+// the scripted port of the tests and the recording decorator.
+//
+// A port reports the base it was made for, serves the three registers from
+// that base on, and a write reaches whatever lies behind it; a link made on
+// the port takes its base.
+#include "emulator/emulated_port.h"
+#include "platform/devport_port.h"
+#include "platform/direct_port.h"
+#include "remote/talk64.h"
+#include "tests/support/scripted_port.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace zembrit {
+namespace {
+
+// Each implementation: Make(base) makes a port; LastWritten(address) tells
+// what a write to `address` left behind the port, where that can be seen.
+
+struct Emulated {
+    bool skip = false;
+    std::shared_ptr<emulator::RemoteUnit> unit = std::make_shared<emulator::RemoteUnit>();
+    std::unique_ptr<platform::Port> Make(std::uint16_t base) {
+        return std::make_unique<emulator::EmulatedPort>(unit, base);
+    }
+    std::optional<std::uint8_t> LastWritten(std::uint16_t address, std::uint16_t base) {
+        return address == base ? std::optional(unit->DataRegister()) : std::nullopt;
+    }
+};
+
+// A file of its own for each test (each runs in a process of its own).
+std::filesystem::path StandInPath() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name =
+        std::string("zembrit-port-contract-") + info->test_suite_name() + "-" + info->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    return std::filesystem::path(::testing::TempDir()) / name;
+}
+
+// /dev/port stood in for by a file: one byte at the offset of each port.
+struct DevPortStandIn {
+    bool skip = false;
+    std::filesystem::path path = StandInPath();
+    ~DevPortStandIn() { std::filesystem::remove(path); }
+    std::unique_ptr<platform::Port> Make(std::uint16_t base) {
+        std::filesystem::remove(path);
+        std::ofstream(path, std::ios::binary) << std::string(base + platform::kPortRegisters, '\0');
+        auto port = std::make_unique<platform::DevPortPort>(base, path.string());
+#ifdef __linux__
+        EXPECT_TRUE(port->Usable()) << port->Error();
+#else
+        skip = true; // no /dev/port backend here
+#endif
+        return port;
+    }
+    std::optional<std::uint8_t> LastWritten(std::uint16_t address, std::uint16_t) {
+        std::ifstream in(path, std::ios::binary);
+        in.seekg(address);
+        return static_cast<std::uint8_t>(in.get());
+    }
+};
+
+// The processor's port instructions: only where this process was given the
+// ports (on Windows the driver decides at each access: tests/windows), and
+// nothing behind the port can be seen.
+struct Direct {
+    bool skip = false;
+    std::unique_ptr<platform::Port> Make(std::uint16_t base) {
+        auto port = std::make_unique<platform::DirectPort>(base);
+#ifdef _WIN32
+        skip = true;
+#else
+        skip = !port->Usable();
+#endif
+        return port;
+    }
+    std::optional<std::uint8_t> LastWritten(std::uint16_t, std::uint16_t) {
+        return std::nullopt;
+    }
+};
+
+struct Scripted {
+    bool skip = false;
+    test::ScriptedPort* port = nullptr;
+    std::unique_ptr<platform::Port> Make(std::uint16_t base) {
+        auto made = std::make_unique<test::ScriptedPort>(test::ScriptedPort::Reader{}, base);
+        port = made.get();
+        return made;
+    }
+    std::optional<std::uint8_t> LastWritten(std::uint16_t address, std::uint16_t) {
+        return port->LastWritten(address);
+    }
+};
+
+// The recorder wrapped around an emulated unit: what it passes on reaches
+// the unit.
+struct Recording {
+    bool skip = false;
+    Emulated inner;
+    std::unique_ptr<platform::Port> Make(std::uint16_t base) {
+        return std::make_unique<test::RecordingPort>(inner.Make(base));
+    }
+    std::optional<std::uint8_t> LastWritten(std::uint16_t address, std::uint16_t base) {
+        return inner.LastWritten(address, base);
+    }
+};
+
+template <typename Implementation> class PortContract : public ::testing::Test {
+protected:
+    std::unique_ptr<platform::Port> Make(std::uint16_t base) {
+        auto port = implementation.Make(base);
+        skipped = implementation.skip;
+        return port;
+    }
+    Implementation implementation;
+    bool skipped = false;
+};
+
+using Implementations = ::testing::Types<Emulated, DevPortStandIn, Direct, Scripted, Recording>;
+TYPED_TEST_SUITE(PortContract, Implementations);
+
+constexpr std::uint16_t kBases[] = {platform::kDefaultPortBase, 0xD010};
+
+TYPED_TEST(PortContract, ReportsTheBaseItWasMadeFor) {
+    for (const std::uint16_t base : kBases) {
+        const auto port = this->Make(base);
+        EXPECT_EQ(port->Base(), base); // also where the port may not be used
+    }
+}
+
+TYPED_TEST(PortContract, ServesItsThreeRegistersAndPassesWritesOn) {
+    for (const std::uint16_t base : kBases) {
+        SCOPED_TRACE(base);
+        const auto port = this->Make(base);
+        if (this->skipped) {
+            GTEST_SKIP() << "this process may not use these ports";
+        }
+        for (unsigned offset = 0; offset < platform::kPortRegisters; ++offset) {
+            EXPECT_NO_THROW((void)port->Read(static_cast<std::uint16_t>(base + offset)));
+        }
+        for (const std::uint8_t value : {std::uint8_t{0x5A}, std::uint8_t{0x00}}) {
+            EXPECT_NO_THROW(port->Write(base, value));
+            const auto behind = this->implementation.LastWritten(base, base);
+            if (behind) {
+                EXPECT_EQ(*behind, value);
+            }
+        }
+    }
+}
+
+TYPED_TEST(PortContract, ALinkMadeOnThePortTakesItsBase) {
+    const auto port = this->Make(0xD010);
+    if (this->skipped) {
+        GTEST_SKIP() << "this process may not use the ports";
+    }
+    port->Write(0xD010, 0x33);
+    TTalk64 link(*port);
+    EXPECT_EQ(link.PortBase, 0xD010);
+    link.ClearData();
+    const auto behind = this->implementation.LastWritten(0xD010, 0xD010);
+    if (behind) {
+        EXPECT_EQ(*behind, 0x00) << "the link's write went to the port's data register";
+    }
+}
+
+} // namespace
+} // namespace zembrit
