@@ -39,7 +39,12 @@ void TGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const {
     constexpr QStyle::State kThroughStyle =
         QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_Editing;
-    if (option.state & kThroughStyle) {
+    // A cell with colours or a font of its own goes through the style too,
+    // which draws them.
+    const bool decorated = index.data(Qt::BackgroundRole).isValid() ||
+                           index.data(Qt::ForegroundRole).isValid() ||
+                           index.data(Qt::FontRole).isValid();
+    if ((option.state & kThroughStyle) || decorated) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }

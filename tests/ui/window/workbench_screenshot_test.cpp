@@ -5,6 +5,7 @@
 #include "tests/ui/window/window_fixture.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QDir>
 #include <QHelpEvent>
 #include <QImage>
@@ -54,6 +55,14 @@ TEST_F(WorkbenchScreenshotTest, ChangedBytesAndATooltip) {
     // The tooltip over the changed byte at 0x0125: hex cell (5, 3).
     ui::TStringGrid& grid = *form->StringGridHex;
     const QModelIndex index = grid.model()->index(3 - grid.FixedRows(), 5 - grid.FixedCols());
+    // The cell is drawn in its marked background (its top right corner holds
+    // no text).
+    const QRect cellRect = grid.visualRect(index);
+    const QPoint corner =
+        grid.viewport()->mapTo(form.get(), QPoint(cellRect.right() - 2, cellRect.top() + 2));
+    const QColor drawn = page.pixelColor(corner * page.devicePixelRatio());
+    EXPECT_EQ(drawn, index.data(Qt::BackgroundRole).value<QBrush>().color());
+    EXPECT_NE(drawn, grid.palette().color(QPalette::Base));
     const QPoint at = grid.visualRect(index).center();
     QHelpEvent help(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
     QApplication::sendEvent(grid.viewport(), &help);
