@@ -2,11 +2,11 @@
 
 #include "blockfile/block_file.h"
 #include "blockfile/compare_with_unit.h"
-#include "commands/compare.h"
 #include "blockfile/errors.h"
 #include "cli/format_option.h"
 #include "cli/number_arguments.h"
 #include "cli/run_cli.h"
+#include "commands/compare.h"
 #include "memblock/cell_text.h"
 
 namespace zembrit::cli {

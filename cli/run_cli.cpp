@@ -8,7 +8,6 @@
 #include "blockfile/errors.h"
 #include "blockfile/hex_dump.h"
 #include "cli/block_view.h"
-#include "blockfile/hex_dump.h"
 #include "cli/compare_command.h"
 #include "cli/diagnosis.h"
 #include "cli/enable_nt.h"

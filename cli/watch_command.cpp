@@ -2,11 +2,11 @@
 
 #include "app/number_rule.h"
 #include "blockfile/byte_changes.h"
-#include "commands/fetch.h"
 #include "cli/interrupt.h"
 #include "cli/number_arguments.h"
 #include "cli/run_cli.h"
 #include "cli/time_stamp.h"
+#include "commands/fetch.h"
 #include "memblock/cell_text.h"
 #include "platform/machine.h"
 #include "remote/errors.h"

@@ -91,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"UnknownCommand",
                     {"frobnicate"},
-                    "Unknown command 'frobnicate' (print, fill, read, enable-nt, ports, ping, lines, compare, watch)\n" + kMore},
+                    "Unknown command 'frobnicate' (print, fill, read, enable-nt, ports, ping, "
+                    "lines, compare, watch)\n" +
+                        kMore},
         RefusalCase{"UnknownLongOption",
                     {"--bogus", "read", "0", "1"},
                     "Unknown option '--bogus'; put -- before an argument that begins with \"-\" "
@@ -105,7 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
                         kMore},
         RefusalCase{"UnknownCommandWithEscapes",
                     {"\x1B[2Jgo"},
-                    "Unknown command '\\x1B[2Jgo' (print, fill, read, enable-nt, ports, ping, lines, compare, watch)\n" + kMore},
+                    "Unknown command '\\x1B[2Jgo' (print, fill, read, enable-nt, ports, ping, "
+                    "lines, compare, watch)\n" +
+                        kMore},
         RefusalCase{"NumberWithEscapes",
                     {"--port", "emulated", "fill", "\x1B]0;PWNED\a\x1B[2J"},
                     "'\\x1B]0;PWNED\\x07\\x1B[2J' is not a valid integer value\n"},
