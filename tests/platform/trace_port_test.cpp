@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #ifdef __linux__
@@ -98,8 +99,6 @@ protected:
         });
         machine_.Observe(*trace);
     }
-    ~TracedUnit() override { std::filesystem::remove(path); }
-
     platform::Machine& machine() { return machine_; }
 
     std::filesystem::path path = TracePath();
@@ -108,6 +107,16 @@ protected:
     platform::TracePort* trace = nullptr;
 
 private:
+    // Removes the trace once the machine, which holds it open, has gone (a
+    // file that is open cannot be removed on Windows).
+    struct RemovedLast {
+        std::filesystem::path path;
+        ~RemovedLast() {
+            std::error_code ignored;
+            std::filesystem::remove(path, ignored);
+        }
+    };
+    RemovedLast removed_{path};
     platform::Machine machine_;
 };
 
