@@ -200,9 +200,12 @@ TEST_F(Program, TheFileAndThenItsFolderAreFlushedAroundTheNaming) {
             std::ofstream(target) << "previous";
         }
         const auto trace = folder_.string() + ".trace";
-        const std::string command =
-            "strace -f -qq -e trace=openat,fsync,linkat,renameat,renameat2,rename -o " + trace +
-            " " + ZEMBRIT_CLI_PROGRAM + " --port emulated read 0 16 -o " + target.string();
+        // LeakSanitizer cannot run under a tracer; a sanitized build is
+        // traced without it.
+        const std::string command = "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -e "
+                                    "trace=openat,fsync,linkat,renameat,renameat2,rename -o " +
+                                    trace + " " + ZEMBRIT_CLI_PROGRAM +
+                                    " --port emulated read 0 16 -o " + target.string();
         ASSERT_EQ(::system(command.c_str()), 0);
         const auto calls = TracedCalls(trace);
         fs::remove(trace);
