@@ -108,6 +108,11 @@ void TWorkbench::AfterReadClick() {
 }
 
 QVariant TWorkbench::Decoration(int dataColumn, int row, int role, const TStringGrid& grid) const {
+    if (!form_.MemBlock) {
+        // The window is being torn down: its block has gone before the
+        // grids, which may still ask while they are hidden.
+        return {};
+    }
     const TMemBlock& block = *form_.MemBlock;
     const std::int32_t index = block.CellDataIndex(dataColumn, row);
     if (index < 0) {
