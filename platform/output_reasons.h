@@ -1,0 +1,31 @@
+// The reasons the output file writer gives, shared by its POSIX and Windows
+// halves.
+#pragma once
+
+#include "platform/output_file.h"
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace zembrit::platform::output_reasons {
+
+inline std::string Quoted(const std::filesystem::path& path) {
+    return "'" + path.string() + "'";
+}
+
+[[noreturn]] inline void Refuse(const std::filesystem::path& target, const std::string& reason) {
+    throw EOutputFile("Cannot write " + target.string() + ": " + reason);
+}
+
+[[noreturn]] inline void RefuseErrno(const std::filesystem::path& target, int error) {
+    Refuse(target, std::strerror(error));
+}
+
+inline void RequireFileName(const std::filesystem::path& target) {
+    if (target.empty() || !target.has_filename()) {
+        throw EOutputFile("Cannot write " + Quoted(target) + ": no file name");
+    }
+}
+
+} // namespace zembrit::platform::output_reasons
