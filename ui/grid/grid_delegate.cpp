@@ -65,6 +65,7 @@ void TGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
     const LaidOutText& laidOut = LaidOut(text, option.font);
+    // After LaidOut, which measures the font.
     const int top = textRect.top() + (textRect.height() - fontHeight_) / 2;
 
     painter->save();
@@ -82,7 +83,7 @@ const TGridDelegate::LaidOutText& TGridDelegate::LaidOut(const QString& text,
     // Enough for every hex pair and character with room to spare; a grid
     // with more distinct texts starts over now and then.
     constexpr qsizetype kMostTexts = 2048;
-    if (font != laidOutFont_ || laidOut_.size() >= kMostTexts) {
+    if (!laidOutFont_ || font != *laidOutFont_ || laidOut_.size() >= kMostTexts) {
         laidOut_.clear();
         laidOutFont_ = font;
         fontHeight_ = QFontMetrics(font).height();

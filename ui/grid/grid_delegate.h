@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QStaticText>
 #include <QStyledItemDelegate>
+#include <optional>
 
 namespace zembrit::ui {
 
@@ -69,7 +70,10 @@ private:
     mutable QPersistentModelIndex edited_;
     mutable QString lastReported_;
     mutable bool setUp_ = false;
-    mutable QFont laidOutFont_;
+    // The font the laid-out texts and fontHeight_ belong to; none before the
+    // first cell is drawn (a default QFont would already equal the
+    // application's font and so never be measured).
+    mutable std::optional<QFont> laidOutFont_;
     mutable int fontHeight_ = 0;
     mutable QHash<QString, LaidOutText> laidOut_;
 };

@@ -116,6 +116,30 @@ TEST_F(GridDrawing, HeadersAndLabelsUseTheGridsFont) {
     }
 }
 
+// A cell's text sits in the middle of its cell, in the window's grid font and
+// in the application's default font alike (a grid that never had a font set).
+TEST_F(GridDrawing, CellTextIsCentredVertically) {
+    for (const bool ownFont : {true, false}) {
+        SCOPED_TRACE(ownFont ? "the grid font" : "the default font");
+        TStringGrid grid(&window);
+        ConfigureHexGrid(grid, 4);
+        grid.SetDefaultRowHeight(40);
+        if (!ownFont) {
+            grid.setFont(QApplication::font());
+        }
+        grid.resize(400, 200);
+        grid.show();
+        grid.SetCell(3, 2, "0C");
+        const QImage image = Render(grid);
+        const QRect area = CellArea(grid, 3, 2);
+        const Ink ink = InkIn(image, area);
+        ASSERT_FALSE(ink.box.isEmpty());
+        const int above = ink.box.top() - area.top();
+        const int below = area.bottom() - ink.box.bottom();
+        EXPECT_LE(std::abs(above - below), 4) << "above " << above << ", below " << below;
+    }
+}
+
 QPalette LightPalette() {
     QPalette palette;
     palette.setColor(QPalette::Base, Qt::white);
