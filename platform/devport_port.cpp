@@ -15,21 +15,19 @@
 namespace zembrit::platform {
 
 DevPortPort::DevPortPort(std::uint16_t base, std::string path)
-    : Port(base), path_(std::move(path)) {
-    if (base > kHighestPortBase) {
-        error_ = AccessRefusedText(base, path_, "the registers do not fit below 0x10000");
+    : Port(base), path_(std::move(path)), permission_(base, path_) {
+    if (!permission_.Granted()) {
         return;
     }
 #if defined(ZEMBRIT_PORT_DEVPORT)
     fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
     if (fd_ < 0) {
         const int error = errno;
-        error_ = AccessRefusedText(base, path_, ErrnoText(error));
-        refusal_ = RefusalOf(error);
+        permission_.Refuse(AccessRefusedText(base, path_, ErrnoText(error)), RefusalOf(error));
     }
 #else
-    error_ = AccessRefusedText(base, path_, "this system has no " + path_);
-    refusal_ = PortRefusal::NoDevice;
+    permission_.Refuse(AccessRefusedText(base, path_, "this system has no " + path_),
+                       PortRefusal::NoDevice);
 #endif
 }
 
@@ -41,15 +39,6 @@ DevPortPort::~DevPortPort() {
 #endif
 }
 
-void DevPortPort::Check(std::uint16_t address) const {
-    if (!error_.empty()) {
-        throw EPortAccess(error_, refusal_);
-    }
-    if (!IsPortRegister(address, Base())) {
-        throw EPortAccess(OutsideRangeText(address, Base()));
-    }
-}
-
 void DevPortPort::ShortTransfer(const char* what, std::uint16_t address, long result,
                                 int error) const {
     const std::string reason = result < 0 ? ErrnoText(error) : "no byte was transferred";
@@ -58,7 +47,7 @@ void DevPortPort::ShortTransfer(const char* what, std::uint16_t address, long re
 }
 
 std::uint8_t DevPortPort::Read(std::uint16_t address) {
-    Check(address);
+    permission_.Check(address);
     std::uint8_t value = 0xFF;
 #if defined(ZEMBRIT_PORT_DEVPORT)
     const auto result = ::pread(fd_, &value, 1, address);
@@ -70,7 +59,7 @@ std::uint8_t DevPortPort::Read(std::uint16_t address) {
 }
 
 void DevPortPort::Write(std::uint16_t address, std::uint8_t value) {
-    Check(address);
+    permission_.Check(address);
 #if defined(ZEMBRIT_PORT_DEVPORT)
     const auto result = ::pwrite(fd_, &value, 1, address);
     if (result != 1) {

@@ -10,6 +10,7 @@
 
 #include "platform/exception.h"
 #include "platform/port.h"
+#include "platform/port_permission.h"
 
 #include <cstdint>
 #include <string>
@@ -30,19 +31,17 @@ public:
     void Write(std::uint16_t address, std::uint8_t value) override;
 
     // True when the device was opened at start-up.
-    bool Usable() const { return error_.empty(); }
+    bool Usable() const { return permission_.Granted(); }
     // The message every access raises (with Refusal()) when the device could not be opened.
-    const std::string& Error() const { return error_; }
-    PortRefusal Refusal() const { return refusal_; }
+    const std::string& Error() const { return permission_.Error(); }
+    PortRefusal Refusal() const { return permission_.Refusal(); }
 
 private:
-    void Check(std::uint16_t address) const;
     [[noreturn]] void ShortTransfer(const char* what, std::uint16_t address, long result,
                                     int error) const;
 
     std::string path_;
-    std::string error_;
-    PortRefusal refusal_ = PortRefusal::Other;
+    PortPermission permission_;
     int fd_ = -1;
 };
 

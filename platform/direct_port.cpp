@@ -16,25 +16,23 @@
 
 namespace zembrit::platform {
 
-DirectPort::DirectPort(std::uint16_t base) : Port(base), owner_(std::this_thread::get_id()) {
-    if (base > kHighestPortBase) {
-        error_ =
-            AccessRefusedText(base, "port instructions", "the registers do not fit below 0x10000");
+DirectPort::DirectPort(std::uint16_t base)
+    : Port(base), permission_(base, "port instructions"), owner_(std::this_thread::get_id()) {
+    if (!permission_.Granted()) {
         return;
     }
 #if defined(ZEMBRIT_PORT_IOPERM)
     if (ioperm(base, kPortRegisters, 1) != 0) {
         const int error = errno;
-        error_ = AccessRefusedText(base, "ioperm", ErrnoText(error));
-        refusal_ = RefusalOf(error);
+        permission_.Refuse(AccessRefusedText(base, "ioperm", ErrnoText(error)), RefusalOf(error));
     }
 #elif defined(ZEMBRIT_PORT_INTRIN)
     // The port-access driver grants the whole process, maybe only later:
     // every access checks for itself.
 #else
-    error_ =
-        AccessRefusedText(base, "port instructions", "this machine has no x86 port instructions");
-    refusal_ = PortRefusal::NoPortInstructions;
+    permission_.Refuse(
+        AccessRefusedText(base, "port instructions", "this machine has no x86 port instructions"),
+        PortRefusal::NoPortInstructions);
 #endif
 }
 
@@ -47,12 +45,7 @@ DirectPort::~DirectPort() {
 }
 
 void DirectPort::Check(std::uint16_t address) const {
-    if (!error_.empty()) {
-        throw EPortAccess(error_, refusal_);
-    }
-    if (!IsPortRegister(address, Base())) {
-        throw EPortAccess(OutsideRangeText(address, Base()));
-    }
+    permission_.Check(address);
 #if defined(ZEMBRIT_PORT_IOPERM)
     if (std::this_thread::get_id() != owner_) {
         throw EPortAccess("The I/O ports " + PortRangeText(Base()) +

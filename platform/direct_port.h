@@ -13,6 +13,7 @@
 
 #include "platform/exception.h"
 #include "platform/port.h"
+#include "platform/port_permission.h"
 
 #include <cstdint>
 #include <string>
@@ -31,16 +32,15 @@ public:
     void Write(std::uint16_t address, std::uint8_t value) override;
 
     // True when permission was granted at start-up.
-    bool Usable() const { return error_.empty(); }
+    bool Usable() const { return permission_.Granted(); }
     // The message every access raises (with Refusal()) when permission was refused.
-    const std::string& Error() const { return error_; }
-    PortRefusal Refusal() const { return refusal_; }
+    const std::string& Error() const { return permission_.Error(); }
+    PortRefusal Refusal() const { return permission_.Refusal(); }
 
 private:
     void Check(std::uint16_t address) const;
 
-    std::string error_;
-    PortRefusal refusal_ = PortRefusal::Other;
+    PortPermission permission_;
     std::thread::id owner_;
 };
 

@@ -8,8 +8,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zembrit::platform {
+
+// Why no port can have its base above 0xFFFD.
+inline constexpr std::string_view kRegistersDoNotFit = "the registers do not fit below 0x10000";
 
 // An I/O address as "0x378".
 std::string PortText(unsigned address);

@@ -17,7 +17,7 @@ namespace zembrit::platform {
 
 std::string ProbeDirectAccess([[maybe_unused]] std::uint16_t base) {
     if (base > kHighestPortBase) {
-        return "the registers do not fit below 0x10000";
+        return std::string(kRegistersDoNotFit);
     }
 #if defined(ZEMBRIT_PROBE_IOPERM)
     if (ioperm(base, kPortRegisters, 1) != 0) {

@@ -64,33 +64,26 @@ void TTalk64::WritePort(std::uint16_t Port, std::uint8_t Value) {
 }
 
 void TTalk64::WaitForSet(std::uint16_t Port, std::uint8_t Mask, std::int32_t Limit) {
-    std::int32_t n = Limit == 0 ? 1 : Limit;
-    std::uint8_t last = 0;
-    while (n > 0) {
-        last = ReadPort(Port);
-        if ((last & Mask) != 0) {
-            return;
-        }
-        if (Limit != 0) {
-            --n;
-        }
-    }
-    TimedOut(Port, Mask, true, last, Limit);
+    WaitFor(Port, Mask, true, Limit);
 }
 
 void TTalk64::WaitForClear(std::uint16_t Port, std::uint8_t Mask, std::int32_t Limit) {
+    WaitFor(Port, Mask, false, Limit);
+}
+
+void TTalk64::WaitFor(std::uint16_t Port, std::uint8_t Mask, bool wantSet, std::int32_t Limit) {
     std::int32_t n = Limit == 0 ? 1 : Limit;
     std::uint8_t last = 0;
     while (n > 0) {
         last = ReadPort(Port);
-        if ((last & Mask) == 0) {
+        if (((last & Mask) != 0) == wantSet) {
             return;
         }
         if (Limit != 0) {
             --n;
         }
     }
-    TimedOut(Port, Mask, false, last, Limit);
+    TimedOut(Port, Mask, wantSet, last, Limit);
 }
 
 void TTalk64::ClearData() {

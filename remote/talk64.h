@@ -72,6 +72,8 @@ public:
 
 private:
     void AnnounceByte(std::int32_t index, std::int32_t count);
+    // WaitForSet (wantSet) and WaitForClear.
+    void WaitFor(std::uint16_t Port, std::uint8_t Mask, bool wantSet, std::int32_t Limit);
     [[noreturn]] void TimedOut(std::uint16_t Port, std::uint8_t Mask, bool wantSet,
                                std::uint8_t last, std::int32_t Limit);
 

@@ -1,0 +1,39 @@
+// Whether a port backend may touch the three registers at its base: decided
+// once, when the backend is made, and checked before every access. A refusal
+// keeps its message and kind, which every later access raises as EPortAccess;
+// an address outside the three registers is refused too. The backends that
+// reach the hardware (the port instructions, /dev/port) share it.
+#pragma once
+
+#include "platform/exception.h"
+
+#include <cstdint>
+#include <string>
+
+namespace zembrit::platform {
+
+class PortPermission {
+public:
+    // Granted, unless the registers at `base` do not fit below 0x10000: then
+    // refused at once, the message naming `means` ("port instructions",
+    // "/dev/port").
+    PortPermission(std::uint16_t base, const std::string& means);
+
+    // Refuses every access from now on with `message`.
+    void Refuse(std::string message, PortRefusal refusal);
+
+    bool Granted() const { return error_.empty(); }
+    const std::string& Error() const { return error_; }
+    PortRefusal Refusal() const { return refusal_; }
+
+    // Raises EPortAccess when permission was refused or `address` is not one
+    // of the three registers.
+    void Check(std::uint16_t address) const;
+
+private:
+    std::uint16_t base_;
+    std::string error_;
+    PortRefusal refusal_ = PortRefusal::Other;
+};
+
+} // namespace zembrit::platform
