@@ -1,6 +1,7 @@
 #include "cli/enable_nt.h"
 
 #include "commands/port_access.h"
+#include "remote/remote64.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -35,8 +36,8 @@ void EnableNtCommand() {
         if (reason.empty()) {
             reason = "error " + std::to_string(error);
         }
-        throw EPortAccess("Cannot open the port-access device \\\\.\\giveio: " + reason +
-                          "; GIVEIO.SYS must be installed and started");
+        throw EPortAccess(std::string("Cannot open the port-access device ") + kGiveIoDevice +
+                          ": " + reason + "; GIVEIO.SYS must be installed and started");
     }
 #else
     RequireWindowsNt();

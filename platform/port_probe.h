@@ -4,6 +4,8 @@
 // /dev/port, open the device and close it.
 #pragma once
 
+#include "platform/devport_port.h"
+
 #include <cstdint>
 #include <string>
 
@@ -16,6 +18,6 @@ std::string ProbeDirectAccess(std::uint16_t base);
 
 // Empty when the process may open `path` (/dev/port) for reading and
 // writing, else the reason.
-std::string ProbeDevPortAccess(const std::string& path = "/dev/port");
+std::string ProbeDevPortAccess(const std::string& path = kDevPortPath);
 
 } // namespace zembrit::platform

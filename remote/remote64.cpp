@@ -8,9 +8,7 @@
 
 namespace zembrit {
 
-namespace {
-constexpr char kGiveIoDevice[] = "\\\\.\\giveio";
-} // namespace
+namespace {} // namespace
 
 TRemote64::TRemote64() : TRemote64(platform::ChosenMachine()) {}
 

@@ -18,6 +18,9 @@
 
 namespace zembrit {
 
+// The device of the Windows NT port-access driver GIVEIO.SYS.
+inline constexpr char kGiveIoDevice[] = "\\\\.\\giveio";
+
 inline constexpr std::array<std::uint8_t, 4> CommandSignature{0x47, 0x44, 0x36, 0x45}; // "GD6E"
 inline constexpr std::uint8_t CmdPrint = 0x50;
 inline constexpr std::uint8_t CmdRead = 0x52;
