@@ -98,13 +98,24 @@ void TWorkbench::AfterReadClick() {
         return;
     }
     gridsRefilled_ = false;
+    // What the grids show from now on: the block that this Read has filled
+    // them with.
     const TMemBlock& block = *form_.MemBlock;
-    history_.Record(block.Address, std::span(block.Data.data(), block.Length));
+    shownAddress_ = block.Address;
+    shown_.assign(block.Data.begin(), block.Data.begin() + block.Length);
+    history_.Record(shownAddress_, shown_);
     for (QAction* action : {save_, goTo_, find_, findNext_, copyDump_}) {
         action->setEnabled(true);
     }
     form_.StringGridHex->viewport()->update();
     form_.StringGridASC->viewport()->update();
+}
+
+void TWorkbench::ByteEdited(std::int32_t index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= shown_.size()) {
+        return;
+    }
+    shown_[static_cast<std::size_t>(index)] = form_.MemBlock->Data[static_cast<std::size_t>(index)];
 }
 
 QVariant TWorkbench::Decoration(int dataColumn, int row, int role, const TStringGrid& grid) const {
@@ -113,16 +124,15 @@ QVariant TWorkbench::Decoration(int dataColumn, int row, int role, const TString
         // grids, which may still ask while they are hidden.
         return {};
     }
-    const TMemBlock& block = *form_.MemBlock;
-    const std::int32_t index = block.CellDataIndex(dataColumn, row);
-    if (index < 0) {
+    const std::int32_t index = form_.MemBlock->CellDataIndex(dataColumn, row);
+    if (index < 0 || static_cast<std::size_t>(index) >= shown_.size()) {
         return role == Qt::ToolTipRole ? QVariant(kNoByteToolTip) : QVariant();
     }
-    const std::uint8_t byte = block.Data[static_cast<std::size_t>(index)];
+    const std::uint8_t byte = shown_[static_cast<std::size_t>(index)];
     const ByteHistory story = history_.Of(static_cast<std::size_t>(index), byte);
     switch (role) {
     case Qt::ToolTipRole:
-        return ByteToolTip(std::uint32_t{block.Address} + static_cast<std::uint32_t>(index), byte,
+        return ByteToolTip(std::uint32_t{shownAddress_} + static_cast<std::uint32_t>(index), byte,
                            story);
     case Qt::BackgroundRole:
         if (const auto brush = StoryBackground(grid.palette(), story.story)) {
@@ -154,7 +164,7 @@ void TWorkbench::SaveBlockAs() {
         return;
     }
     try {
-        SaveBlockFile(std::filesystem::path(name.toStdU16String()), *form_.MemBlock);
+        SaveBlockFile(std::filesystem::path(name.toStdU16String()), shownAddress_, Shown());
     } catch (const Exception& e) {
         dialogs_.fail(&form_, ErrorBoxText(e.Message()));
     }
@@ -247,9 +257,9 @@ void TWorkbench::SearchFrom(std::int32_t from) {
     // Only the bytes that a cell shows are searched: the first byte of a
     // block at an odd address has none.
     const TMemBlock& block = *form_.MemBlock;
-    const std::int32_t first = block.Length > 0 && !HexCellOfIndex(block, 0) ? 1 : 0;
-    const std::span<const std::uint8_t> shown(block.Data.data() + first,
-                                              static_cast<std::size_t>(block.Length - first));
+    const std::span<const std::uint8_t> all = Shown();
+    const std::int32_t first = !all.empty() && !HexCellOfIndex(block, 0) ? 1 : 0;
+    const std::span<const std::uint8_t> shown = all.subspan(static_cast<std::size_t>(first));
     const std::optional<std::size_t> found =
         FindBytes(shown, pattern, static_cast<std::size_t>(std::max(from - first, 0)));
     const std::optional<GridCell> cell =
@@ -267,14 +277,18 @@ void TWorkbench::SearchFrom(std::int32_t from) {
 // --- Copy ------------------------------------------------------------------------
 
 void TWorkbench::CopyHexDump() {
-    const TMemBlock& block = *form_.MemBlock;
-    const std::string dump =
-        blockfile::HexDumpText(block.Address, std::span(block.Data.data(), block.Length));
+    const std::string dump = blockfile::HexDumpText(shownAddress_, Shown());
     QGuiApplication::clipboard()->setText(QString::fromLatin1(dump.data(), dump.size()));
 }
 
 void AttachWorkbench(TForm1& form) {
     new TWorkbench(form);
+}
+
+void NoteByteEdited(TForm1& form, std::int32_t index) {
+    if (auto* workbench = form.findChild<TWorkbench*>(QString(), Qt::FindDirectChildrenOnly)) {
+        workbench->ByteEdited(index);
+    }
 }
 
 } // namespace zembrit::ui

@@ -12,6 +12,11 @@
 // - Colours: bytes that the last read changed against the read before, and
 //   bytes edited since the last read. Tooltips: what a byte is and was.
 //
+// All of it works on the bytes that the grids show: a copy taken when a
+// successful Read has filled the grids, which the user's edits update. A
+// failed Read leaves the grids, and so the workbench, on the block before,
+// whatever the failed read has put into the window's block meanwhile.
+//
 // The block's actions are disabled until the first successful Read.
 #pragma once
 
@@ -20,6 +25,10 @@
 
 #include <QObject>
 #include <QVariant>
+
+#include <cstdint>
+#include <span>
+#include <vector>
 
 class QAction;
 
@@ -44,9 +53,15 @@ public:
     QAction* FindNextAction() const { return findNext_; }
     QAction* CopyHexDumpAction() const { return copyDump_; }
 
+    // The user has edited byte `index` of the block (in the window's block,
+    // through either grid).
+    void ByteEdited(std::int32_t index);
+
 private:
     void AddGridMenu(TStringGrid& grid, int firstDataColumn);
     void AfterReadClick();
+    // The bytes that the grids show, from the shown address on.
+    std::span<const std::uint8_t> Shown() const { return shown_; }
     QVariant Decoration(int dataColumn, int row, int role, const TStringGrid& grid) const;
 
     void SaveBlockAs();
@@ -64,6 +79,8 @@ private:
     TForm1& form_;
     WorkbenchDialogs dialogs_;
     TReadHistory history_;
+    std::uint16_t shownAddress_ = 0;
+    std::vector<std::uint8_t> shown_;
     FindRequest lastFind_;
     bool gridsRefilled_ = false;
     QAction* save_ = nullptr;
@@ -75,5 +92,9 @@ private:
 
 // Gives the window its workbench.
 void AttachWorkbench(TForm1& form);
+
+// Tells the window's workbench that the user has edited byte `index` of the
+// window's block; the edit handlers call it once the byte is stored.
+void NoteByteEdited(TForm1& form, std::int32_t index);
 
 } // namespace zembrit::ui

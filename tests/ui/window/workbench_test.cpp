@@ -23,6 +23,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zembrit::test {
@@ -195,6 +196,120 @@ TEST_F(WorkbenchTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
     EXPECT_TRUE(
         QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_TRUE(errors.empty());
+}
+
+// --- After a failed Read ----------------------------------------------------------
+
+// A good Read of A at 0x0100, then a Read of B at 0x2000 that fails after
+// `received` data bytes: the grids still show A, while the window's block
+// holds B's first bytes from index 0 on.
+class FailedReadTest : public WorkbenchTest {
+protected:
+    static constexpr std::uint64_t received = 5;
+
+    FailedReadTest() {
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            shown[i] = static_cast<std::uint8_t>(0x40 + i);
+            failed[i] = static_cast<std::uint8_t>(0xC0 + i);
+        }
+        Poke(0x0100, shown);
+        Poke(0x2000, failed);
+        Read("$0100", "32");
+        unit.SetStopAfterDataBytes(received);
+        Read("$2000", "32");
+        unit.SetStopAfterDataBytes(std::nullopt);
+    }
+    void SetUp() override {
+        ASSERT_EQ(errors.size(), 1U);
+        // The failed read's first bytes did arrive in the block.
+        ASSERT_EQ(form->MemBlock->Data[0], failed[0]);
+        ASSERT_EQ(form->MemBlock->Data[received - 1], failed[received - 1]);
+        ASSERT_EQ(form->MemBlock->Address, 0x0100);
+    }
+
+    Bytes shown = Bytes(32);
+    Bytes failed = Bytes(32);
+};
+
+TEST_F(FailedReadTest, SaveAndCopyGiveTheBlockTheGridsShow) {
+    QTemporaryDir dir;
+    saveName = dir.filePath("block.hex");
+    workbench.SaveAction()->trigger();
+    EXPECT_EQ(FileText(saveName),
+              blockfile::EncodeBlock(blockfile::BlockFormat::IntelHex, 0x0100, shown));
+    workbench.CopyHexDumpAction()->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
+              blockfile::HexDumpText(0x0100, shown));
+}
+
+TEST_F(FailedReadTest, FindSearchesTheBytesTheGridsShow) {
+    const struct {
+        ui::FindRequest request;
+        std::optional<std::uint32_t> address; // none: not found
+    } cases[] = {
+        {{"C2 C3", false}, std::nullopt},
+        {{"42 43", false}, 0x0102},
+        {{"DEF", true}, 0x0104},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request.pattern.toStdString());
+        notices.clear();
+        goToText = "$0110";
+        workbench.GoToAction()->trigger();
+        findRequest = c.request;
+        workbench.FindAction()->trigger();
+        if (c.address) {
+            EXPECT_TRUE(notices.empty());
+            EXPECT_EQ(HexCursor(), HexCellOf(*c.address));
+        } else {
+            EXPECT_EQ(notices.size(), 1U);
+            EXPECT_EQ(HexCursor(), HexCellOf(0x0110));
+        }
+    }
+}
+
+TEST_F(FailedReadTest, TooltipsAndColoursDescribeTheShownBytesAndOnlyRealEdits) {
+    for (std::uint32_t address = 0x0100; address < 0x0100 + received + 1; ++address) {
+        SCOPED_TRACE(address);
+        const QPoint cell = HexCellOf(address);
+        const std::uint8_t byte = shown[address - 0x0100];
+        EXPECT_EQ(form->StringGridHex->Cell(cell.x(), cell.y()),
+                  QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper());
+        for (auto [grid, col] :
+             {std::pair{form->StringGridHex, cell.x()}, {form->StringGridASC, cell.x() - 1}}) {
+            EXPECT_FALSE(Marked(*grid, col, cell.y()));
+            EXPECT_FALSE(Role(*grid, col, cell.y(), Qt::FontRole).isValid());
+            // The shown byte at its address, with no story.
+            EXPECT_EQ(Role(*grid, col, cell.y(), Qt::ToolTipRole).toString(),
+                      ui::ByteToolTip(address, byte, ByteHistory{}));
+        }
+    }
+
+    // Real edits after the failed read, one in each grid: those bytes alone
+    // are edited, against the values the grids showed, and saved with the
+    // shown bytes around them.
+    const QPoint cell = HexCellOf(0x0102);
+    form->StringGridHexSetEditText(cell.x(), cell.y(), "7F");
+    const QPoint typed = HexCellOf(0x0104);
+    form->StringGridASC->SetCol(typed.x() - 1);
+    form->StringGridASC->SetRow(typed.y());
+    QChar key('x');
+    form->StringGridASCKeyPress(key);
+    for (const auto& [at, was] : {std::pair{cell, "42"}, {typed, "44"}}) {
+        EXPECT_EQ(Role(*form->StringGridHex, at.x(), at.y(), Qt::ToolTipRole)
+                      .toString()
+                      .section('\n', -1),
+                  QStringLiteral("edited, was %1 at the read").arg(was));
+    }
+    const QPoint neighbour = HexCellOf(0x0103);
+    EXPECT_FALSE(Marked(*form->StringGridHex, neighbour.x(), neighbour.y()));
+    QTemporaryDir dir;
+    saveName = dir.filePath("block.bin");
+    workbench.SaveAction()->trigger();
+    Bytes edited = shown;
+    edited[2] = 0x7F;
+    edited[4] = 'x';
+    EXPECT_EQ(FileText(saveName), std::string(edited.begin(), edited.end()));
 }
 
 // --- Colours and tooltips ------------------------------------------------------------
