@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace zembrit::ui {
@@ -41,6 +42,20 @@ QAction* Separator(QObject* parent) {
     separator->setSeparator(true);
     return separator;
 }
+
+// Off for the life of the guard, and back as it was after: the window's
+// linking of the two grids' cursors.
+class LinkingPause {
+public:
+    explicit LinkingPause(bool& enabled) : enabled_(enabled), was_(enabled) { enabled_ = false; }
+    LinkingPause(const LinkingPause&) = delete;
+    LinkingPause& operator=(const LinkingPause&) = delete;
+    ~LinkingPause() { enabled_ = was_; }
+
+private:
+    bool& enabled_;
+    bool was_;
+};
 
 } // namespace
 
@@ -172,15 +187,21 @@ void TWorkbench::SaveBlockAs() {
 
 // --- Go to and find --------------------------------------------------------------
 
-void TWorkbench::MoveHexCursor(int col, int row) {
-    TStringGrid& grid = *form_.StringGridHex;
+void TWorkbench::MoveCursors(const GridCell& hexCell) {
     form_.PageControl1->setCurrentWidget(form_.TabSheetEdit);
-    const QModelIndex target = grid.model()->index(row - grid.FixedRows(), col - grid.FixedCols());
-    // One move: the window's select-cell handler allows it (the cell shows a
-    // byte) and takes the character grid's cursor along.
-    grid.selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
-    grid.scrollTo(target);
-    grid.setFocus();
+    // Not a user's step in one grid, which the window's select-cell handlers
+    // follow in the other grid column by column and row by row: the cursor
+    // of each grid goes to the byte's cell in one move, which the handlers
+    // allow (the cell shows a byte), with their linking off meanwhile.
+    const LinkingPause pause(form_.SyncEnabled);
+    for (auto [grid, col] :
+         {std::pair{form_.StringGridHex, hexCell.col}, {form_.StringGridASC, hexCell.col - 1}}) {
+        const QModelIndex target =
+            grid->model()->index(hexCell.row - grid->FixedRows(), col - grid->FixedCols());
+        grid->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+        grid->scrollTo(target);
+    }
+    form_.StringGridHex->setFocus();
 }
 
 std::int32_t TWorkbench::CursorIndex() const {
@@ -214,7 +235,7 @@ void TWorkbench::GoToAddress() {
         dialogs_.inform(&form_, QStringLiteral("No cell shows address %1.").arg(Address4(address)));
         return;
     }
-    MoveHexCursor(cell->col, cell->row);
+    MoveCursors(*cell);
 }
 
 void TWorkbench::Find() {
@@ -271,7 +292,7 @@ void TWorkbench::SearchFrom(std::int32_t from) {
                                     .arg(lastFind_.pattern));
         return;
     }
-    MoveHexCursor(cell->col, cell->row);
+    MoveCursors(*cell);
 }
 
 // --- Copy ------------------------------------------------------------------------

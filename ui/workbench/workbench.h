@@ -4,10 +4,10 @@
 //
 // - Save block as… (Ctrl+S): the block with its local edits, in the format of
 //   the file name's extension.
-// - Go to address… (Ctrl+G): the hex grid's cursor to the byte at an address
-//   (the character grid's cursor follows through the window's linking).
+// - Go to address… (Ctrl+G): both grids' cursors to the byte at an address.
 // - Find… (Ctrl+F) and Find next (F3): hex bytes or a text, in address order
-//   from the cursor's byte, wrapping once around the block's end.
+//   from the cursor's byte, wrapping once around the block's end; both
+//   cursors to the first byte found.
 // - Copy (Ctrl+C on a grid): the cursor cell's text; Copy block as hex dump.
 // - Colours: bytes that the last read changed against the read before, and
 //   bytes edited since the last read. Tooltips: what a byte is and was.
@@ -31,6 +31,10 @@
 #include <vector>
 
 class QAction;
+
+namespace zembrit {
+struct GridCell;
+}
 
 namespace zembrit::ui {
 
@@ -71,8 +75,9 @@ private:
     void SearchFrom(std::int32_t from);
     void CopyHexDump();
 
-    // The hex grid's cursor to a cell in one move, on the Hex Edit page.
-    void MoveHexCursor(int col, int row);
+    // Both grids' cursors to the byte of a hex grid cell, on the Hex Edit
+    // page: one move of each, without the window's linking of the two.
+    void MoveCursors(const GridCell& hexCell);
     // The index of the byte under the hex grid's cursor, -1 for none.
     std::int32_t CursorIndex() const;
 

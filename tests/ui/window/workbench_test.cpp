@@ -20,9 +20,11 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -552,6 +554,66 @@ TEST_F(WorkbenchTest, FindGoesToTheFirstByteFromTheCursorInAddressOrderAndWrapsO
         EXPECT_EQ(HexCursor(), HexCellOf(0x0507));
     }
     EXPECT_TRUE(notices.empty());
+}
+
+// In a block at an odd address the first cell of the first row shows no
+// byte, so the character grid cannot step into its column on that row: a
+// move of the workbench puts both cursors on the byte in one step.
+TEST_F(WorkbenchTest, GoToAndFindPutBothCursorsOnTheByteInABlockAtAnOddAddress) {
+    Poke(0x0A01, Bytes(64, 0x2E));
+    // Each "Hello" starts in the first column of a row.
+    for (const std::uint16_t at : {0x0A10, 0x0A30}) {
+        Poke(at, Bytes{'H', 'e', 'l', 'l', 'o'});
+    }
+    Read("$0A01", "64");
+    ASSERT_EQ(HexCellOf(0x0A10), QPoint(1, 2));
+    const struct {
+        const char* what;
+        std::function<void()> move;
+        std::uint32_t address;
+    } cases[] = {
+        {"Go to",
+         [&] {
+             goToText = "$0A10";
+             workbench.GoToAction()->trigger();
+         },
+         0x0A10},
+        {"Find",
+         [&] {
+             findRequest = ui::FindRequest{"Hello", true};
+             workbench.FindAction()->trigger();
+         },
+         0x0A10},
+        {"Find next", [&] { workbench.FindNextAction()->trigger(); }, 0x0A30},
+        {"Go to the last byte",
+         [&] {
+             goToText = "$0A40";
+             workbench.GoToAction()->trigger();
+         },
+         0x0A40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Both cursors on a byte of the first row, away from the first column.
+        goToText = "$0A04";
+        workbench.GoToAction()->trigger();
+        ASSERT_EQ(CharCursor(), HexCellOf(0x0A04) - QPoint(1, 0));
+        if (std::string_view(c.what) == "Find next") {
+            goToText = "$0A11";
+            workbench.GoToAction()->trigger();
+        }
+        c.move();
+        const QPoint cell = HexCellOf(c.address);
+        EXPECT_EQ(HexCursor(), cell);
+        EXPECT_EQ(CharCursor(), cell - QPoint(1, 0));
+        EXPECT_EQ(form->StringGridASC->Cell(CharCursor().x(), CharCursor().y()),
+                  QString(QChar(char16_t{unit.Memory()[c.address]})));
+    }
+    EXPECT_TRUE(notices.empty());
+    // The window's own linking is on again: a step in the hex grid takes the
+    // character grid's cursor along.
+    form->StringGridHex->SetRow(3);
+    EXPECT_EQ(CharCursor(), QPoint(0, 3));
 }
 
 TEST_F(WorkbenchTest, FindTellsWhenNothingIsFoundAndNothingMoves) {
