@@ -14,7 +14,9 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 
 #include <algorithm>
 #include <span>
@@ -56,6 +58,11 @@ private:
     bool& enabled_;
     bool was_;
 };
+
+// Shift+F10, the other key that asks for a context menu.
+bool AsksForMenu(const QKeyEvent& key) {
+    return key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier;
+}
 
 } // namespace
 
@@ -100,6 +107,7 @@ void TWorkbench::AddGridMenu(TStringGrid& grid, int firstDataColumn) {
     grid.addActions(
         {copy, copyDump_, Separator(&grid), save_, Separator(&grid), goTo_, find_, findNext_});
     grid.setContextMenuPolicy(Qt::ActionsContextMenu);
+    grid.installEventFilter(this);
 
     if (auto* model = qobject_cast<TStringGridModel*>(grid.model())) {
         model->SetDecoration([this, &grid, firstDataColumn](int col, int row, int role) {
@@ -131,6 +139,33 @@ void TWorkbench::ByteEdited(std::int32_t index) {
         return;
     }
     shown_[static_cast<std::size_t>(index)] = form_.MemBlock->Data[static_cast<std::size_t>(index)];
+}
+
+bool TWorkbench::eventFilter(QObject* watched, QEvent* event) {
+    auto* grid = qobject_cast<TStringGrid*>(watched);
+    if (!grid) {
+        return false;
+    }
+    const bool fromKeyboard =
+        (event->type() == QEvent::ContextMenu &&
+         static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) ||
+        (event->type() == QEvent::KeyPress && AsksForMenu(*static_cast<QKeyEvent*>(event)));
+    if (!fromKeyboard) {
+        return false;
+    }
+    OpenMenuAtCursor(*grid);
+    return true;
+}
+
+void TWorkbench::OpenMenuAtCursor(TStringGrid& grid) {
+    // Just below the cursor cell where it is in sight, so that the menu
+    // leaves the cell visible; else at the top left of the cells.
+    const QRect cell = grid.visualRect(grid.currentIndex());
+    const QRect cells = grid.viewport()->rect();
+    const QPoint at = cell.isValid() && cells.intersects(cell)
+                          ? QPoint(cell.left(), std::min(cell.bottom() + 1, cells.bottom()))
+                          : cells.topLeft();
+    dialogs_.contextMenu(&grid, grid.viewport()->mapToGlobal(at));
 }
 
 QVariant TWorkbench::Decoration(int dataColumn, int row, int role, const TStringGrid& grid) const {

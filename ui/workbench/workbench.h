@@ -11,6 +11,8 @@
 // - Copy (Ctrl+C on a grid): the cursor cell's text; Copy block as hex dump.
 // - Colours: bytes that the last read changed against the read before, and
 //   bytes edited since the last read. Tooltips: what a byte is and was.
+// - The context menu from the keyboard (the Menu key, Shift+F10) opens at the
+//   cursor cell.
 //
 // All of it works on the bytes that the grids show: a copy taken when a
 // successful Read has filled the grids, which the user's edits update. A
@@ -61,6 +63,10 @@ public:
     // through either grid).
     void ByteEdited(std::int32_t index);
 
+protected:
+    // The context menu from the keyboard on either grid.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void AddGridMenu(TStringGrid& grid, int firstDataColumn);
     void AfterReadClick();
@@ -78,6 +84,8 @@ private:
     // Both grids' cursors to the byte of a hex grid cell, on the Hex Edit
     // page: one move of each, without the window's linking of the two.
     void MoveCursors(const GridCell& hexCell);
+    // The grid's context menu at its cursor cell.
+    void OpenMenuAtCursor(TStringGrid& grid);
     // The index of the byte under the hex grid's cursor, -1 for none.
     std::int32_t CursorIndex() const;
 

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QRadioButton>
 
@@ -63,10 +64,14 @@ void ShowNotice(QWidget* parent, const QString& text) {
     QMessageBox::information(parent, kApplicationTitle, text);
 }
 
+void ShowContextMenu(QWidget* grid, const QPoint& globalPos) {
+    QMenu::exec(grid->actions(), globalPos, nullptr, grid);
+}
+
 } // namespace
 
 WorkbenchDialogs ModalWorkbenchDialogs() {
-    return {AskSaveFileName, AskAddress, AskFind, ShowNotice, ShowErrorBox};
+    return {AskSaveFileName, AskAddress, AskFind, ShowNotice, ShowErrorBox, ShowContextMenu};
 }
 
 } // namespace zembrit::ui

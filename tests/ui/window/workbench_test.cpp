@@ -13,10 +13,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFont>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <fstream>
@@ -45,6 +47,9 @@ protected:
             },
             [this](QWidget*, const QString& text) { notices.push_back(text); },
             [this](QWidget*, const QString& text) { failures.push_back(text); },
+            [this](QWidget* grid, const QPoint& at) {
+                menus.push_back({grid, at});
+            },
         });
     }
 
@@ -87,6 +92,7 @@ protected:
     std::optional<ui::FindRequest> lastOffered;
     std::vector<QString> notices;
     std::vector<QString> failures;
+    std::vector<std::pair<QWidget*, QPoint>> menus;
 };
 
 TEST_F(WorkbenchTest, TheBlocksActionsWaitForASuccessfulRead) {
@@ -127,6 +133,58 @@ TEST_F(WorkbenchTest, TheGridsContextMenuOffersTheWorkbench) {
                   QStringList({"Copy Ctrl+C", "Copy block as hex dump ", "Save block as… Ctrl+S",
                                "Go to address… Ctrl+G", "Find… Ctrl+F", "Find next F3"}));
     }
+}
+
+// The Menu key (which the platform delivers as a keyboard context menu event
+// to the focused widget, at a point of its own choosing) and Shift+F10 open
+// the grid's context menu just below its cursor cell.
+TEST_F(WorkbenchTest, TheKeyboardOpensTheContextMenuAtTheCursorCell) {
+    Read("$0100", "128");
+    Show();
+    goToText = "$0135";
+    workbench.GoToAction()->trigger();
+    const struct {
+        const char* key;
+        std::function<void(QWidget*)> press;
+    } keys[] = {
+        {"Menu",
+         [](QWidget* grid) {
+             QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                                     grid->mapToGlobal(QPoint(0, 0)));
+             QApplication::sendEvent(grid, &event);
+         }},
+        {"Shift+F10", [](QWidget* grid) { QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier); }},
+    };
+    for (ui::TStringGrid* grid : {form->StringGridHex, form->StringGridASC}) {
+        for (const auto& k : keys) {
+            SCOPED_TRACE(grid->objectName().toStdString() + " " + k.key);
+            menus.clear();
+            grid->setFocus();
+            // Should a real menu open, it must not hold the test.
+            QTimer::singleShot(0, [] {
+                if (QWidget* popup = QApplication::activePopupWidget()) {
+                    popup->close();
+                }
+            });
+            k.press(grid);
+            ASSERT_EQ(menus.size(), 1U);
+            EXPECT_EQ(menus[0].first, grid);
+            const QRect cell = grid->visualRect(grid->currentIndex());
+            ASSERT_TRUE(grid->viewport()->rect().contains(cell));
+            const QRect onScreen(grid->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+            EXPECT_GE(menus[0].second.x(), onScreen.left());
+            EXPECT_LE(menus[0].second.x(), onScreen.right());
+            EXPECT_GE(menus[0].second.y(), onScreen.top());
+            EXPECT_LE(menus[0].second.y(), onScreen.bottom() + 1);
+        }
+    }
+    // The cursor cell is not the grid's first one.
+    EXPECT_EQ(HexCursor(), HexCellOf(0x0135));
+    EXPECT_GT(HexCursor().y(), 2);
+    // F10 alone opens nothing.
+    menus.clear();
+    QTest::keyClick(form->StringGridHex, Qt::Key_F10);
+    EXPECT_TRUE(menus.empty());
 }
 
 // --- Save -----------------------------------------------------------------------
