@@ -8,6 +8,7 @@
 #include "blockfile/block_file.h"
 #include "blockfile/hex_dump.h"
 #include "ui/workbench/byte_look.h"
+#include "ui/workbench/find_dialog.h"
 #include "ui/workbench/workbench.h"
 
 #include <QAction>
@@ -16,6 +17,8 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFont>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -725,6 +728,52 @@ TEST_F(WorkbenchTest, GoToAndFindByTheirShortcuts) {
     EXPECT_EQ(HexCursor(), HexCellOf(0x0810));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
     EXPECT_EQ(HexCursor(), HexCellOf(0x0818));
+}
+
+// The two kinds of the Find dialog are one stop of the Tab order, at the
+// kind that is chosen.
+TEST(FindDialogTest, TabFromThePatternLandsOnTheChosenKind) {
+    enum class Choice { Offered, Click, Arrow }; // how the user ends up with the kind
+    const struct {
+        const char* what;
+        bool offeredText;
+        Choice choice;
+        bool text; // the kind chosen then
+    } cases[] = {
+        {"hex offered", false, Choice::Offered, false},
+        {"text offered", true, Choice::Offered, true},
+        {"hex offered, text clicked", false, Choice::Click, true},
+        {"text offered, hex clicked", true, Choice::Click, false},
+        {"hex offered, arrow to text", false, Choice::Arrow, true},
+        {"text offered, arrow to hex", true, Choice::Arrow, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::TFindDialog dialog(ui::FindRequest{"4A", c.offeredText});
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QRadioButton* offered = c.offeredText ? dialog.TextButton() : dialog.HexButton();
+        QRadioButton* other = c.offeredText ? dialog.HexButton() : dialog.TextButton();
+        if (c.choice == Choice::Click) {
+            other->click();
+        } else if (c.choice == Choice::Arrow) {
+            offered->setFocus();
+            QTest::keyClick(offered, c.offeredText ? Qt::Key_Left : Qt::Key_Right);
+            ASSERT_EQ(dialog.focusWidget(), other);
+        }
+        QRadioButton* chosen = c.text ? dialog.TextButton() : dialog.HexButton();
+        dialog.PatternEdit()->setFocus();
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(dialog.focusWidget(), chosen);
+        // On from the kind: past the other kind, to the buttons; and back.
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(qobject_cast<QPushButton*>(dialog.focusWidget()));
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(dialog.focusWidget(), chosen);
+        EXPECT_EQ(dialog.Request().pattern, "4A");
+        EXPECT_EQ(dialog.Request().text, c.text);
+    }
 }
 
 // --- Copy ------------------------------------------------------------------------
