@@ -181,11 +181,13 @@ void TForm1::StringGridHexSetEditText(int col, int row, const QString& text) {
             return;
         }
         // A text pasted into the editor of a cell without a byte is not stored.
-        if (MemBlock->CellDataIndex(col - 1, row) < 0) {
+        const std::int32_t index = MemBlock->CellDataIndex(col - 1, row);
+        if (index < 0) {
             return;
         }
         const std::string digits = EightBitText(text.left(2).toUpper()) + ' ';
         MemBlock->SetFromHex(digits, col, row, *StringGridASC);
+        NoteByteEdited(*this, index);
     });
 }
 
@@ -203,6 +205,7 @@ void TForm1::StringGridASCKeyPress(QChar& key) {
             return;
         }
         MemBlock->SetFromChar(*ch, col, row, *StringGridHex);
+        NoteByteEdited(*this, MemBlock->CellDataIndex(col, row));
         StringGridASC->SetCell(col, row, std::string_view(&*ch, 1));
         if (col < StringGridASC->ColCount() - 1) {
             StringGridASC->SetCol(col + 1);

@@ -5,15 +5,14 @@
 #include "platform/output_file.h"
 
 #include <optional>
-#include <span>
 
 namespace zembrit::ui {
 
-void SaveBlockFile(const std::filesystem::path& file, const TMemBlock& block) {
+void SaveBlockFile(const std::filesystem::path& file, std::uint16_t address,
+                   std::span<const std::uint8_t> bytes) {
     // The tool's --output rule and writer: the extension picks the format.
     platform::OutputFile output(file);
-    commands::SaveBlock(output, blockfile::FormatOf(file, std::nullopt), block.Address,
-                        std::span(block.Data.data(), block.Length));
+    commands::SaveBlock(output, blockfile::FormatOf(file, std::nullopt), address, bytes);
 }
 
 } // namespace zembrit::ui

@@ -2,17 +2,18 @@
 // extension picks.
 #pragma once
 
-#include "memblock/mem_block.h"
-
+#include <cstdint>
 #include <filesystem>
+#include <span>
 
 namespace zembrit::ui {
 
-// Writes Data[0, Length) at remote address Address on, local edits included,
-// whole or not at all: .bin raw bytes, .hex Intel HEX, .srec and .s19
+// Writes `bytes` as the block at remote address `address` on, whole or not at
+// all: .bin raw bytes, .hex Intel HEX, .srec and .s19
 // S-records (also .s28, .s37), .txt the tool's hex dump; any other name raw
 // bytes, as the tool's --output writes them. Raises the
 // file writer's exception when the file cannot be written.
-void SaveBlockFile(const std::filesystem::path& file, const TMemBlock& block);
+void SaveBlockFile(const std::filesystem::path& file, std::uint16_t address,
+                   std::span<const std::uint8_t> bytes);
 
 } // namespace zembrit::ui

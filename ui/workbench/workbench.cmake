@@ -2,6 +2,8 @@
 # to the window by one call in its constructor.
 target_sources(zembrit_window PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/byte_look.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/find_dialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/find_dialog.h
     ${CMAKE_CURRENT_LIST_DIR}/save_block.cpp
     ${CMAKE_CURRENT_LIST_DIR}/workbench.cpp
     ${CMAKE_CURRENT_LIST_DIR}/workbench.h

@@ -14,10 +14,13 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 
 #include <algorithm>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace zembrit::ui {
@@ -40,6 +43,25 @@ QAction* Separator(QObject* parent) {
     auto* separator = new QAction(parent);
     separator->setSeparator(true);
     return separator;
+}
+
+// Off for the life of the guard, and back as it was after: the window's
+// linking of the two grids' cursors.
+class LinkingPause {
+public:
+    explicit LinkingPause(bool& enabled) : enabled_(enabled), was_(enabled) { enabled_ = false; }
+    LinkingPause(const LinkingPause&) = delete;
+    LinkingPause& operator=(const LinkingPause&) = delete;
+    ~LinkingPause() { enabled_ = was_; }
+
+private:
+    bool& enabled_;
+    bool was_;
+};
+
+// Shift+F10, the other key that asks for a context menu.
+bool AsksForMenu(const QKeyEvent& key) {
+    return key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier;
 }
 
 } // namespace
@@ -85,6 +107,7 @@ void TWorkbench::AddGridMenu(TStringGrid& grid, int firstDataColumn) {
     grid.addActions(
         {copy, copyDump_, Separator(&grid), save_, Separator(&grid), goTo_, find_, findNext_});
     grid.setContextMenuPolicy(Qt::ActionsContextMenu);
+    grid.installEventFilter(this);
 
     if (auto* model = qobject_cast<TStringGridModel*>(grid.model())) {
         model->SetDecoration([this, &grid, firstDataColumn](int col, int row, int role) {
@@ -98,13 +121,51 @@ void TWorkbench::AfterReadClick() {
         return;
     }
     gridsRefilled_ = false;
+    // What the grids show from now on: the block that this Read has filled
+    // them with.
     const TMemBlock& block = *form_.MemBlock;
-    history_.Record(block.Address, std::span(block.Data.data(), block.Length));
+    shownAddress_ = block.Address;
+    shown_.assign(block.Data.begin(), block.Data.begin() + block.Length);
+    history_.Record(shownAddress_, shown_);
     for (QAction* action : {save_, goTo_, find_, findNext_, copyDump_}) {
         action->setEnabled(true);
     }
     form_.StringGridHex->viewport()->update();
     form_.StringGridASC->viewport()->update();
+}
+
+void TWorkbench::ByteEdited(std::int32_t index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= shown_.size()) {
+        return;
+    }
+    shown_[static_cast<std::size_t>(index)] = form_.MemBlock->Data[static_cast<std::size_t>(index)];
+}
+
+bool TWorkbench::eventFilter(QObject* watched, QEvent* event) {
+    auto* grid = qobject_cast<TStringGrid*>(watched);
+    if (!grid) {
+        return false;
+    }
+    const bool fromKeyboard =
+        (event->type() == QEvent::ContextMenu &&
+         static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) ||
+        (event->type() == QEvent::KeyPress && AsksForMenu(*static_cast<QKeyEvent*>(event)));
+    if (!fromKeyboard) {
+        return false;
+    }
+    OpenMenuAtCursor(*grid);
+    return true;
+}
+
+void TWorkbench::OpenMenuAtCursor(TStringGrid& grid) {
+    // Just below the cursor cell where it is in sight, so that the menu
+    // leaves the cell visible; else at the top left of the cells.
+    const QRect cell = grid.visualRect(grid.currentIndex());
+    const QRect cells = grid.viewport()->rect();
+    const QPoint at = cell.isValid() && cells.intersects(cell)
+                          ? QPoint(cell.left(), std::min(cell.bottom() + 1, cells.bottom()))
+                          : cells.topLeft();
+    dialogs_.contextMenu(&grid, grid.viewport()->mapToGlobal(at));
 }
 
 QVariant TWorkbench::Decoration(int dataColumn, int row, int role, const TStringGrid& grid) const {
@@ -113,16 +174,15 @@ QVariant TWorkbench::Decoration(int dataColumn, int row, int role, const TString
         // grids, which may still ask while they are hidden.
         return {};
     }
-    const TMemBlock& block = *form_.MemBlock;
-    const std::int32_t index = block.CellDataIndex(dataColumn, row);
-    if (index < 0) {
+    const std::int32_t index = form_.MemBlock->CellDataIndex(dataColumn, row);
+    if (index < 0 || static_cast<std::size_t>(index) >= shown_.size()) {
         return role == Qt::ToolTipRole ? QVariant(kNoByteToolTip) : QVariant();
     }
-    const std::uint8_t byte = block.Data[static_cast<std::size_t>(index)];
+    const std::uint8_t byte = shown_[static_cast<std::size_t>(index)];
     const ByteHistory story = history_.Of(static_cast<std::size_t>(index), byte);
     switch (role) {
     case Qt::ToolTipRole:
-        return ByteToolTip(std::uint32_t{block.Address} + static_cast<std::uint32_t>(index), byte,
+        return ByteToolTip(std::uint32_t{shownAddress_} + static_cast<std::uint32_t>(index), byte,
                            story);
     case Qt::BackgroundRole:
         if (const auto brush = StoryBackground(grid.palette(), story.story)) {
@@ -154,7 +214,7 @@ void TWorkbench::SaveBlockAs() {
         return;
     }
     try {
-        SaveBlockFile(std::filesystem::path(name.toStdU16String()), *form_.MemBlock);
+        SaveBlockFile(std::filesystem::path(name.toStdU16String()), shownAddress_, Shown());
     } catch (const Exception& e) {
         dialogs_.fail(&form_, ErrorBoxText(e.Message()));
     }
@@ -162,15 +222,21 @@ void TWorkbench::SaveBlockAs() {
 
 // --- Go to and find --------------------------------------------------------------
 
-void TWorkbench::MoveHexCursor(int col, int row) {
-    TStringGrid& grid = *form_.StringGridHex;
+void TWorkbench::MoveCursors(const GridCell& hexCell) {
     form_.PageControl1->setCurrentWidget(form_.TabSheetEdit);
-    const QModelIndex target = grid.model()->index(row - grid.FixedRows(), col - grid.FixedCols());
-    // One move: the window's select-cell handler allows it (the cell shows a
-    // byte) and takes the character grid's cursor along.
-    grid.selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
-    grid.scrollTo(target);
-    grid.setFocus();
+    // Not a user's step in one grid, which the window's select-cell handlers
+    // follow in the other grid column by column and row by row: the cursor
+    // of each grid goes to the byte's cell in one move, which the handlers
+    // allow (the cell shows a byte), with their linking off meanwhile.
+    const LinkingPause pause(form_.SyncEnabled);
+    for (auto [grid, col] :
+         {std::pair{form_.StringGridHex, hexCell.col}, {form_.StringGridASC, hexCell.col - 1}}) {
+        const QModelIndex target =
+            grid->model()->index(hexCell.row - grid->FixedRows(), col - grid->FixedCols());
+        grid->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+        grid->scrollTo(target);
+    }
+    form_.StringGridHex->setFocus();
 }
 
 std::int32_t TWorkbench::CursorIndex() const {
@@ -204,7 +270,7 @@ void TWorkbench::GoToAddress() {
         dialogs_.inform(&form_, QStringLiteral("No cell shows address %1.").arg(Address4(address)));
         return;
     }
-    MoveHexCursor(cell->col, cell->row);
+    MoveCursors(*cell);
 }
 
 void TWorkbench::Find() {
@@ -247,9 +313,9 @@ void TWorkbench::SearchFrom(std::int32_t from) {
     // Only the bytes that a cell shows are searched: the first byte of a
     // block at an odd address has none.
     const TMemBlock& block = *form_.MemBlock;
-    const std::int32_t first = block.Length > 0 && !HexCellOfIndex(block, 0) ? 1 : 0;
-    const std::span<const std::uint8_t> shown(block.Data.data() + first,
-                                              static_cast<std::size_t>(block.Length - first));
+    const std::span<const std::uint8_t> all = Shown();
+    const std::int32_t first = !all.empty() && !HexCellOfIndex(block, 0) ? 1 : 0;
+    const std::span<const std::uint8_t> shown = all.subspan(static_cast<std::size_t>(first));
     const std::optional<std::size_t> found =
         FindBytes(shown, pattern, static_cast<std::size_t>(std::max(from - first, 0)));
     const std::optional<GridCell> cell =
@@ -261,20 +327,24 @@ void TWorkbench::SearchFrom(std::int32_t from) {
                                     .arg(lastFind_.pattern));
         return;
     }
-    MoveHexCursor(cell->col, cell->row);
+    MoveCursors(*cell);
 }
 
 // --- Copy ------------------------------------------------------------------------
 
 void TWorkbench::CopyHexDump() {
-    const TMemBlock& block = *form_.MemBlock;
-    const std::string dump =
-        blockfile::HexDumpText(block.Address, std::span(block.Data.data(), block.Length));
+    const std::string dump = blockfile::HexDumpText(shownAddress_, Shown());
     QGuiApplication::clipboard()->setText(QString::fromLatin1(dump.data(), dump.size()));
 }
 
 void AttachWorkbench(TForm1& form) {
     new TWorkbench(form);
+}
+
+void NoteByteEdited(TForm1& form, std::int32_t index) {
+    if (auto* workbench = form.findChild<TWorkbench*>(QString(), Qt::FindDirectChildrenOnly)) {
+        workbench->ByteEdited(index);
+    }
 }
 
 } // namespace zembrit::ui

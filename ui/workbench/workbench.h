@@ -4,13 +4,20 @@
 //
 // - Save block as… (Ctrl+S): the block with its local edits, in the format of
 //   the file name's extension.
-// - Go to address… (Ctrl+G): the hex grid's cursor to the byte at an address
-//   (the character grid's cursor follows through the window's linking).
+// - Go to address… (Ctrl+G): both grids' cursors to the byte at an address.
 // - Find… (Ctrl+F) and Find next (F3): hex bytes or a text, in address order
-//   from the cursor's byte, wrapping once around the block's end.
+//   from the cursor's byte, wrapping once around the block's end; both
+//   cursors to the first byte found.
 // - Copy (Ctrl+C on a grid): the cursor cell's text; Copy block as hex dump.
 // - Colours: bytes that the last read changed against the read before, and
 //   bytes edited since the last read. Tooltips: what a byte is and was.
+// - The context menu from the keyboard (the Menu key, Shift+F10) opens at the
+//   cursor cell.
+//
+// All of it works on the bytes that the grids show: a copy taken when a
+// successful Read has filled the grids, which the user's edits update. A
+// failed Read leaves the grids, and so the workbench, on the block before,
+// whatever the failed read has put into the window's block meanwhile.
 //
 // The block's actions are disabled until the first successful Read.
 #pragma once
@@ -21,7 +28,15 @@
 #include <QObject>
 #include <QVariant>
 
+#include <cstdint>
+#include <span>
+#include <vector>
+
 class QAction;
+
+namespace zembrit {
+struct GridCell;
+}
 
 namespace zembrit::ui {
 
@@ -44,9 +59,19 @@ public:
     QAction* FindNextAction() const { return findNext_; }
     QAction* CopyHexDumpAction() const { return copyDump_; }
 
+    // The user has edited byte `index` of the block (in the window's block,
+    // through either grid).
+    void ByteEdited(std::int32_t index);
+
+protected:
+    // The context menu from the keyboard on either grid.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void AddGridMenu(TStringGrid& grid, int firstDataColumn);
     void AfterReadClick();
+    // The bytes that the grids show, from the shown address on.
+    std::span<const std::uint8_t> Shown() const { return shown_; }
     QVariant Decoration(int dataColumn, int row, int role, const TStringGrid& grid) const;
 
     void SaveBlockAs();
@@ -56,14 +81,19 @@ private:
     void SearchFrom(std::int32_t from);
     void CopyHexDump();
 
-    // The hex grid's cursor to a cell in one move, on the Hex Edit page.
-    void MoveHexCursor(int col, int row);
+    // Both grids' cursors to the byte of a hex grid cell, on the Hex Edit
+    // page: one move of each, without the window's linking of the two.
+    void MoveCursors(const GridCell& hexCell);
+    // The grid's context menu at its cursor cell.
+    void OpenMenuAtCursor(TStringGrid& grid);
     // The index of the byte under the hex grid's cursor, -1 for none.
     std::int32_t CursorIndex() const;
 
     TForm1& form_;
     WorkbenchDialogs dialogs_;
     TReadHistory history_;
+    std::uint16_t shownAddress_ = 0;
+    std::vector<std::uint8_t> shown_;
     FindRequest lastFind_;
     bool gridsRefilled_ = false;
     QAction* save_ = nullptr;
@@ -75,5 +105,9 @@ private:
 
 // Gives the window its workbench.
 void AttachWorkbench(TForm1& form);
+
+// Tells the window's workbench that the user has edited byte `index` of the
+// window's block; the edit handlers call it once the byte is stored.
+void NoteByteEdited(TForm1& form, std::int32_t index);
 
 } // namespace zembrit::ui

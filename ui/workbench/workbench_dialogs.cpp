@@ -1,17 +1,13 @@
 #include "ui/workbench/workbench_dialogs.h"
 
 #include "ui/error_box.h"
+#include "ui/workbench/find_dialog.h"
 
-#include <QButtonGroup>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
-#include <QRadioButton>
 
 namespace zembrit::ui {
 
@@ -37,36 +33,25 @@ std::optional<QString> AskAddress(QWidget* parent) {
 }
 
 std::optional<FindRequest> AskFind(QWidget* parent, const FindRequest& last) {
-    QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("Find"));
-    auto* pattern = new QLineEdit(last.pattern, &dialog);
-    auto* hex = new QRadioButton(QStringLiteral("Hex bytes"), &dialog);
-    auto* text = new QRadioButton(QStringLiteral("Text"), &dialog);
-    (last.text ? text : hex)->setChecked(true);
-    auto* kinds = new QHBoxLayout;
-    kinds->addWidget(hex);
-    kinds->addWidget(text);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto* layout = new QFormLayout(&dialog);
-    layout->addRow(QStringLiteral("Find:"), pattern);
-    layout->addRow(QString(), kinds);
-    layout->addRow(buttons);
+    TFindDialog dialog(last, parent);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
-    return FindRequest{pattern->text(), text->isChecked()};
+    return dialog.Request();
 }
 
 void ShowNotice(QWidget* parent, const QString& text) {
     QMessageBox::information(parent, kApplicationTitle, text);
 }
 
+void ShowContextMenu(QWidget* grid, const QPoint& globalPos) {
+    QMenu::exec(grid->actions(), globalPos, nullptr, grid);
+}
+
 } // namespace
 
 WorkbenchDialogs ModalWorkbenchDialogs() {
-    return {AskSaveFileName, AskAddress, AskFind, ShowNotice, ShowErrorBox};
+    return {AskSaveFileName, AskAddress, AskFind, ShowNotice, ShowErrorBox, ShowContextMenu};
 }
 
 } // namespace zembrit::ui

@@ -1,6 +1,7 @@
 // The dialogs and message boxes of the memory workbench, each one a function
 // that the window holds and tests replace: the file to save to, the address
-// to go to, what to find, and the boxes that tell the user something.
+// to go to, what to find, the boxes that tell the user something, and a
+// grid's context menu.
 #pragma once
 
 #include <QString>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class QPoint;
 class QWidget;
 
 namespace zembrit::ui {
@@ -30,6 +32,8 @@ struct WorkbenchDialogs {
     // A failure (a file that could not be written, an address that is no
     // number), as the window's error box shows it.
     std::function<void(QWidget* parent, const QString& text)> fail;
+    // The context menu of a grid (its actions) at a point of the screen.
+    std::function<void(QWidget* grid, const QPoint& globalPos)> contextMenu;
 };
 
 // The modal dialogs and boxes.

@@ -8,21 +8,29 @@
 #include "blockfile/block_file.h"
 #include "blockfile/hex_dump.h"
 #include "ui/workbench/byte_look.h"
+#include "ui/workbench/find_dialog.h"
 #include "ui/workbench/workbench.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFont>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zembrit::test {
@@ -42,6 +50,9 @@ protected:
             },
             [this](QWidget*, const QString& text) { notices.push_back(text); },
             [this](QWidget*, const QString& text) { failures.push_back(text); },
+            [this](QWidget* grid, const QPoint& at) {
+                menus.push_back({grid, at});
+            },
         });
     }
 
@@ -84,6 +95,7 @@ protected:
     std::optional<ui::FindRequest> lastOffered;
     std::vector<QString> notices;
     std::vector<QString> failures;
+    std::vector<std::pair<QWidget*, QPoint>> menus;
 };
 
 TEST_F(WorkbenchTest, TheBlocksActionsWaitForASuccessfulRead) {
@@ -124,6 +136,58 @@ TEST_F(WorkbenchTest, TheGridsContextMenuOffersTheWorkbench) {
                   QStringList({"Copy Ctrl+C", "Copy block as hex dump ", "Save block as… Ctrl+S",
                                "Go to address… Ctrl+G", "Find… Ctrl+F", "Find next F3"}));
     }
+}
+
+// The Menu key (which the platform delivers as a keyboard context menu event
+// to the focused widget, at a point of its own choosing) and Shift+F10 open
+// the grid's context menu just below its cursor cell.
+TEST_F(WorkbenchTest, TheKeyboardOpensTheContextMenuAtTheCursorCell) {
+    Read("$0100", "128");
+    Show();
+    goToText = "$0135";
+    workbench.GoToAction()->trigger();
+    const struct {
+        const char* key;
+        std::function<void(QWidget*)> press;
+    } keys[] = {
+        {"Menu",
+         [](QWidget* grid) {
+             QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                                     grid->mapToGlobal(QPoint(0, 0)));
+             QApplication::sendEvent(grid, &event);
+         }},
+        {"Shift+F10", [](QWidget* grid) { QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier); }},
+    };
+    for (ui::TStringGrid* grid : {form->StringGridHex, form->StringGridASC}) {
+        for (const auto& k : keys) {
+            SCOPED_TRACE(grid->objectName().toStdString() + " " + k.key);
+            menus.clear();
+            grid->setFocus();
+            // Should a real menu open, it must not hold the test.
+            QTimer::singleShot(0, [] {
+                if (QWidget* popup = QApplication::activePopupWidget()) {
+                    popup->close();
+                }
+            });
+            k.press(grid);
+            ASSERT_EQ(menus.size(), 1U);
+            EXPECT_EQ(menus[0].first, grid);
+            const QRect cell = grid->visualRect(grid->currentIndex());
+            ASSERT_TRUE(grid->viewport()->rect().contains(cell));
+            const QRect onScreen(grid->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+            EXPECT_GE(menus[0].second.x(), onScreen.left());
+            EXPECT_LE(menus[0].second.x(), onScreen.right());
+            EXPECT_GE(menus[0].second.y(), onScreen.top());
+            EXPECT_LE(menus[0].second.y(), onScreen.bottom() + 1);
+        }
+    }
+    // The cursor cell is not the grid's first one.
+    EXPECT_EQ(HexCursor(), HexCellOf(0x0135));
+    EXPECT_GT(HexCursor().y(), 2);
+    // F10 alone opens nothing.
+    menus.clear();
+    QTest::keyClick(form->StringGridHex, Qt::Key_F10);
+    EXPECT_TRUE(menus.empty());
 }
 
 // --- Save -----------------------------------------------------------------------
@@ -195,6 +259,120 @@ TEST_F(WorkbenchTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
     EXPECT_TRUE(
         QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_TRUE(errors.empty());
+}
+
+// --- After a failed Read ----------------------------------------------------------
+
+// A good Read of A at 0x0100, then a Read of B at 0x2000 that fails after
+// `received` data bytes: the grids still show A, while the window's block
+// holds B's first bytes from index 0 on.
+class FailedReadTest : public WorkbenchTest {
+protected:
+    static constexpr std::uint64_t received = 5;
+
+    FailedReadTest() {
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            shown[i] = static_cast<std::uint8_t>(0x40 + i);
+            failed[i] = static_cast<std::uint8_t>(0xC0 + i);
+        }
+        Poke(0x0100, shown);
+        Poke(0x2000, failed);
+        Read("$0100", "32");
+        unit.SetStopAfterDataBytes(received);
+        Read("$2000", "32");
+        unit.SetStopAfterDataBytes(std::nullopt);
+    }
+    void SetUp() override {
+        ASSERT_EQ(errors.size(), 1U);
+        // The failed read's first bytes did arrive in the block.
+        ASSERT_EQ(form->MemBlock->Data[0], failed[0]);
+        ASSERT_EQ(form->MemBlock->Data[received - 1], failed[received - 1]);
+        ASSERT_EQ(form->MemBlock->Address, 0x0100);
+    }
+
+    Bytes shown = Bytes(32);
+    Bytes failed = Bytes(32);
+};
+
+TEST_F(FailedReadTest, SaveAndCopyGiveTheBlockTheGridsShow) {
+    QTemporaryDir dir;
+    saveName = dir.filePath("block.hex");
+    workbench.SaveAction()->trigger();
+    EXPECT_EQ(FileText(saveName),
+              blockfile::EncodeBlock(blockfile::BlockFormat::IntelHex, 0x0100, shown));
+    workbench.CopyHexDumpAction()->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
+              blockfile::HexDumpText(0x0100, shown));
+}
+
+TEST_F(FailedReadTest, FindSearchesTheBytesTheGridsShow) {
+    const struct {
+        ui::FindRequest request;
+        std::optional<std::uint32_t> address; // none: not found
+    } cases[] = {
+        {{"C2 C3", false}, std::nullopt},
+        {{"42 43", false}, 0x0102},
+        {{"DEF", true}, 0x0104},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request.pattern.toStdString());
+        notices.clear();
+        goToText = "$0110";
+        workbench.GoToAction()->trigger();
+        findRequest = c.request;
+        workbench.FindAction()->trigger();
+        if (c.address) {
+            EXPECT_TRUE(notices.empty());
+            EXPECT_EQ(HexCursor(), HexCellOf(*c.address));
+        } else {
+            EXPECT_EQ(notices.size(), 1U);
+            EXPECT_EQ(HexCursor(), HexCellOf(0x0110));
+        }
+    }
+}
+
+TEST_F(FailedReadTest, TooltipsAndColoursDescribeTheShownBytesAndOnlyRealEdits) {
+    for (std::uint32_t address = 0x0100; address < 0x0100 + received + 1; ++address) {
+        SCOPED_TRACE(address);
+        const QPoint cell = HexCellOf(address);
+        const std::uint8_t byte = shown[address - 0x0100];
+        EXPECT_EQ(form->StringGridHex->Cell(cell.x(), cell.y()),
+                  QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper());
+        for (auto [grid, col] :
+             {std::pair{form->StringGridHex, cell.x()}, {form->StringGridASC, cell.x() - 1}}) {
+            EXPECT_FALSE(Marked(*grid, col, cell.y()));
+            EXPECT_FALSE(Role(*grid, col, cell.y(), Qt::FontRole).isValid());
+            // The shown byte at its address, with no story.
+            EXPECT_EQ(Role(*grid, col, cell.y(), Qt::ToolTipRole).toString(),
+                      ui::ByteToolTip(address, byte, ByteHistory{}));
+        }
+    }
+
+    // Real edits after the failed read, one in each grid: those bytes alone
+    // are edited, against the values the grids showed, and saved with the
+    // shown bytes around them.
+    const QPoint cell = HexCellOf(0x0102);
+    form->StringGridHexSetEditText(cell.x(), cell.y(), "7F");
+    const QPoint typed = HexCellOf(0x0104);
+    form->StringGridASC->SetCol(typed.x() - 1);
+    form->StringGridASC->SetRow(typed.y());
+    QChar key('x');
+    form->StringGridASCKeyPress(key);
+    for (const auto& [at, was] : {std::pair{cell, "42"}, {typed, "44"}}) {
+        EXPECT_EQ(Role(*form->StringGridHex, at.x(), at.y(), Qt::ToolTipRole)
+                      .toString()
+                      .section('\n', -1),
+                  QStringLiteral("edited, was %1 at the read").arg(was));
+    }
+    const QPoint neighbour = HexCellOf(0x0103);
+    EXPECT_FALSE(Marked(*form->StringGridHex, neighbour.x(), neighbour.y()));
+    QTemporaryDir dir;
+    saveName = dir.filePath("block.bin");
+    workbench.SaveAction()->trigger();
+    Bytes edited = shown;
+    edited[2] = 0x7F;
+    edited[4] = 'x';
+    EXPECT_EQ(FileText(saveName), std::string(edited.begin(), edited.end()));
 }
 
 // --- Colours and tooltips ------------------------------------------------------------
@@ -439,6 +617,66 @@ TEST_F(WorkbenchTest, FindGoesToTheFirstByteFromTheCursorInAddressOrderAndWrapsO
     EXPECT_TRUE(notices.empty());
 }
 
+// In a block at an odd address the first cell of the first row shows no
+// byte, so the character grid cannot step into its column on that row: a
+// move of the workbench puts both cursors on the byte in one step.
+TEST_F(WorkbenchTest, GoToAndFindPutBothCursorsOnTheByteInABlockAtAnOddAddress) {
+    Poke(0x0A01, Bytes(64, 0x2E));
+    // Each "Hello" starts in the first column of a row.
+    for (const std::uint16_t at : {0x0A10, 0x0A30}) {
+        Poke(at, Bytes{'H', 'e', 'l', 'l', 'o'});
+    }
+    Read("$0A01", "64");
+    ASSERT_EQ(HexCellOf(0x0A10), QPoint(1, 2));
+    const struct {
+        const char* what;
+        std::function<void()> move;
+        std::uint32_t address;
+    } cases[] = {
+        {"Go to",
+         [&] {
+             goToText = "$0A10";
+             workbench.GoToAction()->trigger();
+         },
+         0x0A10},
+        {"Find",
+         [&] {
+             findRequest = ui::FindRequest{"Hello", true};
+             workbench.FindAction()->trigger();
+         },
+         0x0A10},
+        {"Find next", [&] { workbench.FindNextAction()->trigger(); }, 0x0A30},
+        {"Go to the last byte",
+         [&] {
+             goToText = "$0A40";
+             workbench.GoToAction()->trigger();
+         },
+         0x0A40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Both cursors on a byte of the first row, away from the first column.
+        goToText = "$0A04";
+        workbench.GoToAction()->trigger();
+        ASSERT_EQ(CharCursor(), HexCellOf(0x0A04) - QPoint(1, 0));
+        if (std::string_view(c.what) == "Find next") {
+            goToText = "$0A11";
+            workbench.GoToAction()->trigger();
+        }
+        c.move();
+        const QPoint cell = HexCellOf(c.address);
+        EXPECT_EQ(HexCursor(), cell);
+        EXPECT_EQ(CharCursor(), cell - QPoint(1, 0));
+        EXPECT_EQ(form->StringGridASC->Cell(CharCursor().x(), CharCursor().y()),
+                  QString(QChar(char16_t{unit.Memory()[c.address]})));
+    }
+    EXPECT_TRUE(notices.empty());
+    // The window's own linking is on again: a step in the hex grid takes the
+    // character grid's cursor along.
+    form->StringGridHex->SetRow(3);
+    EXPECT_EQ(CharCursor(), QPoint(0, 3));
+}
+
 TEST_F(WorkbenchTest, FindTellsWhenNothingIsFoundAndNothingMoves) {
     Poke(0x0600, Bytes(32, 0x00));
     // Only the block's first byte, at an odd address, holds 0x99: no cell
@@ -490,6 +728,52 @@ TEST_F(WorkbenchTest, GoToAndFindByTheirShortcuts) {
     EXPECT_EQ(HexCursor(), HexCellOf(0x0810));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
     EXPECT_EQ(HexCursor(), HexCellOf(0x0818));
+}
+
+// The two kinds of the Find dialog are one stop of the Tab order, at the
+// kind that is chosen.
+TEST(FindDialogTest, TabFromThePatternLandsOnTheChosenKind) {
+    enum class Choice { Offered, Click, Arrow }; // how the user ends up with the kind
+    const struct {
+        const char* what;
+        bool offeredText;
+        Choice choice;
+        bool text; // the kind chosen then
+    } cases[] = {
+        {"hex offered", false, Choice::Offered, false},
+        {"text offered", true, Choice::Offered, true},
+        {"hex offered, text clicked", false, Choice::Click, true},
+        {"text offered, hex clicked", true, Choice::Click, false},
+        {"hex offered, arrow to text", false, Choice::Arrow, true},
+        {"text offered, arrow to hex", true, Choice::Arrow, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::TFindDialog dialog(ui::FindRequest{"4A", c.offeredText});
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QRadioButton* offered = c.offeredText ? dialog.TextButton() : dialog.HexButton();
+        QRadioButton* other = c.offeredText ? dialog.HexButton() : dialog.TextButton();
+        if (c.choice == Choice::Click) {
+            other->click();
+        } else if (c.choice == Choice::Arrow) {
+            offered->setFocus();
+            QTest::keyClick(offered, c.offeredText ? Qt::Key_Left : Qt::Key_Right);
+            ASSERT_EQ(dialog.focusWidget(), other);
+        }
+        QRadioButton* chosen = c.text ? dialog.TextButton() : dialog.HexButton();
+        dialog.PatternEdit()->setFocus();
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(dialog.focusWidget(), chosen);
+        // On from the kind: past the other kind, to the buttons; and back.
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(qobject_cast<QPushButton*>(dialog.focusWidget()));
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(dialog.focusWidget(), chosen);
+        EXPECT_EQ(dialog.Request().pattern, "4A");
+        EXPECT_EQ(dialog.Request().text, c.text);
+    }
 }
 
 // --- Copy ------------------------------------------------------------------------

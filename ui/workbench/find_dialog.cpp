@@ -1,0 +1,43 @@
+#include "ui/workbench/find_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace zembrit::ui {
+
+TFindDialog::TFindDialog(const FindRequest& last, QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Find"));
+    pattern_ = new QLineEdit(last.pattern, this);
+    hex_ = new QRadioButton(QStringLiteral("Hex bytes"), this);
+    text_ = new QRadioButton(QStringLiteral("Text"), this);
+    (last.text ? text_ : hex_)->setChecked(true);
+    auto* kinds = new QHBoxLayout;
+    kinds->addWidget(hex_);
+    kinds->addWidget(text_);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QFormLayout(this);
+    layout->addRow(QStringLiteral("Find:"), pattern_);
+    layout->addRow(QString(), kinds);
+    layout->addRow(buttons);
+
+    FollowChosenKind();
+    connect(hex_, &QRadioButton::toggled, this, &TFindDialog::FollowChosenKind);
+    pattern_->setFocus();
+}
+
+FindRequest TFindDialog::Request() const {
+    return FindRequest{pattern_->text(), text_->isChecked()};
+}
+
+void TFindDialog::FollowChosenKind() {
+    const bool text = text_->isChecked();
+    text_->setFocusPolicy(text ? Qt::StrongFocus : Qt::ClickFocus);
+    hex_->setFocusPolicy(text ? Qt::ClickFocus : Qt::StrongFocus);
+}
+
+} // namespace zembrit::ui
