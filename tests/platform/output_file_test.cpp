@@ -628,6 +628,39 @@ TEST_F(OutputFileTest, ADescriptorNotOpenForWritingIsRefused) {
     EXPECT_EQ(Names(Folder()), std::vector<std::string>{"report.txt"});
 }
 
+// A descriptor shared with a program that made it non-blocking (a pipe
+// that fills up) is waited on, not given up.
+TEST_F(OutputFileTest, ANonBlockingDescriptorTakesEveryByte) {
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    ASSERT_EQ(::fcntl(pipe[1], F_SETFL, O_NONBLOCK), 0);
+    std::string received;
+    std::thread reader([&] {
+        char chunk[4096];
+        ssize_t n;
+        while ((n = ::read(pipe[0], chunk, sizeof chunk)) > 0) {
+            received.append(chunk, static_cast<std::size_t>(n));
+            std::this_thread::yield();
+        }
+    });
+    const std::vector<std::uint8_t> bytes(1 << 20, 0x5A); // many times a pipe's buffer
+    const auto result = test::RunInChild([&] {
+        try {
+            OutputFile file("/dev/fd/" + std::to_string(pipe[1]));
+            file.Commit(bytes);
+            return std::string();
+        } catch (const EOutputFile& e) {
+            return e.Message();
+        }
+    });
+    ::close(pipe[1]);
+    reader.join();
+    ::close(pipe[0]);
+    EXPECT_EQ(result, "");
+    EXPECT_EQ(received.size(), bytes.size());
+    EXPECT_EQ(received.find_first_not_of('Z'), std::string::npos);
+}
+
 // --- root without its capabilities ----------------------------------------------
 
 struct CaplessCase {
