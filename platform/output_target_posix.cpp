@@ -81,15 +81,21 @@ bool PlantedLink(const struct stat& link, const std::string& folder) {
 
 // The lines "pos:" and "flags:" of /proc/PID/fdinfo/N.
 struct DescriptorInfo {
-    bool found = false;
+    int error = 0; // why they could not be read
     long long position = 0;
     int flags = 0;
 };
 
 DescriptorInfo ReadDescriptorInfo(const DescriptorTarget& target) {
     DescriptorInfo info;
-    std::ifstream in("/proc/" + std::to_string(target.process) + "/fdinfo/" +
-                     std::to_string(target.descriptor));
+    const std::string path =
+        "/proc/" + std::to_string(target.process) + "/fdinfo/" + std::to_string(target.descriptor);
+    if (::access(path.c_str(), R_OK) != 0) {
+        // No such entry: the descriptor is not open (or the process is gone).
+        info.error = errno == ENOENT ? EBADF : errno;
+        return info;
+    }
+    std::ifstream in(path);
     bool havePosition = false, haveFlags = false;
     for (std::string line; std::getline(in, line);) {
         const auto colon = line.find(':');
@@ -106,7 +112,9 @@ DescriptorInfo ReadDescriptorInfo(const DescriptorTarget& target) {
                 std::errc();
         }
     }
-    info.found = havePosition && haveFlags;
+    if (!havePosition || !haveFlags) {
+        info.error = EBADF;
+    }
     return info;
 }
 
@@ -196,8 +204,8 @@ std::string CheckDescriptorTarget(const DescriptorTarget& target) {
         }
     } else {
         const auto info = ReadDescriptorInfo(target);
-        if (!info.found) {
-            return std::strerror(EBADF);
+        if (info.error != 0) {
+            return std::strerror(info.error);
         }
         flags = info.flags;
     }

@@ -614,16 +614,21 @@ TEST_F(OutputFileTest, ADescriptorNotOpenForWritingIsRefused) {
         ::close(fd);
         std::string outcome = Write("/dev/fd/57", TemporaryFile::Named) + "|";
         ::close(kReportFd);
-        try {
-            CheckOutputTarget("/proc/self/fd/57");
-        } catch (const EOutputFile& e) {
-            outcome += e.Message();
+        const std::string parents = "/proc/" + std::to_string(::getppid()) + "/fd/57";
+        for (const std::string& path : {std::string("/proc/self/fd/57"), parents}) {
+            try {
+                CheckOutputTarget(path);
+            } catch (const EOutputFile& e) {
+                outcome += e.Message() + "|";
+            }
         }
         return outcome;
     });
+    const std::string closed = std::strerror(EBADF);
     EXPECT_EQ(result, "Cannot write /dev/fd/57: the descriptor is not open for writing|"
                       "Cannot write /proc/self/fd/57: " +
-                          std::string(std::strerror(EBADF)));
+                          closed + "|Cannot write /proc/" + std::to_string(::getpid()) +
+                          "/fd/57: " + closed + "|");
     EXPECT_EQ(ReadFile(report), kOld);
     EXPECT_EQ(Names(Folder()), std::vector<std::string>{"report.txt"});
 }
