@@ -14,6 +14,9 @@
 namespace zembrit::app {
 
 PortPrivilege ClassifyPortPrivilege(const PrivilegeFacts& facts) {
+    if (!facts.known) {
+        return PortPrivilege::Unknown;
+    }
     if (facts.realUid == 0) {
         return PortPrivilege::Root;
     }
@@ -28,32 +31,57 @@ PortPrivilege ClassifyPortPrivilege(const PrivilegeFacts& facts) {
     return facts.rawioAmbient ? PortPrivilege::Ambient : PortPrivilege::FileCapability;
 }
 
-PrivilegeFacts CurrentPrivilegeFacts() {
-    PrivilegeFacts facts;
+namespace {
+
 #if defined(__linux__)
+bool QueryUserIds(unsigned& real, unsigned& effective, unsigned& saved) {
     uid_t r = 0, e = 0, s = 0;
-    if (getresuid(&r, &e, &s) == 0) {
-        facts.realUid = r;
-        facts.effectiveUid = e;
-        facts.savedUid = s;
+    if (getresuid(&r, &e, &s) != 0) {
+        return false;
     }
+    real = r;
+    effective = e;
+    saved = s;
+    return true;
+}
+#else
+bool QueryUserIds(unsigned& real, unsigned& effective, unsigned& saved) {
+    // No user ids: nothing comes from the program file.
+    real = effective = saved = 1;
+    return true;
+}
+#endif
+
+} // namespace
+
+PrivilegeFacts CurrentPrivilegeFacts() {
+    return CurrentPrivilegeFacts(QueryUserIds);
+}
+
+PrivilegeFacts CurrentPrivilegeFacts(UserIdQuery query) {
+    PrivilegeFacts facts;
+    if (!query(facts.realUid, facts.effectiveUid, facts.savedUid)) {
+        facts.known = false;
+        return facts;
+    }
+#if defined(__linux__)
     if (cap_t caps = cap_get_proc()) {
         cap_flag_value_t effective = CAP_CLEAR, permitted = CAP_CLEAR;
         cap_get_flag(caps, CAP_SYS_RAWIO, CAP_EFFECTIVE, &effective);
         cap_get_flag(caps, CAP_SYS_RAWIO, CAP_PERMITTED, &permitted);
         facts.rawio = effective == CAP_SET || permitted == CAP_SET;
         cap_free(caps);
+    } else {
+        facts.known = false;
     }
     facts.rawioAmbient = cap_get_ambient(CAP_SYS_RAWIO) > 0;
-#else
-    // No user ids and no capabilities: nothing comes from the program file.
-    facts.realUid = facts.effectiveUid = facts.savedUid = 1;
 #endif
     return facts;
 }
 
 bool BasesRestricted(PortPrivilege privilege) {
-    return privilege == PortPrivilege::FileCapability || privilege == PortPrivilege::SetUid;
+    return privilege == PortPrivilege::FileCapability || privilege == PortPrivilege::SetUid ||
+           privilege == PortPrivilege::Unknown;
 }
 
 std::vector<std::uint16_t> AllowedBases(const std::vector<platform::ParallelPort>& listed) {
@@ -80,10 +108,13 @@ void CheckPortBase(const PortOptions& options, PortPrivilege privilege,
     for (auto base : allowed) {
         names += (names.empty() ? "" : ", ") + platform::PortText(base);
     }
-    const char* source =
-        privilege == PortPrivilege::SetUid ? "its set-user-ID bit" : "its file capabilities";
+    const char* source = privilege == PortPrivilege::SetUid ? "has its port access from its "
+                                                              "set-user-ID bit"
+                         : privilege == PortPrivilege::Unknown
+                             ? "cannot read its user ids or capabilities"
+                             : "has its port access from its file capabilities";
     throw EPortAccess("The port base " + platform::PortText(options.base) +
-                      " is refused: this program has its port access from " + source +
+                      " is refused: this program " + source +
                       ", so it may only use the parallel ports the system lists and the "
                       "standard bases: " +
                       names + " (root may use any base)");

@@ -9,7 +9,8 @@
 // bases 0x378, 0x278 and 0x3BC; any other base is refused before the port is
 // opened. Root (also through sudo), and a user running with an ambient
 // capability that root gave them, chose their privilege themselves and keep
-// every base. The emulated unit takes any base.
+// every base. A process whose user ids or capabilities cannot be read is
+// held to the listed bases as well. The emulated unit takes any base.
 #pragma once
 
 #include "app/port_options.h"
@@ -27,6 +28,7 @@ enum class PortPrivilege {
     Ambient,        // CAP_SYS_RAWIO in the ambient set, which root gave
     FileCapability, // CAP_SYS_RAWIO from the program file's capabilities
     SetUid,         // a set-user-ID-root program run by another user
+    Unknown,        // the user ids or capabilities could not be read
 };
 
 // The facts the decision rests on.
@@ -34,12 +36,22 @@ struct PrivilegeFacts {
     unsigned realUid = 0, effectiveUid = 0, savedUid = 0;
     bool rawio = false;        // CAP_SYS_RAWIO effective or permitted
     bool rawioAmbient = false; // CAP_SYS_RAWIO in the ambient set
+    bool known = true;         // false: the ids or capabilities could not be read
 };
 
 PortPrivilege ClassifyPortPrivilege(const PrivilegeFacts& facts);
 
 // The facts of this process (elsewhere than on Linux: none held).
 PrivilegeFacts CurrentPrivilegeFacts();
+
+// Reads the real, effective and saved user ids as getresuid does; false
+// when it cannot.
+using UserIdQuery = bool (*)(unsigned& real, unsigned& effective, unsigned& saved);
+
+// The same with the user ids from `query`. Ids that cannot be read make the
+// facts unknown, which holds the process to the listed bases: a process that
+// cannot tell where its privilege comes from is not taken for root.
+PrivilegeFacts CurrentPrivilegeFacts(UserIdQuery query);
 
 // True when a process with `privilege` is held to the listed bases.
 bool BasesRestricted(PortPrivilege privilege);

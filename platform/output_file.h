@@ -4,21 +4,26 @@
 //
 //   nothing            a new file, with mode 0666 less the umask.
 //   a regular file     replaced whole: the bytes go to a temporary file in the
-//                      same folder, which takes the old file's mode (and its
-//                      owner and group where the process may give them: an
-//                      owner or group that cannot be kept takes away the
-//                      set-user-ID or set-group-ID bit, and a group that
-//                      cannot be kept gets no more than others get); the file
-//                      and then the folder are flushed to disk, and only then
-//                      does the new file take the target's name. Other hard
-//                      links of the old file keep the old bytes: the name
-//                      written names the new file, as after an editor's save.
+//                      same folder; once they are written it takes the old
+//                      file's owner, group and mode, set-user-ID and
+//                      set-group-ID bits included (an owner or group this
+//                      process cannot give is refused beforehand: they never
+//                      change silently); the file and then the folder are
+//                      flushed to disk, and only then does the new file take
+//                      the target's name. Other hard links of the old file
+//                      keep the old bytes: the name written names the new
+//                      file, as after an editor's save.
 //   a symbolic link    followed: the file it points to is replaced as above
 //   to a regular file  and the link stays a link.
-//   any other file     (a device such as /dev/null or /dev/stdout, a FIFO,
-//   that exists        a socket, a process substitution /dev/fd/N) opened for
-//                      writing and written in place; never created, renamed
-//                      over, truncated or removed.
+//   an open descriptor /dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N,
+//                      /proc/PID/fd/N or a link to one (output_target.h):
+//                      written in place through that descriptor, at its
+//                      position and with its append mode, whatever it leads
+//                      to (a file that standard output was redirected to is
+//                      written where the shell left it, not replaced).
+//   any other file     (a device such as /dev/null, a FIFO, a socket)
+//   that exists        opened for writing and written in place; never
+//                      created, renamed over, truncated or removed.
 //
 // Refused with EOutputFile when the writer is made, before any byte is
 // produced, so a caller can check before the bytes cost anything: no file
@@ -26,7 +31,14 @@
 // folder or one the process may not write into; a file the process may not
 // write (as cp refuses it, whatever the folder allows); a file in a sticky
 // folder (such as /tmp) that belongs to someone else and so cannot be
-// replaced.
+// replaced; a file whose owner or group the process could not give the new
+// file (another user's, without CAP_CHOWN); a symbolic link of another user
+// in a sticky folder that others may write (output_target.h); a descriptor
+// that is not open for writing.
+//
+// Once the new file has taken the target's name, a failure to close it or to
+// flush the folder raises EOutputNotDurable: the target is the new file, but
+// that it survives a crash is not confirmed.
 //
 // The temporary file: on Linux an unnamed one (O_TMPFILE), given a name only
 // once it is complete, so nothing is ever left behind, not even after
@@ -55,6 +67,14 @@ namespace zembrit::platform {
 class EOutputFile : public Exception {
 public:
     using Exception::Exception;
+};
+
+// The new file has taken the target's name, but closing it or flushing its
+// folder failed, so that it is on disk is not confirmed. Message: "PATH was
+// replaced, but it is not confirmed on disk: REASON".
+class EOutputNotDurable : public EOutputFile {
+public:
+    using EOutputFile::EOutputFile;
 };
 
 // How the temporary file of a regular target is made.
@@ -104,6 +124,8 @@ private:
     int fd_ = -1;           // the temporary file, or the special file
     int folder_ = -1;       // the folder of resolved_
     std::string temporary_; // the named temporary file's name, if any
+    // The old file's rights, given to the new file after its last write.
+    unsigned oldOwner_ = 0, oldGroup_ = 0, oldMode_ = 0;
     bool committed_ = false;
 };
 

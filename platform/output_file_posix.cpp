@@ -1,16 +1,20 @@
 #include "platform/output_file.h"
 #include "platform/output_reasons.h"
+#include "platform/output_target.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <poll.h>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace zembrit::platform {
 
@@ -24,8 +28,9 @@ struct Target {
     std::filesystem::path resolved; // a symbolic link followed
     bool exists = false;
     bool special = false;
-    struct stat file {};   // when it exists
-    struct stat folder {}; // the folder of `resolved`
+    std::optional<DescriptorTarget> descriptor; // a descriptor named
+    struct stat file {};                        // when it exists
+    struct stat folder {};                      // the folder of `resolved`
 };
 
 std::filesystem::path FolderOf(const std::filesystem::path& path) {
@@ -33,8 +38,7 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
     return parent.empty() ? std::filesystem::path(".") : parent;
 }
 
-// The file a link leads to, followed by the kernel (which applies its own
-// protection of links in sticky folders).
+// The file a link leads to, followed by the kernel.
 std::filesystem::path FollowLink(const std::filesystem::path& target) {
     const int fd = ::open(target.c_str(), O_PATH | O_CLOEXEC);
     if (fd < 0) {
@@ -55,25 +59,72 @@ std::filesystem::path FollowLink(const std::filesystem::path& target) {
     return resolved;
 }
 
-// CAP_FOWNER in the effective set: it lets a process replace anyone's file in
-// a sticky folder. Read from /proc, as this layer has no capability library.
-bool HoldsFileOwnerCapability() {
+constexpr unsigned kCapChown = 0;  // give a file to any owner and group
+constexpr unsigned kCapFowner = 3; // replace anyone's file in a sticky folder
+
+// `capability` in the effective set. Read from /proc, as this layer has no
+// capability library.
+bool HoldsCapability(unsigned capability) {
 #ifdef __linux__
-    constexpr unsigned kCapFowner = 3;
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
         if (line.rfind("CapEff:", 0) == 0) {
-            return (std::stoull(line.substr(7), nullptr, 16) >> kCapFowner) & 1;
+            return (std::stoull(line.substr(7), nullptr, 16) >> capability) & 1;
         }
     }
 #endif
     return false;
 }
 
+bool InOwnGroups(gid_t group) {
+    if (group == ::getegid()) {
+        return true;
+    }
+    const int count = ::getgroups(0, nullptr);
+    std::vector<gid_t> groups(static_cast<std::size_t>(count > 0 ? count : 0));
+    const int listed = ::getgroups(count, groups.data());
+    return std::find(groups.begin(), groups.begin() + std::max(listed, 0), group) !=
+           groups.begin() + std::max(listed, 0);
+}
+
+// The new file is this process's; it must be able to give it the old
+// file's owner and group, for these never change silently.
+void RequireOwnerKept(const std::filesystem::path& given, const struct stat& file,
+                      const struct stat& folder) {
+    if (HoldsCapability(kCapChown)) {
+        return;
+    }
+    if (file.st_uid != ::geteuid()) {
+        Refuse(given, "it belongs to user " + std::to_string(file.st_uid) +
+                          ", and this process may not make another user the owner of the new "
+                          "file");
+    }
+    const gid_t newGroup = (folder.st_mode & S_ISGID) ? folder.st_gid : ::getegid();
+    if (file.st_gid != newGroup && !InOwnGroups(file.st_gid)) {
+        Refuse(given, "its group " + std::to_string(file.st_gid) +
+                          " is not one of this process's groups, so the new file could not "
+                          "keep it");
+    }
+}
+
 Target Examine(const std::filesystem::path& given) {
     RequireFileName(given);
+    const TargetPath path = ExamineTargetPath(given);
+    if (!path.refusal.empty()) {
+        Refuse(given, path.refusal);
+    }
     Target target;
     target.resolved = given;
+    if (path.descriptor) {
+        // Written through the descriptor, which grants the writing.
+        if (const auto refusal = CheckDescriptorTarget(*path.descriptor); !refusal.empty()) {
+            Refuse(given, refusal);
+        }
+        target.exists = true;
+        target.special = true;
+        target.descriptor = path.descriptor;
+        return target;
+    }
     struct stat link {};
     if (::lstat(given.c_str(), &link) == 0) {
         if (S_ISLNK(link.st_mode)) {
@@ -92,8 +143,8 @@ Target Examine(const std::filesystem::path& given) {
         }
         target.special = !S_ISREG(target.file.st_mode);
         if (target.special) {
-            // Written in place through the name given (/dev/stdout leads to
-            // a pipe, which has no path); the folder is not touched.
+            // Written in place through the name given; the folder is not
+            // touched.
             if (::faccessat(AT_FDCWD, given.c_str(), W_OK, AT_EACCESS) != 0) {
                 RefuseErrno(given, errno);
             }
@@ -121,8 +172,11 @@ Target Examine(const std::filesystem::path& given) {
     }
     const uid_t self = ::geteuid();
     if (target.exists && (target.folder.st_mode & S_ISVTX) && target.file.st_uid != self &&
-        target.folder.st_uid != self && !HoldsFileOwnerCapability()) {
+        target.folder.st_uid != self && !HoldsCapability(kCapFowner)) {
         Refuse(given, "it belongs to another user in a sticky folder, so it cannot be replaced");
+    }
+    if (target.exists) {
+        RequireOwnerKept(given, target.file, target.folder);
     }
     return target;
 }
@@ -224,6 +278,15 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
         if (n < 0 && errno == EINTR) {
             continue;
         }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // A descriptor shared with another program that made it
+            // non-blocking: wait until it takes more.
+            pollfd ready{fd, POLLOUT, 0};
+            if (::poll(&ready, 1, -1) >= 0 || errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
         if (n < 0) {
             return false;
         }
@@ -236,24 +299,33 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-// The old file's mode, owner and group on the new file, as far as allowed.
-void TakeRights(int fd, const struct stat& old) {
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
-        ::fchown(fd, static_cast<uid_t>(-1), old.st_gid); // a group of ours
-    }
+// The old file's owner, group and mode on the new file, after its last
+// write (a write by a process without CAP_FSETID clears the set-user-ID and
+// set-group-ID bits). Returns why they cannot be given, or "".
+std::string GiveRights(int fd, uid_t owner, gid_t group, mode_t mode) {
     struct stat now {};
-    ::fstat(fd, &now);
-    mode_t mode = old.st_mode & 07777;
-    if (now.st_uid != old.st_uid) {
-        mode &= ~static_cast<mode_t>(S_ISUID);
+    if (::fstat(fd, &now) != 0) {
+        return std::strerror(errno);
     }
-    if (now.st_gid != old.st_gid) {
-        // Another group: it gets no more than others get.
-        const mode_t others = mode & S_IRWXO;
-        mode =
-            (mode & ~static_cast<mode_t>(S_ISGID | S_IRWXG)) | ((mode & S_IRWXG) & (others << 3));
+    if (now.st_uid != owner || now.st_gid != group) {
+        if (::fchown(fd, now.st_uid != owner ? owner : static_cast<uid_t>(-1),
+                     now.st_gid != group ? group : static_cast<gid_t>(-1)) != 0) {
+            return std::string("the new file cannot keep the owner and group: ") +
+                   std::strerror(errno);
+        }
     }
-    ::fchmod(fd, mode);
+    if (::fchmod(fd, mode) != 0) {
+        return std::string("the new file cannot keep the mode: ") + std::strerror(errno);
+    }
+    if (::fstat(fd, &now) != 0) {
+        return std::strerror(errno);
+    }
+    if ((now.st_mode & 07777) != mode) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode));
+        return std::string("the new file cannot keep the mode ") + text;
+    }
+    return "";
 }
 
 } // namespace
@@ -267,6 +339,15 @@ OutputFile::OutputFile(std::filesystem::path target, TemporaryFile temporary)
     const Target examined = Examine(target_);
     resolved_ = examined.resolved;
     exists_ = examined.exists;
+    if (examined.descriptor) {
+        kind_ = OutputKind::InPlace;
+        auto opened = OpenDescriptorTarget(*examined.descriptor);
+        if (opened.fd < 0) {
+            Fail(opened.refusal);
+        }
+        fd_ = opened.fd;
+        return;
+    }
     if (examined.special) {
         kind_ = OutputKind::InPlace;
         fd_ = ::open(resolved_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
@@ -274,7 +355,12 @@ OutputFile::OutputFile(std::filesystem::path target, TemporaryFile temporary)
             FailErrno(errno);
         }
         struct stat opened {};
-        if (::fstat(fd_, &opened) == 0 && S_ISREG(opened.st_mode)) {
+        if (::fstat(fd_, &opened) != 0) {
+            const int error = errno;
+            Close();
+            FailErrno(error);
+        }
+        if (S_ISREG(opened.st_mode)) {
             Close();
             Fail("it was replaced by a regular file while being opened");
         }
@@ -318,9 +404,9 @@ OutputFile::OutputFile(std::filesystem::path target, TemporaryFile temporary)
         Close();
         Fail("no free temporary file name");
     }
-    if (exists_) {
-        TakeRights(fd_, examined.file);
-    }
+    oldOwner_ = examined.file.st_uid;
+    oldGroup_ = examined.file.st_gid;
+    oldMode_ = examined.file.st_mode & 07777;
 }
 
 OutputFile::~OutputFile() {
@@ -369,6 +455,12 @@ void OutputFile::Commit(std::span<const std::uint8_t> bytes) {
         }
         return;
     }
+    if (exists_) {
+        if (const auto refusal = GiveRights(fd_, oldOwner_, oldGroup_, oldMode_);
+            !refusal.empty()) {
+            Fail(refusal);
+        }
+    }
     if (::fsync(fd_) != 0) {
         FailErrno(errno);
     }
@@ -416,13 +508,16 @@ void OutputFile::Commit(std::span<const std::uint8_t> bytes) {
         }
         committed_ = true;
     }
+    // From here on the target is the new file: a failure no longer leaves
+    // it as it was, but only leaves its place on disk unconfirmed.
     const int fd = std::exchange(fd_, -1);
     const bool closed = ::close(fd) == 0;
+    const int closeError = errno;
     if (::fsync(folder_) != 0 && errno != EINVAL) {
-        FailErrno(errno);
+        ReplacedButNotDurable(target_, errno);
     }
     if (!closed) {
-        FailErrno(errno);
+        ReplacedButNotDurable(target_, closeError);
     }
 }
 

@@ -22,6 +22,12 @@ inline std::string Quoted(const std::filesystem::path& path) {
     Refuse(target, std::strerror(error));
 }
 
+// The new file has the target's name; that it is on disk is not confirmed.
+[[noreturn]] inline void ReplacedButNotDurable(const std::filesystem::path& target, int error) {
+    throw EOutputNotDurable(target.string() + " was replaced, but it is not confirmed on disk: " +
+                            std::strerror(error));
+}
+
 inline void RequireFileName(const std::filesystem::path& target) {
     if (target.empty() || !target.has_filename()) {
         throw EOutputFile("Cannot write " + Quoted(target) + ": no file name");

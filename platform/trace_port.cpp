@@ -9,6 +9,10 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include "platform/output_target.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -94,11 +98,50 @@ std::size_t AccessLine(char* out, char kind, std::uint16_t address, std::uint8_t
 } // namespace
 
 std::FILE* TracePort::OpenFile(const std::string& path) {
+    const auto refuse = [&path](const std::string& reason) {
+        throw ETraceFile("Cannot write the trace " + path + ": " + reason);
+    };
+#ifdef _WIN32
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
-        throw ETraceFile("Cannot write the trace " + path + ": " + ErrnoText(errno));
+        refuse(ErrnoText(errno));
     }
     return file;
+#else
+    const TargetPath target = ExamineTargetPath(path);
+    if (!target.refusal.empty()) {
+        refuse(target.refusal);
+    }
+    int fd = -1;
+    if (target.descriptor) {
+        auto opened = OpenDescriptorTarget(*target.descriptor);
+        if (opened.fd < 0) {
+            refuse(opened.refusal);
+        }
+        fd = opened.fd;
+    } else {
+        // Its links are followed already: a link put in its place since is
+        // not followed. Emptied only once it is known to be a regular file.
+        fd = ::open(target.resolved.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                    0666);
+        if (fd < 0) {
+            refuse(ErrnoText(errno));
+        }
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || (S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0)) {
+            const int error = errno;
+            ::close(fd);
+            refuse(ErrnoText(error));
+        }
+    }
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (file == nullptr) {
+        const int error = errno;
+        ::close(fd);
+        refuse(ErrnoText(error));
+    }
+    return file;
+#endif
 }
 
 TracePort::TracePort(std::unique_ptr<Port> inner, std::FILE* file, std::string path)

@@ -35,7 +35,10 @@ public:
 class TracePort : public PortDecorator, public PortObserver {
 public:
     // Opens (creates or empties) the file at `path`; raises ETraceFile when
-    // it cannot.
+    // it cannot. On POSIX systems a path that names an open descriptor
+    // (/dev/stdout, /dev/fd/N, /proc/PID/fd/N) is written through it in
+    // place, never emptied, and a link of another user in a sticky folder is
+    // refused (output_target.h).
     static std::FILE* OpenFile(const std::string& path);
     // Traces `inner` into `file` (from OpenFile, at `path`), which it closes.
     TracePort(std::unique_ptr<Port> inner, std::FILE* file, std::string path);

@@ -52,7 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
                   true},
         FactsCase{
             "AmbientFromRoot", {kUser, kUser, kUser, true, true}, PortPrivilege::Ambient, false},
-        FactsCase{"NoPrivilege", {kUser, kUser, kUser, false, false}, PortPrivilege::None, false}),
+        FactsCase{"NoPrivilege", {kUser, kUser, kUser, false, false}, PortPrivilege::None, false},
+        // Unread ids are zeros: never taken for root.
+        FactsCase{"FactsUnknown", {0, 0, 0, false, false, false}, PortPrivilege::Unknown, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- which bases ---------------------------------------------------------------
@@ -85,6 +87,25 @@ TEST(PortBaseUnderPrivilege, FileCapabilityAndSetUidTakeOnlyListedAndStandardBas
               "standard bases: 0x278, 0x378, 0x3BC, 0xD010 (root may use any base)");
     EXPECT_NE(Refusal({PortKind::DevPort, 0x64}, PortPrivilege::SetUid).find("set-user-ID bit"),
               std::string::npos);
+}
+
+TEST(PortBaseUnderPrivilege, UserIdsThatCannotBeReadHoldTheProcessToTheListedBases) {
+    const auto facts = CurrentPrivilegeFacts([](unsigned&, unsigned&, unsigned&) { return false; });
+    EXPECT_FALSE(facts.known);
+    const auto privilege = ClassifyPortPrivilege(facts);
+    EXPECT_EQ(privilege, PortPrivilege::Unknown);
+    EXPECT_EQ(Refusal({PortKind::Direct, 0x64}, privilege),
+              "The port base 0x64 is refused: this program cannot read its user ids or "
+              "capabilities, so it may only use the parallel ports the system lists and the "
+              "standard bases: 0x278, 0x378, 0x3BC, 0xD010 (root may use any base)");
+    EXPECT_EQ(Refusal({PortKind::DevPort, 0x378}, privilege), "");
+    // Ids that can be read are taken as they are.
+    const auto root = CurrentPrivilegeFacts([](unsigned& r, unsigned& e, unsigned& s) {
+        r = e = s = 0;
+        return true;
+    });
+    EXPECT_TRUE(root.known);
+    EXPECT_EQ(ClassifyPortPrivilege(root), PortPrivilege::Root);
 }
 
 TEST(PortBaseUnderPrivilege, RootAmbientUnprivilegedAndTheEmulatedUnitTakeAnyBase) {

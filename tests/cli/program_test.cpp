@@ -168,6 +168,80 @@ TEST_F(Program, OutputToStandardOutputAndAFifoIsWrittenInPlace) {
     EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "still a FIFO";
 }
 
+// --- targets that name a descriptor ---------------------------------------------
+
+// What the shell leaves in `file` after `script` (run in `folder`, with CLI
+// standing for the program).
+std::string AfterShell(const fs::path& folder, std::string script, const fs::path& file) {
+    for (auto at = script.find("CLI"); at != std::string::npos; at = script.find("CLI", at)) {
+        script.replace(at, 3, ZEMBRIT_CLI_PROGRAM);
+    }
+    const std::string command = "cd '" + folder.string() + "' && { " + script + "; }";
+    const int status = ::system(command.c_str());
+    EXPECT_EQ(status, 0) << script;
+    return ReadFile(folder / file);
+}
+
+// The shell opened the file; the program writes where the shell left it and
+// keeps the file (with ">>" its old lines too), for --output and --trace.
+TEST_F(Program, OutputAndTraceToStandardOutputRedirectedToAFileGoOnInIt) {
+    for (const std::string path : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(AfterShell(folder_,
+                             "{ echo header; CLI --port emulated read 0 16 --output " + path +
+                                 "; echo footer; } > report.txt",
+                             "report.txt"),
+                  "header\nZEMBRIT EMULATEDfooter\n");
+        std::ofstream(folder_ / "app.log") << "old line\n";
+        struct stat before {};
+        ::stat((folder_ / "app.log").c_str(), &before);
+        EXPECT_EQ(AfterShell(folder_,
+                             "CLI --port emulated read 0 16 --output " + path +
+                                 " >> app.log; echo later >> app.log",
+                             "app.log"),
+                  "old line\nZEMBRIT EMULATEDlater\n");
+        struct stat after {};
+        ::stat((folder_ / "app.log").c_str(), &after);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "a new file took the log's name";
+    }
+    std::ofstream(folder_ / "trace.log") << "old line\n";
+    const auto trace = AfterShell(folder_,
+                                  "CLI --port emulated --trace /dev/stdout read 0 1 "
+                                  "--output /dev/null >> trace.log",
+                                  "trace.log");
+    EXPECT_EQ(trace.rfind("old line\n# ", 0), 0u) << trace;
+}
+
+// Another user's link in a sticky folder that everyone may write is refused
+// before any traffic, whatever the kernel's fs.protected_symlinks says.
+TEST_F(Program, ALinkPlantedInAStickyFolderIsNotFollowed) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to make another user's link";
+    }
+    ::chmod(folder_.c_str(), 01777);
+    const auto victim = folder_ / "victim.txt";
+    std::ofstream(victim) << "precious";
+    const auto link = folder_ / "planted";
+    fs::create_symlink(victim, link);
+    ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+    const std::vector<std::vector<std::string>> commands = {
+        {"--port", "emulated", "read", "0", "16", "--output", link.string()},
+        {"--port", "emulated", "--trace", link.string(), "read", "0", "16"},
+    };
+    for (const auto& args : commands) {
+        SCOPED_TRACE(args[2]);
+        const auto run = Start(args);
+        EXPECT_EQ(ExitStatus(run), kExitOutputFile) << run.err;
+        EXPECT_NE(run.err.find(link.string() +
+                               " belongs to another user in a sticky folder that others may "
+                               "write, so it is not followed"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.out, "") << "nothing was read";
+        EXPECT_EQ(ReadFile(victim), "precious");
+    }
+}
+
 // --- durability -----------------------------------------------------------------
 
 // The calls of a run as strace shows them: "fsync(4) = 0", ...

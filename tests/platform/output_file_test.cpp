@@ -9,13 +9,21 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/capability.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -146,7 +154,11 @@ TEST_P(OutputTargets, WrittenWholeOrRefusedBeforeAnyByte) {
     if (c.refusal.empty()) {
         EXPECT_EQ(refusal, "");
     } else {
-        EXPECT_EQ(refusal, "Cannot write " + target.string() + ": " + c.refusal);
+        std::string expected = c.refusal;
+        if (const auto link = expected.find("LINK"); link != std::string::npos) {
+            expected.replace(link, 4, target.string());
+        }
+        EXPECT_EQ(refusal, "Cannot write " + target.string() + ": " + expected);
     }
     c.check(Folder(), target);
     for (const auto& name : Names(Folder())) {
@@ -171,6 +183,32 @@ void Unchanged(const fs::path&, const fs::path& target) {
 fs::path OldFile(const fs::path& folder, mode_t mode) {
     WriteFile(folder / "block.bin", kOld, mode);
     return folder / "block.bin";
+}
+
+// A file of nobody's with `mode`, set after its owner (chown clears the
+// set-user-ID and set-group-ID bits).
+fs::path UsersFile(const fs::path& folder, mode_t mode) {
+    ::chmod(folder.c_str(), 0777);
+    const auto t = OldFile(folder, 0600);
+    ::chown(t.c_str(), kNobody, kNoGroup);
+    ::chmod(t.c_str(), mode);
+    return t;
+}
+
+void KeptMode(const fs::path& target, mode_t mode) {
+    EXPECT_EQ(ReadFile(target), kNew);
+    EXPECT_EQ(Stat(target).st_mode & 07777, mode);
+    EXPECT_EQ(Stat(target).st_gid, kNoGroup);
+}
+
+// A link "link.bin" to root's "block.bin", owned by `owner`, in the folder
+// made sticky and writable by everyone.
+fs::path PlantedLink(const fs::path& folder, uid_t owner) {
+    ::chmod(folder.c_str(), 01777);
+    OldFile(folder, 0666);
+    fs::create_symlink("block.bin", folder / "link.bin");
+    ::lchown((folder / "link.bin").c_str(), owner, owner == 0 ? 0 : kNoGroup);
+    return folder / "link.bin";
 }
 
 const TargetCase kTargets[] = {
@@ -215,24 +253,66 @@ const TargetCase kTargets[] = {
          EXPECT_EQ(ReadFile(t), kNew);
          EXPECT_EQ(Stat(t).st_mode & 07777, 0444u) << "still read-only";
      }},
-    {"WritableFileOfAnotherUserGetsTheWritersOwnership",
-     [](const fs::path& f) { return OldFile(f, 0666); }, true, "",
-     [](const fs::path&, const fs::path& t) {
-         EXPECT_EQ(ReadFile(t), kNew);
-         EXPECT_EQ(Stat(t).st_uid, kNobody) << "nobody may not give a file to root";
-         EXPECT_EQ(Stat(t).st_mode & 07777, 0666u);
+    {"WritableFileOfAnotherUserIsRefusedAsItsOwnerCannotBeKept",
+     [](const fs::path& f) { return OldFile(f, 0666); }, true,
+     "it belongs to user 0, and this process may not make another user the owner of the new file",
+     [](const fs::path& f, const fs::path& t) {
+         Unchanged(f, t);
+         EXPECT_EQ(Stat(t).st_uid, 0u);
      }},
-    {"GroupThatCannotBeKeptGetsNoMoreThanOthers",
+    {"GroupThatCannotBeKeptIsRefused",
      [](const fs::path& f) {
          const auto t = OldFile(f, 0664);
          ::chown(t.c_str(), kNobody, 0); // nobody's file, root's group
          return t;
      },
-     true, "",
-     [](const fs::path&, const fs::path& t) {
-         EXPECT_EQ(Stat(t).st_gid, kNoGroup);
-         EXPECT_EQ(Stat(t).st_mode & 07777, 0644u);
+     true, "its group 0 is not one of this process's groups, so the new file could not keep it",
+     [](const fs::path& f, const fs::path& t) {
+         Unchanged(f, t);
+         EXPECT_EQ(Stat(t).st_gid, 0u);
+         EXPECT_EQ(Stat(t).st_mode & 07777, 0664u);
      }},
+    // A write by a process without CAP_FSETID clears these bits: the rights
+    // come after the last write.
+    {"SetUserIdBitOfTheUsersFileIsKept", [](const fs::path& f) { return UsersFile(f, 04755); },
+     true, "", [](const fs::path&, const fs::path& t) { KeptMode(t, 04755); }},
+    {"SetGroupIdBitOfTheUsersFileIsKept", [](const fs::path& f) { return UsersFile(f, 02755); },
+     true, "", [](const fs::path&, const fs::path& t) { KeptMode(t, 02755); }},
+    {"BothBitsOfTheUsersFileAreKept", [](const fs::path& f) { return UsersFile(f, 06755); }, true,
+     "", [](const fs::path&, const fs::path& t) { KeptMode(t, 06755); }},
+    {"BothBitsOfAUsersFileAreKeptByRoot", [](const fs::path& f) { return UsersFile(f, 06750); },
+     false, "",
+     [](const fs::path&, const fs::path& t) {
+         KeptMode(t, 06750);
+         EXPECT_EQ(Stat(t).st_uid, kNobody);
+     }},
+    // Links of another user in a sticky folder that others may write are
+    // not followed, whatever the kernel's fs.protected_symlinks says.
+    {"LinkOfAnotherUserInAStickyFolderIsRefused",
+     [](const fs::path& f) { return PlantedLink(f, kNobody); }, false,
+     "the symbolic link " + std::string("LINK") +
+         " belongs to another user in a sticky folder that others may write, so it is not "
+         "followed",
+     [](const fs::path& f, const fs::path& t) {
+         EXPECT_EQ(ReadFile(f / "block.bin"), kOld);
+         EXPECT_TRUE(S_ISLNK(Stat(t).st_mode));
+     }},
+    {"LinkOfTheWriterInAStickyFolderIsFollowed",
+     [](const fs::path& f) {
+         const auto link = PlantedLink(f, kNobody);
+         ::chown((f / "block.bin").c_str(), kNobody, kNoGroup);
+         return link;
+     },
+     true, "",
+     [](const fs::path& f, const fs::path&) { EXPECT_EQ(ReadFile(f / "block.bin"), kNew); }},
+    {"LinkOfTheFolderOwnerInAStickyFolderIsFollowed",
+     [](const fs::path& f) {
+         const auto link = PlantedLink(f, 0);
+         ::chown((f / "block.bin").c_str(), kNobody, kNoGroup);
+         return link;
+     },
+     true, "",
+     [](const fs::path& f, const fs::path&) { EXPECT_EQ(ReadFile(f / "block.bin"), kNew); }},
     {"StickyFolderFileOfAnotherUserIsRefused",
      [](const fs::path& f) {
          ::chmod(f.c_str(), 01777);
@@ -416,6 +496,339 @@ TEST_F(OutputFileTest, TheNamedTemporaryFileHasAShortHiddenName) {
     EXPECT_EQ(names[0].size(), 14u) << names[0];
     EXPECT_EQ(names[0].rfind(".z", 0), 0u) << names[0];
 }
+
+// --- descriptors ---------------------------------------------------------------
+
+constexpr int kReportFd = 57; // a descriptor of the child's own, away from the pipe's
+const std::string kHeader = "header\n";
+const std::string kFooter = "footer\n";
+const std::string kEarlier = "earlier line\n";
+
+struct DescriptorCase {
+    const char* name;
+    int fd; // where the report is open
+    // The path that names descriptor `fd` of process `pid`.
+    std::function<std::string(const fs::path& folder, pid_t pid)> path;
+};
+
+struct DescriptorParam {
+    DescriptorCase target;
+    bool append; // opened as with ">>", else as with ">"
+};
+
+void PrintTo(const DescriptorParam& p, std::ostream* os) {
+    *os << p.target.name << (p.append ? " >>" : " >");
+}
+
+class OutputDescriptors : public OutputFileTest,
+                          public ::testing::WithParamInterface<DescriptorParam> {};
+
+// As `{ echo header; ... --output PATH; echo footer; } > report`: the report
+// goes on where the header ended, and stays the file the shell opened.
+TEST_P(OutputDescriptors, AreWrittenInPlaceAtTheirPosition) {
+    const auto& [c, append] = GetParam();
+    const auto report = Folder() / "report.txt";
+    WriteFile(report, kEarlier, 0644);
+    const ino_t inode = Stat(report).st_ino;
+    const auto result = test::RunInChild([&, c = c, append = append] {
+        const int fd = ::open(report.c_str(), O_WRONLY | (append ? O_APPEND : O_TRUNC), 0644);
+        if (fd < 0 || ::write(fd, kHeader.data(), kHeader.size()) < 0 || ::dup2(fd, c.fd) != c.fd) {
+            throw std::runtime_error(std::strerror(errno));
+        }
+        ::close(fd);
+        std::string outcome = Write(c.path(Folder(), ::getpid()), TemporaryFile::Named);
+        if (::write(c.fd, kFooter.data(), kFooter.size()) < 0) {
+            throw std::runtime_error(std::strerror(errno));
+        }
+        return outcome;
+    });
+    EXPECT_EQ(result, "");
+    EXPECT_EQ(ReadFile(report), (append ? kEarlier : "") + kHeader + kNew + kFooter);
+    EXPECT_EQ(Stat(report).st_ino, inode) << "the shell's file was replaced";
+    for (const auto& name : Names(Folder())) {
+        EXPECT_TRUE(name == "report.txt" || name == "out") << "left behind: " << name;
+    }
+}
+
+const DescriptorCase kDescriptors[] = {
+    {"DevStdout", 1, [](const fs::path&, pid_t) { return "/dev/stdout"; }},
+    {"DevStderr", 2, [](const fs::path&, pid_t) { return "/dev/stderr"; }},
+    {"DevFd", kReportFd, [](const fs::path&, pid_t) { return "/dev/fd/57"; }},
+    {"ProcSelfFd", kReportFd, [](const fs::path&, pid_t) { return "/proc/self/fd/57"; }},
+    {"ProcThreadSelfFd", kReportFd,
+     [](const fs::path&, pid_t) { return "/proc/thread-self/fd/57"; }},
+    {"ProcPidFd", kReportFd,
+     [](const fs::path&, pid_t pid) { return "/proc/" + std::to_string(pid) + "/fd/57"; }},
+    {"LinkToStandardOutput", 1,
+     [](const fs::path& f, pid_t) {
+         fs::create_symlink("/dev/stdout", f / "out");
+         return (f / "out").string();
+     }},
+};
+
+std::vector<DescriptorParam> DescriptorParams() {
+    std::vector<DescriptorParam> params;
+    for (const auto& c : kDescriptors) {
+        params.push_back({c, false});
+        params.push_back({c, true});
+    }
+    return params;
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, OutputDescriptors, ::testing::ValuesIn(DescriptorParams()),
+                         [](const auto& info) {
+                             return std::string(info.param.target.name) +
+                                    (info.param.append ? "Appended" : "Truncated");
+                         });
+
+// Another process's descriptor is opened anew through /proc: its append mode
+// and its position are kept.
+TEST_F(OutputFileTest, AnotherProcesssDescriptorKeepsItsPositionAndAppendMode) {
+    const auto report = Folder() / "report.txt";
+    for (bool append : {false, true}) {
+        SCOPED_TRACE(append ? ">>" : ">");
+        WriteFile(report, kEarlier, 0644);
+        const int fd = ::open(report.c_str(), O_WRONLY | (append ? O_APPEND : O_TRUNC));
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, kHeader.data(), kHeader.size()), 7);
+        if (!append) {
+            ASSERT_EQ(::lseek(fd, 2, SEEK_SET), 2); // "he" and then the new bytes
+        }
+        const std::string path =
+            "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(fd);
+        EXPECT_EQ(test::RunInChild([&] { return Write(path, TemporaryFile::Named); }), "");
+        ::close(fd);
+        EXPECT_EQ(ReadFile(report), append ? kEarlier + kHeader + kNew : "he" + kNew);
+        EXPECT_EQ(Names(Folder()), std::vector<std::string>{"report.txt"});
+    }
+}
+
+TEST_F(OutputFileTest, ADescriptorNotOpenForWritingIsRefused) {
+    const auto report = Folder() / "report.txt";
+    WriteFile(report, kOld, 0644);
+    const auto result = test::RunInChild([&] {
+        const int fd = ::open(report.c_str(), O_RDONLY);
+        if (fd < 0 || ::dup2(fd, kReportFd) != kReportFd) {
+            throw std::runtime_error(std::strerror(errno));
+        }
+        ::close(fd);
+        std::string outcome = Write("/dev/fd/57", TemporaryFile::Named) + "|";
+        ::close(kReportFd);
+        const std::string parents = "/proc/" + std::to_string(::getppid()) + "/fd/57";
+        for (const std::string& path : {std::string("/proc/self/fd/57"), parents}) {
+            try {
+                CheckOutputTarget(path);
+            } catch (const EOutputFile& e) {
+                outcome += e.Message() + "|";
+            }
+        }
+        return outcome;
+    });
+    const std::string closed = std::strerror(EBADF);
+    EXPECT_EQ(result, "Cannot write /dev/fd/57: the descriptor is not open for writing|"
+                      "Cannot write /proc/self/fd/57: " +
+                          closed + "|Cannot write /proc/" + std::to_string(::getpid()) +
+                          "/fd/57: " + closed + "|");
+    EXPECT_EQ(ReadFile(report), kOld);
+    EXPECT_EQ(Names(Folder()), std::vector<std::string>{"report.txt"});
+}
+
+// A descriptor shared with a program that made it non-blocking (a pipe
+// that fills up) is waited on, not given up.
+TEST_F(OutputFileTest, ANonBlockingDescriptorTakesEveryByte) {
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    ASSERT_EQ(::fcntl(pipe[1], F_SETFL, O_NONBLOCK), 0);
+    std::string received;
+    std::thread reader([&] {
+        char chunk[4096];
+        ssize_t n;
+        while ((n = ::read(pipe[0], chunk, sizeof chunk)) > 0) {
+            received.append(chunk, static_cast<std::size_t>(n));
+            std::this_thread::yield();
+        }
+    });
+    const std::vector<std::uint8_t> bytes(1 << 20, 0x5A); // many times a pipe's buffer
+    const auto result = test::RunInChild([&] {
+        try {
+            OutputFile file("/dev/fd/" + std::to_string(pipe[1]));
+            file.Commit(bytes);
+            return std::string();
+        } catch (const EOutputFile& e) {
+            return e.Message();
+        }
+    });
+    ::close(pipe[1]);
+    reader.join();
+    ::close(pipe[0]);
+    EXPECT_EQ(result, "");
+    EXPECT_EQ(received.size(), bytes.size());
+    EXPECT_EQ(received.find_first_not_of('Z'), std::string::npos);
+}
+
+// --- root without its capabilities ----------------------------------------------
+
+struct CaplessCase {
+    const char* name;
+    mode_t mode;
+    uid_t owner;
+    std::string refusal; // empty: replaced
+    friend void PrintTo(const CaplessCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RootWithoutCapabilities : public OutputFileTest,
+                                public ::testing::WithParamInterface<CaplessCase> {};
+
+// Logged in as root, the program has dropped its capabilities: user id 0 no
+// longer overrides rights, nor gives files away.
+TEST_P(RootWithoutCapabilities, KeepsOwnersOrRefuses) {
+    const auto& c = GetParam();
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root";
+    }
+    const auto target = OldFile(Folder(), c.mode);
+    ::chown(target.c_str(), c.owner, c.owner == 0 ? 0 : kNoGroup);
+    const auto refusal = test::RunInChild([&] {
+        cap_t none = cap_init();
+        if (none == nullptr || cap_set_proc(none) != 0) {
+            throw std::runtime_error("cap_set_proc");
+        }
+        cap_free(none);
+        return Write(target, TemporaryFile::UnnamedWherePossible);
+    });
+    EXPECT_EQ(refusal,
+              c.refusal.empty() ? "" : "Cannot write " + target.string() + ": " + c.refusal);
+    EXPECT_EQ(ReadFile(target), c.refusal.empty() ? kNew : kOld);
+    EXPECT_EQ(Stat(target).st_uid, c.owner);
+    EXPECT_EQ(Stat(target).st_mode & 07777, c.mode);
+    EXPECT_EQ(Names(Folder()), std::vector<std::string>{"block.bin"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RootWithoutCapabilities,
+    ::testing::Values(
+        CaplessCase{"AnotherUsersPrivateFileIsRefused", 0600, kNobody, std::strerror(EACCES)},
+        CaplessCase{"AnotherUsersReadableFileIsRefused", 0644, kNobody, std::strerror(EACCES)},
+        CaplessCase{"AnotherUsersWritableFileIsRefused", 0666, kNobody,
+                    "it belongs to user 65534, and this process may not make another user the "
+                    "owner of the new file"},
+        CaplessCase{"RootsOwnFileIsReplaced", 0644, 0, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- the writer's own calls failing ---------------------------------------------
+
+enum class Descriptor { Any, Folder, File };
+
+// From now on system call `number` fails with `error` in this process, on
+// the descriptor `fd` only when fd >= 0. False where this cannot be done.
+bool FailCall(long number, int fd, int error) {
+#if defined(__x86_64__)
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(number), 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(fd), 1, 0),
+        BPF_STMT(BPF_RET | BPF_K,
+                 fd < 0 ? SECCOMP_RET_ERRNO | static_cast<unsigned>(error) : SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | static_cast<unsigned>(error)),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+#else
+    (void)number, (void)fd, (void)error;
+    return false;
+#endif
+}
+
+// This process's descriptors of `folder` and of the file open in it.
+std::pair<int, int> DescriptorsIn(const fs::path& folder) {
+    int self = -1, file = -1;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const auto link = fs::read_symlink(entry.path(), error).string();
+        const int fd = std::stoi(entry.path().filename().string());
+        if (link == folder.string()) {
+            self = fd;
+        } else if (link.rfind(folder.string() + "/", 0) == 0) {
+            file = fd;
+        }
+    }
+    return {self, file};
+}
+
+struct FailingCallCase {
+    const char* name;
+    long number;
+    Descriptor on;
+    int error;
+    uid_t owner;         // of the old file
+    std::string outcome; // the message after "Cannot write PATH: " or after PATH
+    bool replaced;       // the target is the new file (EOutputNotDurable)
+    friend void PrintTo(const FailingCallCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class OutputFileFailingCalls : public OutputFileTest,
+                               public ::testing::WithParamInterface<FailingCallCase> {};
+
+TEST_P(OutputFileFailingCalls, AreReportedForWhatTheyLeft) {
+    const auto& c = GetParam();
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "the cases make files of other users";
+    }
+    const auto target = OldFile(Folder(), 0640);
+    ::chown(target.c_str(), c.owner, c.owner == 0 ? 0 : kNoGroup);
+    const auto result = test::RunInChild([&]() -> std::string {
+        OutputFile file(target, TemporaryFile::UnnamedWherePossible);
+        const auto [folder, written] = DescriptorsIn(Folder());
+        const int fd = c.on == Descriptor::Any ? -1 : c.on == Descriptor::Folder ? folder : written;
+        if (!FailCall(c.number, fd, c.error)) {
+            return "skip";
+        }
+        try {
+            file.Commit({reinterpret_cast<const std::uint8_t*>(kNew.data()), kNew.size()});
+            return "";
+        } catch (const EOutputNotDurable& e) {
+            return "replaced: " + e.Message();
+        } catch (const EOutputFile& e) {
+            return e.Message();
+        }
+    });
+    if (result == "skip") {
+        GTEST_SKIP() << "no system call filter here";
+    }
+    EXPECT_EQ(result, c.replaced ? "replaced: " + target.string() + " " + c.outcome
+                                 : "Cannot write " + target.string() + ": " + c.outcome);
+    EXPECT_EQ(ReadFile(target), c.replaced ? kNew : kOld);
+    EXPECT_EQ(Stat(target).st_uid, c.owner);
+    EXPECT_EQ(Stat(target).st_mode & 07777, 0640u);
+    EXPECT_EQ(Names(Folder()), std::vector<std::string>{"block.bin"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, OutputFileFailingCalls,
+    ::testing::Values(
+        FailingCallCase{
+            "ModeThatCannotBeGivenLeavesTheTarget", SYS_fchmod, Descriptor::Any, EPERM, 0,
+            "the new file cannot keep the mode: " + std::string(std::strerror(EPERM)), false},
+        FailingCallCase{
+            "OwnerThatCannotBeGivenLeavesTheTarget", SYS_fchown, Descriptor::Any, EPERM, kNobody,
+            "the new file cannot keep the owner and group: " + std::string(std::strerror(EPERM)),
+            false},
+        FailingCallCase{"FolderFlushFailingAfterTheNamingSaysTheFileWasReplaced", SYS_fsync,
+                        Descriptor::Folder, EIO, 0,
+                        "was replaced, but it is not confirmed on disk: " +
+                            std::string(std::strerror(EIO)),
+                        true},
+        FailingCallCase{
+            "CloseFailingAfterTheNamingSaysTheFileWasReplaced", SYS_close, Descriptor::File, EIO, 0,
+            "was replaced, but it is not confirmed on disk: " + std::string(std::strerror(EIO)),
+            true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- signals -------------------------------------------------------------------
 
