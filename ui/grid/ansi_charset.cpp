@@ -28,6 +28,10 @@ QChar AnsiToChar(std::uint8_t byte) {
     return QChar(kAnsiCharacters[byte]);
 }
 
+bool IsControlCharacter(QChar ch) {
+    return ch.category() == QChar::Other_Control;
+}
+
 std::optional<std::uint8_t> AnsiFromChar(QChar ch) {
     const char16_t code = ch.unicode();
     if (code <= 0xFF) {

@@ -40,6 +40,17 @@ inline constexpr std::array<char16_t, 256> kAnsiCharacters = [] {
 // The character that a byte stands for.
 QChar AnsiToChar(std::uint8_t byte);
 
+// True for a character without a glyph of its own: the control codes 0x00 to
+// 0x1F and 0x7F, and the C1 controls that the five undefined codes stand for.
+// Every view shows such a character as a control (the grids as a dim mark,
+// the tooltips as "control code"), never as itself.
+bool IsControlCharacter(QChar ch);
+
+// The same rule for a byte.
+inline bool IsControlByte(std::uint8_t byte) {
+    return IsControlCharacter(AnsiToChar(byte));
+}
+
 // The byte of a character; none for a character outside the set.
 std::optional<std::uint8_t> AnsiFromChar(QChar ch);
 

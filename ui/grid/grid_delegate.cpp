@@ -1,5 +1,6 @@
 #include "ui/grid/grid_delegate.h"
 
+#include "ui/grid/ansi_charset.h"
 #include "ui/grid/cell_editor_host.h"
 #include "ui/grid/edit_mask.h"
 
@@ -15,10 +16,6 @@ namespace {
 // What a non-printing character is drawn as.
 constexpr QChar kControlMark(0x00B7); // middle dot
 
-bool IsNonPrinting(QChar ch) {
-    return ch.category() == QChar::Other_Control;
-}
-
 // Halfway between a text colour and its background.
 QColor Dimmed(const QColor& text, const QColor& background) {
     return QColor::fromRgbF((text.redF() + background.redF()) / 2,
@@ -27,7 +24,7 @@ QColor Dimmed(const QColor& text, const QColor& background) {
 }
 
 bool IsMarked(const QString& text) {
-    return text.size() == 1 && IsNonPrinting(text[0]);
+    return text.size() == 1 && IsControlCharacter(text[0]);
 }
 
 } // namespace

@@ -54,7 +54,7 @@ std::optional<QFont> StoryFont(const QFont& base, ByteStory story) {
 QString ByteToolTip(std::uint32_t address, std::uint8_t byte, const ByteHistory& history) {
     CellTextBuffer buffer;
     const std::string_view label = RowLabelText(address, buffer);
-    const bool control = byte < 32 || byte == 127;
+    const bool control = IsControlByte(byte);
     QStringList lines{
         QStringLiteral("Address %1").arg(QString::fromLatin1(label.data(), label.size())),
         QStringLiteral("Byte %1 hex, %2 decimal, %3 binary")

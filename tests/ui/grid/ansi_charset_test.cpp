@@ -65,6 +65,18 @@ TEST(AnsiCharset, OnlyTheSetsCharactersHaveAByte) {
     }
 }
 
+// The bytes every view shows as a control: the C0 codes, DEL and the five
+// codes the code page leaves undefined (which stand for C1 controls); no other.
+TEST(AnsiCharset, ControlBytesAreTheC0CodesDelAndTheUndefinedCodes) {
+    const std::set<int> undefined = {0x81, 0x8D, 0x8F, 0x90, 0x9D};
+    for (int byte = 0; byte < 256; ++byte) {
+        SCOPED_TRACE(byte);
+        const bool control = byte < 0x20 || byte == 0x7F || undefined.count(byte) != 0;
+        EXPECT_EQ(IsControlByte(static_cast<std::uint8_t>(byte)), control);
+        EXPECT_EQ(IsControlCharacter(AnsiToChar(static_cast<std::uint8_t>(byte))), control);
+    }
+}
+
 TEST(AnsiCharset, TextsGoBothWaysAndForeignCharactersBecomeQuestionMarks) {
     std::string all;
     for (int code = 0; code < 256; ++code) {

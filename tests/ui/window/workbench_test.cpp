@@ -7,6 +7,7 @@
 
 #include "blockfile/block_file.h"
 #include "blockfile/hex_dump.h"
+#include "ui/grid/ansi_charset.h"
 #include "ui/workbench/byte_look.h"
 #include "ui/workbench/find_dialog.h"
 #include "ui/workbench/workbench.h"
@@ -487,6 +488,23 @@ TEST_F(WorkbenchTest, TooltipsSayWhatTheByteIsOverBothGridsAndNothingOverAPlaceh
     // Headers and row labels have none.
     EXPECT_FALSE(
         form->StringGridHex->model()->headerData(0, Qt::Horizontal, Qt::ToolTipRole).isValid());
+}
+
+// A tooltip calls a byte a control code exactly where the grid draws a
+// control mark for it (the one rule of ui/grid/ansi_charset.h).
+TEST(ByteLookTest, TooltipsCallTheBytesTheGridsMarkControlCodes) {
+    for (int value = 0; value < 256; ++value) {
+        SCOPED_TRACE(value);
+        const auto byte = static_cast<std::uint8_t>(value);
+        const QString character = ui::ByteToolTip(0, byte, ByteHistory{}).section('\n', 2, 2);
+        EXPECT_EQ(character == QStringLiteral("Character: control code"), ui::IsControlByte(byte))
+            << character.toStdString();
+    }
+    for (const int undefined : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
+        EXPECT_EQ(ui::ByteToolTip(0, static_cast<std::uint8_t>(undefined), ByteHistory{})
+                      .section('\n', 2, 2),
+                  QStringLiteral("Character: control code"));
+    }
 }
 
 // The WCAG contrast ratio of two colours.
