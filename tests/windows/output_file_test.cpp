@@ -289,6 +289,24 @@ TEST_F(OutputFileTest, AFileAnotherProgramHoldsWithoutSharingIsRefusedBeforeAnyB
     }
 }
 
+TEST_F(OutputFileTest, ASymbolicLinkStaysALinkAndTheFileItLeadsToIsReplaced) {
+    const auto file = Old(Folder() / "real.bin");
+    const auto link = Folder() / "link.bin";
+    if (!CreateSymbolicLinkW(link.wstring().c_str(), file.wstring().c_str(),
+                             SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)) {
+        GTEST_SKIP() << "no symbolic links here (error " << GetLastError() << ")";
+    }
+    if (Attributes(link) == INVALID_FILE_ATTRIBUTES ||
+        !(Attributes(link) & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        // Wine 8 reports success and makes no link that Windows programs see.
+        GTEST_SKIP() << "symbolic links are not made here";
+    }
+    EXPECT_EQ(Write(link), "");
+    EXPECT_EQ(Contents(file), kNew);
+    EXPECT_TRUE(Attributes(link) & FILE_ATTRIBUTE_REPARSE_POINT) << "still a link";
+    EXPECT_EQ(Names(Folder()), (std::vector<std::string>{"link.bin", "real.bin"}));
+}
+
 // --- the temporary file -----------------------------------------------------------
 
 TEST_F(OutputFileTest, TheTemporaryFileIsHiddenBesideTheTargetAndGoesWithAnUncommittedWriter) {
