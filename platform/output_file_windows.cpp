@@ -245,6 +245,22 @@ bool RemoveOnClose(HANDLE handle, bool remove) {
                                       sizeof disposition) != 0;
 }
 
+// Takes the mark of RemoveOnClose away; true also where the file system
+// never took it.
+bool KeepOnClose(HANDLE handle) {
+    if (RemoveOnClose(handle, false)) {
+        return true;
+    }
+    const DWORD error = GetLastError();
+    FILE_STANDARD_INFO standard{};
+    if (GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard) &&
+        !standard.DeletePending) {
+        return true;
+    }
+    SetLastError(error);
+    return false;
+}
+
 bool WriteAll(HANDLE handle, std::span<const std::uint8_t> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -373,7 +389,7 @@ void OutputFile::Commit(std::span<const std::uint8_t> bytes) {
     FILE_BASIC_INFO basic{}; // times of zero stay as they are
     basic.FileAttributes = NewAttributes(resolved_, exists_);
     if (!SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic) ||
-        !RemoveOnClose(handle, false)) {
+        !KeepOnClose(handle)) {
         RefuseSystem(target_, GetLastError());
     }
     _close(std::exchange(fd_, -1));
