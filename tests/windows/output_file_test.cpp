@@ -231,6 +231,8 @@ const TargetCase kTargets[] = {
          return file;
      },
      "", [](const fs::path& target) { EXPECT_TRUE(Attributes(target) & FILE_ATTRIBUTE_HIDDEN); }},
+    {"NameOutsideTheAnsiCodePage",
+     [](const fs::path& f) { return Old(f / L"bl\u00f6ck-\u20ac-\u0416.bin"); }, "", nullptr},
     {"RelativePath",
      [](const fs::path& f) {
          fs::current_path(f);
