@@ -192,6 +192,8 @@ Target Examine(const std::filesystem::path& given) {
     // No access asked: this only looks (and follows a symbolic link).
     const Handle file(CreateFileW(name.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const DWORD openError = file.Valid() ? ERROR_SUCCESS : GetLastError();
+    // The name's own attributes: those of a link, not of what it leads to.
     const DWORD ownAttributes = GetFileAttributesW(name.c_str());
     if (file.Valid()) {
         BY_HANDLE_FILE_INFORMATION info{};
@@ -206,8 +208,8 @@ Target Examine(const std::filesystem::path& given) {
             (ownAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
             target.resolved = FinalPath(given, file.Get());
         }
-    } else if (const DWORD error = GetLastError(); error != ERROR_FILE_NOT_FOUND) {
-        RefuseSystem(given, error);
+    } else if (openError != ERROR_FILE_NOT_FOUND) {
+        RefuseSystem(given, openError);
     } else if (ownAttributes != INVALID_FILE_ATTRIBUTES) {
         Refuse(given, "a symbolic link to a file that does not exist");
     }
