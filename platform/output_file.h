@@ -50,8 +50,14 @@
 // temporary file at a time is covered); SIGKILL leaves it. The target itself
 // is never half-written.
 //
-// Elsewhere than on POSIX systems: a temporary file beside the target that
-// replaces it; no rights are carried over.
+// On Windows: a regular file is written to a hidden temporary file of the
+// same short name form, created exclusively in the target's folder and marked
+// for removal when its handle closes (so neither an uncommitted writer nor a
+// killed process leaves it); flushed, given the old file's attributes, then
+// put in place by ReplaceFileW (which keeps the old file's security), or by
+// MoveFileExW with write-through for a new file. Device names (NUL, CON,
+// \\.\pipe\NAME) are written in place. Refused besides the above: a
+// read-only file, and one another program holds open without sharing.
 #pragma once
 
 #include "platform/exception.h"

@@ -1,38 +1,366 @@
+// The Windows half of the output file writer. The file handle lives in fd_ as
+// a C run-time descriptor (_open_osfhandle), which owns it; temporary_ is the
+// temporary file's name in the folder of resolved_.
 #include "platform/output_file.h"
 #include "platform/output_reasons.h"
 
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <cwctype>
+#include <random>
 #include <utility>
 
 namespace zembrit::platform {
 
 using namespace output_reasons;
 
-void CheckOutputTarget(const std::filesystem::path& target) {
-    RequireFileName(target);
-    std::error_code error;
-    if (std::filesystem::is_directory(target, error)) {
-        RefuseErrno(target, EISDIR);
-    }
-    const auto folder = target.parent_path();
-    if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
-        RefuseErrno(target, ENOENT);
+namespace {
+
+// --- reasons --------------------------------------------------------------------
+
+// The errors that mean what a POSIX error means give the same words.
+int SameAsPosix(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+        return ENOENT;
+    case ERROR_ACCESS_DENIED:
+        return EACCES;
+    case ERROR_DIRECTORY:
+        return ENOTDIR;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_WRITE_PROTECT:
+        return EROFS;
+    default:
+        return 0;
     }
 }
 
+std::string Utf8(const std::wstring& text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(std::max(size, 0)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size,
+                        nullptr, nullptr);
+    return bytes;
+}
+
+// The system's words for `error`, without the closing full stop.
+std::string SystemText(DWORD error) {
+    if (const int same = SameAsPosix(error)) {
+        return std::strerror(same);
+    }
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text(buffer ? buffer : L"", buffer ? length : 0);
+    LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' ||
+                             text.back() == L'.')) {
+        text.pop_back();
+    }
+    return text.empty() ? "system error " + std::to_string(error) : Utf8(text);
+}
+
+[[noreturn]] void RefuseSystem(const std::filesystem::path& target, DWORD error) {
+    Refuse(target, SystemText(error));
+}
+
+// --- what the target is -----------------------------------------------------------
+
+struct Target {
+    std::filesystem::path resolved; // a symbolic link followed
+    bool exists = false;
+    bool special = false;
+};
+
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+    const auto parent = path.parent_path();
+    return parent.empty() ? std::filesystem::path(".") : parent;
+}
+
+std::wstring FullPath(const std::wstring& given) {
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD size =
+            GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (size == 0) {
+            return given;
+        }
+        if (size < full.size()) {
+            full.resize(size);
+            return full;
+        }
+        full.resize(size);
+    }
+}
+
+// A name in the device namespace: \\.\NUL, \\.\pipe\NAME, \\.\COM1, and the
+// reserved names NUL, CON, COM1... that the system turns into those. A drive
+// path written as \\.\C:\... names a file.
+bool IsDevice(const std::wstring& full) {
+    if (full.size() < 5 || full.compare(0, 4, L"\\\\.\\") != 0) {
+        return false;
+    }
+    const bool drivePath = full.size() >= 7 && std::iswalpha(full[4]) && full[5] == L':' &&
+                           (full[6] == L'\\' || full[6] == L'/');
+    return !drivePath;
+}
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+class Handle {
+public:
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    ~Handle() {
+        if (Valid()) {
+            CloseHandle(handle_);
+        }
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+// The path of the file an open handle names, for a link's destination.
+std::filesystem::path FinalPath(const std::filesystem::path& given, HANDLE handle) {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD size =
+            GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), 0);
+        if (size == 0) {
+            RefuseSystem(given, GetLastError());
+        }
+        if (size < path.size()) {
+            path.resize(size);
+            return path;
+        }
+        path.resize(size);
+    }
+}
+
+// Refuses an existing file that the replacement would fail on: a read-only
+// one (whatever the rights say: Wine lets an administrator open it for
+// writing), one whose rights deny this process writing or removing it, or
+// one another program holds open without letting others remove it. Opening
+// it changes nothing in it.
+void RequireReplaceable(const std::filesystem::path& given, const std::filesystem::path& file) {
+    const std::wstring name = file.wstring();
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        RefuseErrno(given, EACCES);
+    }
+    const Handle writable(CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, kShareAll, nullptr,
+                                      OPEN_EXISTING, 0, nullptr));
+    if (!writable.Valid()) {
+        RefuseSystem(given, GetLastError());
+    }
+}
+
+Target Examine(const std::filesystem::path& given) {
+    RequireFileName(given);
+    Target target;
+    target.resolved = given;
+    const std::wstring name = given.wstring();
+    if (IsDevice(FullPath(name))) {
+        // Written in place through the name given, and opened only by the
+        // writer: opening a pipe takes one of its server's instances.
+        target.exists = true;
+        target.special = true;
+        return target;
+    }
+
+    // No access asked: this only looks (and follows a symbolic link).
+    const Handle file(CreateFileW(name.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const DWORD openError = file.Valid() ? ERROR_SUCCESS : GetLastError();
+    // The name's own attributes: those of a link, not of what it leads to.
+    const DWORD ownAttributes = GetFileAttributesW(name.c_str());
+    if (file.Valid()) {
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!GetFileInformationByHandle(file.Get(), &info)) {
+            RefuseSystem(given, GetLastError());
+        }
+        if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            RefuseErrno(given, EISDIR);
+        }
+        target.exists = true;
+        if (ownAttributes != INVALID_FILE_ATTRIBUTES &&
+            (ownAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+            target.resolved = FinalPath(given, file.Get());
+        }
+    } else if (openError != ERROR_FILE_NOT_FOUND) {
+        RefuseSystem(given, openError);
+    } else if (ownAttributes != INVALID_FILE_ATTRIBUTES) {
+        Refuse(given, "a symbolic link to a file that does not exist");
+    }
+
+    const auto folder = FolderOf(target.resolved);
+    const DWORD folderAttributes = GetFileAttributesW(folder.wstring().c_str());
+    if (folderAttributes == INVALID_FILE_ATTRIBUTES) {
+        RefuseSystem(given, GetLastError());
+    }
+    if (!(folderAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        RefuseErrno(given, ENOTDIR);
+    }
+    if (target.exists) {
+        RequireReplaceable(given, target.resolved);
+    }
+    return target;
+}
+
+// --- the temporary file --------------------------------------------------------
+
+std::string TemporaryName() {
+    thread_local std::mt19937 random{std::random_device{}() ^ GetCurrentProcessId() ^
+                                     GetTickCount()};
+    char name[32];
+    std::snprintf(name, sizeof name, ".z%08x.tmp", static_cast<unsigned>(random()));
+    return name;
+}
+
+// Marks the file to be removed when its last handle closes, also when the
+// process is killed; or takes the mark away.
+bool RemoveOnClose(HANDLE handle, bool remove) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = remove ? TRUE : FALSE;
+    return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
+                                      sizeof disposition) != 0;
+}
+
+// Takes the mark of RemoveOnClose away; true also where the file system
+// never took it.
+bool KeepOnClose(HANDLE handle) {
+    if (RemoveOnClose(handle, false)) {
+        return true;
+    }
+    const DWORD error = GetLastError();
+    FILE_STANDARD_INFO standard{};
+    if (GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard) &&
+        !standard.DeletePending) {
+        return true;
+    }
+    SetLastError(error);
+    return false;
+}
+
+bool WriteAll(HANDLE handle, std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
+        DWORD written = 0;
+        if (!WriteFile(handle, bytes.data() + done, chunk, &written, nullptr)) {
+            return false;
+        }
+        if (written == 0) {
+            SetLastError(ERROR_WRITE_FAULT);
+            return false;
+        }
+        done += written;
+    }
+    return true;
+}
+
+// The attributes the new file takes: an existing file's own (hidden, system,
+// archive, not indexed), a new file those of any new file.
+DWORD NewAttributes(const std::filesystem::path& replaced, bool exists) {
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const DWORD old =
+        exists ? GetFileAttributesW(replaced.wstring().c_str()) : INVALID_FILE_ATTRIBUTES;
+    if (old == INVALID_FILE_ATTRIBUTES || !(old & kKept)) {
+        return FILE_ATTRIBUTE_ARCHIVE;
+    }
+    return old & kKept;
+}
+
+HANDLE HandleOf(int fd) {
+    return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
+
+} // namespace
+
+void CheckOutputTarget(const std::filesystem::path& target) {
+    Examine(target);
+}
+
 OutputFile::OutputFile(std::filesystem::path target, TemporaryFile) : target_(std::move(target)) {
-    CheckOutputTarget(target_);
-    resolved_ = target_;
-    exists_ = std::filesystem::exists(target_);
+    const Target examined = Examine(target_);
+    resolved_ = examined.resolved;
+    exists_ = examined.exists;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    if (examined.special) {
+        kind_ = OutputKind::InPlace;
+        handle =
+            CreateFileW(target_.wstring().c_str(), GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            RefuseSystem(target_, GetLastError());
+        }
+    } else {
+        const auto folder = FolderOf(resolved_);
+        for (int attempt = 0; handle == INVALID_HANDLE_VALUE && attempt < 100; ++attempt) {
+            const std::string name = TemporaryName();
+            handle = CreateFileW(
+                (folder / name).wstring().c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, nullptr);
+            if (handle != INVALID_HANDLE_VALUE) {
+                temporary_ = name;
+                // Where the file system allows it; otherwise Close removes it.
+                RemoveOnClose(handle, true);
+            } else if (const DWORD error = GetLastError();
+                       error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+                RefuseSystem(target_, error);
+            }
+        }
+        if (handle == INVALID_HANDLE_VALUE) {
+            Fail("no free temporary file name");
+        }
+    }
+    fd_ = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    if (fd_ < 0) {
+        const int error = errno;
+        CloseHandle(handle);
+        Close();
+        FailErrno(error);
+    }
 }
 
 OutputFile::~OutputFile() {
     Close();
 }
 
-void OutputFile::Close() noexcept {}
+void OutputFile::Close() noexcept {
+    if (fd_ >= 0) {
+        _close(fd_); // a temporary file marked for removal goes with it
+        fd_ = -1;
+    }
+    if (!temporary_.empty()) {
+        if (!committed_) {
+            DeleteFileW((FolderOf(resolved_) / temporary_).wstring().c_str());
+        }
+        temporary_.clear();
+    }
+}
 
 void OutputFile::Fail(const std::string& reason) const {
     Refuse(target_, reason);
@@ -43,26 +371,62 @@ void OutputFile::FailErrno(int error) const {
 }
 
 void OutputFile::Commit(std::span<const std::uint8_t> bytes) {
-    auto temporary = target_;
-    temporary += ".ztmp";
-    std::FILE* file = std::fopen(temporary.string().c_str(), "wbx");
-    if (!file) {
-        FailErrno(errno);
+    if (fd_ < 0 || committed_) {
+        Fail("the file was already written");
     }
-    const bool written =
-        bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const int error = errno;
-    if (std::fclose(file) != 0 || !written) {
-        std::filesystem::remove(temporary);
-        FailErrno(written ? errno : error);
+    const HANDLE handle = HandleOf(fd_);
+    if (!WriteAll(handle, bytes)) {
+        RefuseSystem(target_, GetLastError());
     }
-    std::error_code renameError;
-    std::filesystem::rename(temporary, target_, renameError);
-    if (renameError) {
-        std::filesystem::remove(temporary, renameError);
-        Fail(renameError.message());
+    if (kind_ == OutputKind::InPlace) {
+        committed_ = true;
+        if (_close(std::exchange(fd_, -1)) != 0) {
+            FailErrno(errno);
+        }
+        return;
+    }
+    if (!FlushFileBuffers(handle)) {
+        RefuseSystem(target_, GetLastError());
+    }
+    FILE_BASIC_INFO basic{}; // times of zero stay as they are
+    basic.FileAttributes = NewAttributes(resolved_, exists_);
+    if (!SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic) ||
+        !KeepOnClose(handle)) {
+        RefuseSystem(target_, GetLastError());
+    }
+    _close(std::exchange(fd_, -1));
+
+    // From here a failure leaves the temporary file, which Close removes.
+    const std::wstring temporary = (FolderOf(resolved_) / temporary_).wstring();
+    const std::wstring replaced = resolved_.wstring();
+    // An old file that has gone meanwhile is not brought back; the new file
+    // is put in its place all the same.
+    const bool replacing =
+        exists_ && GetFileAttributesW(replaced.c_str()) != INVALID_FILE_ATTRIBUTES;
+    bool moved = false;
+    if (replacing) {
+        // Checked again first: Wine's ReplaceFileW leaves a file of its own
+        // behind when it cannot move the old file. ReplaceFileW keeps the
+        // old file's security and creation time.
+        try {
+            RequireReplaceable(target_, resolved_);
+        } catch (const EOutputFile&) {
+            Close();
+            throw;
+        }
+        moved = ReplaceFileW(replaced.c_str(), temporary.c_str(), nullptr,
+                             REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
+    } else {
+        moved = MoveFileExW(temporary.c_str(), replaced.c_str(),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    }
+    if (!moved) {
+        const DWORD error = GetLastError();
+        Close();
+        RefuseSystem(target_, error);
     }
     committed_ = true;
+    temporary_.clear();
 }
 
 } // namespace zembrit::platform
