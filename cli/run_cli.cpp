@@ -137,23 +137,22 @@ std::function<void(std::ostream&)> Resolve(const CLI::App& app, const Texts& tex
             };
         }
         const auto named = NamedFormat(texts.format);
-        return
-            [address, length, toFile, named, temporary, output = texts.output](std::ostream& out) {
-                if (!toFile) {
-                    const auto bytes = commands::ReadBytes(address, length);
-                    if (named) {
-                        out << blockfile::EncodeBlock(*named, address, bytes);
-                    } else {
-                        blockfile::WriteHexDump(out, address, bytes);
-                    }
-                    return;
+        return [=, output = texts.output](std::ostream& out) {
+            if (!toFile) {
+                const auto bytes = commands::ReadBytes(address, length);
+                if (named) {
+                    out << blockfile::EncodeBlock(*named, address, bytes);
+                } else {
+                    blockfile::WriteHexDump(out, address, bytes);
                 }
-                // Checked and opened before the exchange, so a target that
-                // cannot be written fails before any traffic.
-                platform::OutputFile file(output, temporary);
-                commands::SaveBlock(file, blockfile::FormatOf(output, named), address,
-                                    commands::ReadBytes(address, length));
-            };
+                return;
+            }
+            // Checked and opened before the exchange, so a target that
+            // cannot be written fails before any traffic.
+            platform::OutputFile file(output, temporary);
+            commands::SaveBlock(file, blockfile::FormatOf(output, named), address,
+                                commands::ReadBytes(address, length));
+        };
     }
     if (app.got_subcommand("ports")) {
         return {}; // opens no port: run on its own

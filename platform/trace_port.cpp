@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #ifdef _WIN32
 #include <io.h>
@@ -173,10 +174,13 @@ void TracePort::Publish(std::size_t used, bool folding) {
 }
 
 void TracePort::Append(const char* text, std::size_t length, bool endsFold) {
+    // A full buffer: written out and the line taken, with no signal between,
+    // so that a signal writes neither twice nor misses the line.
+    std::optional<SignalHold> hold;
     if (used_ + length > kBufferSize) {
+        hold.emplace();
         WriteOutBuffer();
         if (length > kBufferSize) {
-            SignalHold hold;
             WriteOut(text, length);
             Publish(0, publishedFolding_ && !endsFold);
             return;
