@@ -10,7 +10,13 @@
 #include <gtest/gtest.h>
 
 #ifdef __linux__
+#include "cli/standard_output.h"
 #include "tests/support/child_end.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
 #endif
 
 #include <csignal>
@@ -156,6 +162,28 @@ TEST_F(Watch, BadArgumentsAreABadCommandLine) {
 }
 
 #ifdef __linux__
+// Standard output on /dev/full: the first line that cannot be written ends
+// the watch, with the write error and its status, after one read.
+TEST(WatchOutput, TheFirstFailedWriteEndsTheWatchWithTheWriteError) {
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    std::vector<std::uint32_t> pauses;
+    int status = -1;
+    std::ostringstream err;
+    {
+        DescriptorStream out(full);
+        CliHooks hooks;
+        hooks.pause = [&](std::uint32_t ms) { pauses.push_back(ms); };
+        const char* argv[] = {"zembrit-cli", "--port",  "emulated", "watch",      "$0100",
+                              "4",           "--count", "50",       "--interval", "0"};
+        status = RunCli(static_cast<int>(std::size(argv)), argv, out, err, hooks);
+    }
+    ::close(full);
+    EXPECT_EQ(status, kExitOutputFile);
+    EXPECT_EQ(err.str(), std::string("write error: ") + std::strerror(ENOSPC) + "\n");
+    EXPECT_EQ(pauses, std::vector<std::uint32_t>{kReadPause}) << "one read, then the end";
+}
+
 // In a child: a watch without --count, Ctrl+C raised at the given pause;
 // then one more Ctrl+C, which must end the child. Returns "status|output|"
 // and how the child ended.
