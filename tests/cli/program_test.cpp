@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -256,17 +257,28 @@ bool HasFileOpenIn(pid_t pid, const fs::path& folder) {
     return false;
 }
 
+// True while the process sleeps, as in the protocol's pause.
+bool Sleeping(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+    long call = -1;
+    in >> call;
+    return in && (call == SYS_clock_nanosleep || call == SYS_nanosleep);
+}
+
 class ProgramSignals : public Program, public ::testing::WithParamInterface<int> {
 protected:
     // Runs `args` (a read to `target`) and sends `signal` as soon as the
     // temporary file is open; the read pauses 500 ms before its
     // acknowledgement. A run that finished first is tried again.
     bool StopDuringRead(const std::vector<std::string>& args, int signal, const fs::path& target,
-                        RunResult& run) {
+                        RunResult& run, bool inThePause = false) {
         for (int attempt = 0; attempt < 5; ++attempt) {
             bool sent = false;
             run = Start(args, Stdout::Pipe, [&](pid_t pid) {
-                for (int i = 0; i < 100000 && !HasFileOpenIn(pid, folder_); ++i) {
+                const auto ready = [&] {
+                    return HasFileOpenIn(pid, folder_) && (!inThePause || Sleeping(pid));
+                };
+                for (int i = 0; i < 100000 && !ready(); ++i) {
                     siginfo_t info{};
                     if (::waitid(P_PID, static_cast<id_t>(pid), &info,
                                  WEXITED | WNOHANG | WNOWAIT) == 0 &&
@@ -301,9 +313,9 @@ TEST_P(ProgramSignals, DuringAReadLeaveTheFileAsItWasAndNothingBeside) {
     EXPECT_EQ(Names(), std::vector<std::string>{"block.bin"});
 }
 
-// With --trace the program's one signal plan writes out the trace too: what
-// it holds is the start of the trace of a read that was not stopped (the
-// last line may be a folded read cut short).
+// With --trace the program's one signal plan writes out the trace too: sent
+// in the protocol's pause, the trace holds the start of the trace of a read
+// that was not stopped, up to the pause.
 TEST_F(ProgramSignals, DuringATracedReadWriteOutTheTraceAndLeaveNothingBeside) {
     const auto reference = folder_.string() + ".trace";
     const auto target = folder_ / "block.bin";
@@ -326,7 +338,7 @@ TEST_F(ProgramSignals, DuringATracedReadWriteOutTheTraceAndLeaveNothingBeside) {
         RunResult run;
         ASSERT_TRUE(StopDuringRead({"--port", "emulated", "--trace", trace.string(), "read", "0",
                                     "64", "-o", target.string()},
-                                   signal, target, run));
+                                   signal, target, run, true));
         EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == signal)
             << "status " << run.status << " " << run.err;
         EXPECT_EQ(ReadFile(target), "previous");
@@ -339,10 +351,8 @@ TEST_F(ProgramSignals, DuringATracedReadWriteOutTheTraceAndLeaveNothingBeside) {
         fs::remove(trace);
         ASSERT_FALSE(lines.empty()) << "the trace was not written out";
         ASSERT_LE(lines.size(), whole.size());
-        EXPECT_TRUE(std::equal(lines.begin(), lines.end() - 1, whole.begin()));
-        const auto& last = lines.back();
-        const auto& expected = whole[lines.size() - 1];
-        EXPECT_EQ(last.substr(0, last.find(" x")), expected.substr(0, expected.find(" x")));
+        EXPECT_TRUE(std::equal(lines.begin(), lines.end(), whole.begin()));
+        EXPECT_EQ(lines.back(), "# pause of 500 ms");
     }
 }
 
