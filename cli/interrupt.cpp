@@ -1,33 +1,19 @@
 #include "cli/interrupt.h"
 
-#include <atomic>
-#include <csignal>
+#include "platform/signal_plan.h"
 
 namespace zembrit::cli {
 
-namespace {
-
-std::atomic<bool> interrupted{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
-
-extern "C" void OnInterrupt(int) {
-    interrupted.store(true);
-    std::signal(SIGINT, SIG_DFL); // a second Ctrl+C ends the process
-}
-
-} // namespace
-
 ScopedInterrupt::ScopedInterrupt() {
-    interrupted.store(false);
-    previous_ = std::signal(SIGINT, OnInterrupt);
+    platform::ArmInterrupt();
 }
 
 ScopedInterrupt::~ScopedInterrupt() {
-    std::signal(SIGINT, previous_ == SIG_ERR ? SIG_DFL : previous_);
+    platform::DisarmInterrupt();
 }
 
 bool ScopedInterrupt::Requested() {
-    return interrupted.load();
+    return platform::InterruptRequested();
 }
 
 } // namespace zembrit::cli

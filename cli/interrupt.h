@@ -1,22 +1,21 @@
 // Ctrl+C (SIGINT) as a request to stop, for a command that runs until it is
 // stopped: while a ScopedInterrupt lives, the first SIGINT only sets a flag
-// that the command polls; a second one ends the process as usual.
+// that the command polls; a second one ends the process as any signal of the
+// signal plan does, the trace written out and a temporary file removed first
+// (platform/signal_plan.h).
 #pragma once
 
 namespace zembrit::cli {
 
 class ScopedInterrupt {
 public:
-    ScopedInterrupt();  // installs the handler and clears the flag
-    ~ScopedInterrupt(); // puts the previous handler back
+    ScopedInterrupt();  // arms the signal plan's interrupt and clears the flag
+    ~ScopedInterrupt(); // disarms it: the next SIGINT ends the process
     ScopedInterrupt(const ScopedInterrupt&) = delete;
     ScopedInterrupt& operator=(const ScopedInterrupt&) = delete;
 
     // True once SIGINT has arrived.
     static bool Requested();
-
-private:
-    void (*previous_)(int);
 };
 
 } // namespace zembrit::cli

@@ -1,10 +1,13 @@
 // zembrit-cli: the command-line tool; everything but the streams and the
 // start-up's port opening lives in RunCli. The port is opened with whatever
 // privilege the program was given, which is then dropped before the command
-// runs.
+// runs. Before anything is opened: the standard descriptors, then the one
+// plan for the signals that end the process.
 #include "app/privileges.h"
 #include "cli/run_cli.h"
 #include "cli/standard_output.h"
+#include "platform/signal_plan.h"
+#include "platform/standard_descriptors.h"
 
 #include <exception>
 #include <iostream>
@@ -12,7 +15,8 @@
 int main(int argc, char** argv) {
     using namespace zembrit;
     try {
-        cli::ReserveStandardDescriptors();
+        platform::ReserveStandardDescriptors();
+        platform::InstallSignalPlan();
         cli::DescriptorStream out(1);
         cli::CliHooks hooks;
         hooks.openPort = app::OpenPortAndDropPrivileges;

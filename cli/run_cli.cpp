@@ -111,7 +111,8 @@ void AddCommands(CLI::App& app, Texts& texts) {
 }
 
 // The chosen command with its numbers converted; runs on the installed port.
-std::function<void(std::ostream&)> Resolve(const CLI::App& app, const Texts& texts) {
+std::function<void(std::ostream&)> Resolve(const CLI::App& app, const Texts& texts,
+                                           platform::TemporaryFile temporary) {
     if (app.got_subcommand("print")) {
         const std::uint8_t x = Low8(texts.x);
         const std::uint8_t y = Low8(texts.y);
@@ -136,7 +137,7 @@ std::function<void(std::ostream&)> Resolve(const CLI::App& app, const Texts& tex
             };
         }
         const auto named = NamedFormat(texts.format);
-        return [address, length, toFile, named, output = texts.output](std::ostream& out) {
+        return [=, output = texts.output](std::ostream& out) {
             if (!toFile) {
                 const auto bytes = commands::ReadBytes(address, length);
                 if (named) {
@@ -148,7 +149,7 @@ std::function<void(std::ostream&)> Resolve(const CLI::App& app, const Texts& tex
             }
             // Checked and opened before the exchange, so a target that
             // cannot be written fails before any traffic.
-            platform::OutputFile file(output);
+            platform::OutputFile file(output, temporary);
             commands::SaveBlock(file, blockfile::FormatOf(output, named), address,
                                 commands::ReadBytes(address, length));
         };
@@ -266,7 +267,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
             command = ResolveCompare(compareTexts);
         } else if (app.got_subcommand("watch")) {
             command = ResolveWatch(watchTexts);
-        } else if (auto run = Resolve(app, texts)) {
+        } else if (auto run = Resolve(app, texts, hooks.temporary)) {
             command = [run](std::ostream& out, std::ostream&) {
                 run(out);
                 return kExitSuccess;

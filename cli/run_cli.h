@@ -14,6 +14,7 @@
 #include "app/exit_status.h"
 #include "app/port_options.h"
 #include "emulator/remote_unit.h"
+#include "platform/output_file.h"
 
 #include <functional>
 #include <memory>
@@ -43,6 +44,10 @@ struct CliHooks {
     // the backends and before it prints. zembrit-cli drops every privilege
     // here; left empty, nothing is dropped.
     std::function<void()> dropPrivileges;
+    // How read --output makes the temporary file of a regular target: an
+    // unnamed one where the file system has them (zembrit-cli), or always a
+    // named one (tests of the fallback, as on a file system without them).
+    platform::TemporaryFile temporary = platform::TemporaryFile::UnnamedWherePossible;
 };
 
 // The message of a fault of the program itself: "Internal error: WHAT (...)".

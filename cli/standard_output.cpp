@@ -6,7 +6,6 @@
 #ifdef _WIN32
 #include <io.h>
 #else
-#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -95,22 +94,6 @@ std::string FlushAndCheck(std::ostream& out) {
         }
     }
     return "the output stream failed";
-}
-
-void ReserveStandardDescriptors() {
-#ifndef _WIN32
-    for (int fd = 0; fd <= 2; ++fd) {
-        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) {
-            continue;
-        }
-        // Input opened for writing, output for reading: each use fails.
-        const int opened = ::open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
-        if (opened >= 0 && opened != fd) {
-            ::dup2(opened, fd);
-            ::close(opened);
-        }
-    }
-#endif
 }
 
 } // namespace zembrit::cli

@@ -51,10 +51,4 @@ private:
 // than a DescriptorStream, a general text).
 std::string FlushAndCheck(std::ostream& out);
 
-// Makes sure file descriptors 0, 1 and 2 are open, so that no file the
-// program opens later takes one of their numbers; one that was closed is
-// opened on /dev/null the wrong way round, so that using it fails (writing
-// to a closed standard output is then a write error, "Bad file descriptor").
-void ReserveStandardDescriptors();
-
 } // namespace zembrit::cli

@@ -69,6 +69,9 @@ int Watch(const WatchSettings& settings, std::ostream& out, std::ostream& err) {
                 }
             }
             out.flush();
+            if (!out) {
+                break; // standard output failed: the run ends with the write error
+            }
             previous = std::move(bytes);
         } catch (const EPortTimeout& e) {
             ++failed;

@@ -12,6 +12,8 @@
 // summary ("5 reads, 1 failed, 3 changes") and status 0. A read that fails is
 // reported on standard error and the watch goes on, comparing the next read
 // with the last good one; with --stop-on-error it ends there with status 1.
+// The first write to standard output that fails ends it, with the write
+// error.
 #pragma once
 
 #include "cli/status_command.h"

@@ -1,10 +1,10 @@
 #include "platform/output_file.h"
 #include "platform/output_reasons.h"
 #include "platform/output_target.h"
+#include "platform/signal_plan.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -183,77 +183,29 @@ Target Examine(const std::filesystem::path& given) {
 
 // --- signals while a named temporary file exists ------------------------------
 
-constexpr int kCleanedSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,
-                                   SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM};
-constexpr std::size_t kSignalCount = std::size(kCleanedSignals);
-
-// The one named temporary file to remove when a signal ends the process.
-// Written only while those signals are blocked.
-volatile sig_atomic_t gPendingFolder = -1;
-char gPendingName[32];
-struct sigaction gPrevious[kSignalCount];
-bool gInstalled[kSignalCount];
-
-extern "C" void RemovePendingAndDie(int signal) {
-    if (gPendingFolder >= 0) {
-        ::unlinkat(gPendingFolder, gPendingName, 0);
-    }
-    // SA_RESETHAND restored the default action; the signal is blocked until
-    // the handler returns, and then ends the process as it would have.
-    ::raise(signal);
-}
-
-sigset_t CleanedSignalSet() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int signal : kCleanedSignals) {
-        sigaddset(&set, signal);
-    }
-    return set;
-}
-
-// Blocks the cleaned signals for its lifetime.
-class SignalsBlocked {
+// The one named temporary file that the signal plan removes when a signal
+// ends the process. Changed only inside a hold.
+class PendingRemoval : public SignalCleanup {
 public:
-    SignalsBlocked() {
-        const sigset_t set = CleanedSignalSet();
-        ::sigprocmask(SIG_BLOCK, &set, &previous_);
-    }
-    ~SignalsBlocked() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-    SignalsBlocked(const SignalsBlocked&) = delete;
-    SignalsBlocked& operator=(const SignalsBlocked&) = delete;
-
-private:
-    sigset_t previous_;
+    int folder = -1;
+    char name[32] = {};
+    void RunOnSignal() noexcept override { ::unlinkat(folder, name, 0); }
 };
+PendingRemoval gPending;
+
+// Keeps the signal plan off the temporary file while it changes.
+using SignalsBlocked = SignalHold;
 
 // Call with the signals blocked.
 void WatchPending(int folder, const std::string& name) {
-    std::snprintf(gPendingName, sizeof gPendingName, "%s", name.c_str());
-    gPendingFolder = folder;
-    for (std::size_t i = 0; i < kSignalCount; ++i) {
-        struct sigaction current {};
-        ::sigaction(kCleanedSignals[i], nullptr, &current);
-        gInstalled[i] = current.sa_handler == SIG_DFL && !(current.sa_flags & SA_SIGINFO);
-        if (gInstalled[i]) {
-            struct sigaction action {};
-            action.sa_handler = RemovePendingAndDie;
-            action.sa_flags = SA_RESETHAND;
-            sigemptyset(&action.sa_mask);
-            ::sigaction(kCleanedSignals[i], &action, &gPrevious[i]);
-        }
-    }
+    std::snprintf(gPending.name, sizeof gPending.name, "%s", name.c_str());
+    gPending.folder = folder;
+    SetSignalCleanup(CleanupSlot::TemporaryFile, &gPending);
 }
 
 // Call with the signals blocked.
 void UnwatchPending() {
-    gPendingFolder = -1;
-    for (std::size_t i = 0; i < kSignalCount; ++i) {
-        if (gInstalled[i]) {
-            ::sigaction(kCleanedSignals[i], &gPrevious[i], nullptr);
-            gInstalled[i] = false;
-        }
-    }
+    SetSignalCleanup(CleanupSlot::TemporaryFile, nullptr);
 }
 
 // --- the temporary file -------------------------------------------------------

@@ -3,8 +3,8 @@
 #include "platform/port_access.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
+#include <optional>
 
 #ifdef _WIN32
 #include <io.h>
@@ -20,8 +20,9 @@ namespace zembrit::platform {
 
 namespace {
 
-// The trace that a signal flushes; set by FlushOnSignals.
-std::atomic<TracePort*> g_signalled{nullptr};
+#ifndef _WIN32
+static_assert(std::atomic<std::uint64_t>::is_always_lock_free, "read by a signal handler");
+#endif
 
 long RawWrite(int fd, const char* data, std::size_t length) {
 #ifdef _WIN32
@@ -155,9 +156,7 @@ TracePort::TracePort(std::unique_ptr<Port> inner, std::FILE* file, std::string p
 
 TracePort::~TracePort() {
     if (signalsInstalled_) {
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGTERM, SIG_DFL);
-        g_signalled = nullptr;
+        SetSignalCleanup(CleanupSlot::Trace, nullptr);
     }
     Flush();
     std::fclose(file_);
@@ -166,7 +165,7 @@ TracePort::~TracePort() {
 std::uint8_t TracePort::Read(std::uint16_t address) {
     const std::uint8_t value = PortDecorator::Read(address);
     if (folding_ && address == foldAddress_ && value == foldValue_) {
-        ++foldCount_;
+        publishedCount_.store(++foldCount_, std::memory_order_relaxed);
         return value;
     }
     EndFold();
@@ -174,6 +173,10 @@ std::uint8_t TracePort::Read(std::uint16_t address) {
     foldAddress_ = address;
     foldValue_ = value;
     foldCount_ = 1;
+    publishedFold_.store(static_cast<std::uint32_t>(address) << 8 | value,
+                         std::memory_order_relaxed);
+    publishedCount_.store(1, std::memory_order_relaxed);
+    Publish(used_, true);
     return value;
 }
 
@@ -198,29 +201,49 @@ void TracePort::OnWaitTimeout(const WaitTimeout& timeout) {
 void TracePort::EndFold() {
     if (folding_) {
         folding_ = false;
-        AppendAccess('R', foldAddress_, foldValue_, foldCount_);
+        AppendAccess('R', foldAddress_, foldValue_, foldCount_, true);
     }
 }
 
 void TracePort::AppendAccess(char kind, std::uint16_t address, std::uint8_t value,
-                             std::uint64_t count) {
+                             std::uint64_t count, bool endsFold) {
     char line[40];
-    Append(line, AccessLine(line, kind, address, value, count));
+    Append(line, AccessLine(line, kind, address, value, count), endsFold);
 }
 
-void TracePort::Append(const char* text, std::size_t length) {
-    std::size_t used = used_.load(std::memory_order_relaxed);
-    if (used + length > kBufferSize) {
-        WriteOut(buffer_, used);
-        used = 0;
-        used_.store(0, std::memory_order_release);
+void TracePort::Publish(std::size_t used, bool folding) {
+    publishedFolding_ = folding;
+    published_.store(used | (folding ? kFolding : 0), std::memory_order_release);
+}
+
+void TracePort::Append(const char* text, std::size_t length, bool endsFold) {
+    // A full buffer: written out and the line taken, with no signal between,
+    // so that a signal writes neither twice nor misses the line.
+    std::optional<SignalHold> hold;
+    if (used_ + length > kBufferSize) {
+        hold.emplace();
+        WriteOutBuffer();
         if (length > kBufferSize) {
             WriteOut(text, length);
+            Publish(0, publishedFolding_ && !endsFold);
             return;
         }
     }
-    std::memcpy(buffer_ + used, text, length);
-    used_.store(used + length, std::memory_order_release);
+    // The bytes first, then, in one store, their count (and the folded read
+    // they replace gone).
+    std::memcpy(buffer_ + used_, text, length);
+    used_ += length;
+    Publish(used_, publishedFolding_ && !endsFold);
+}
+
+void TracePort::WriteOutBuffer() {
+    if (used_ == 0) {
+        return;
+    }
+    SignalHold hold;
+    WriteOut(buffer_, used_);
+    used_ = 0;
+    Publish(0, publishedFolding_);
 }
 
 void TracePort::WriteOut(const char* data, std::size_t length) {
@@ -231,32 +254,25 @@ void TracePort::WriteOut(const char* data, std::size_t length) {
 
 void TracePort::Flush() {
     EndFold();
-    const std::size_t used = used_.load(std::memory_order_acquire);
-    WriteOut(buffer_, used);
-    used_.store(0, std::memory_order_release);
+    WriteOutBuffer();
 }
 
 void TracePort::FlushOnSignals() {
-    g_signalled = this;
-    std::signal(SIGINT, &TracePort::OnSignal);
-    std::signal(SIGTERM, &TracePort::OnSignal);
+    SetSignalCleanup(CleanupSlot::Trace, this);
     signalsInstalled_ = true;
 }
 
-void TracePort::OnSignal(int signal) {
-    if (TracePort* trace = g_signalled.load()) {
-        const int savedErrno = errno;
-        WriteAll(trace->fd_, trace->buffer_, trace->used_.load(std::memory_order_acquire));
-        if (trace->folding_) {
-            char line[40];
-            WriteAll(
-                trace->fd_, line,
-                AccessLine(line, 'R', trace->foldAddress_, trace->foldValue_, trace->foldCount_));
-        }
-        errno = savedErrno;
+void TracePort::RunOnSignal() noexcept {
+    const std::uint64_t published = published_.load(std::memory_order_acquire);
+    WriteAll(fd_, buffer_, static_cast<std::size_t>(published & ~kFolding));
+    if (published & kFolding) {
+        const std::uint32_t fold = publishedFold_.load(std::memory_order_relaxed);
+        char line[40];
+        WriteAll(fd_, line,
+                 AccessLine(line, 'R', static_cast<std::uint16_t>(fold >> 8),
+                            static_cast<std::uint8_t>(fold & 0xFF),
+                            publishedCount_.load(std::memory_order_relaxed)));
     }
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
 }
 
 } // namespace zembrit::platform

@@ -9,13 +9,15 @@
 // out, what it waited for.
 //
 // The lines are kept in a buffer and written out when it is full, at the end
-// of each exchange, on Flush, and when the program is stopped by SIGINT or
-// SIGTERM (FlushOnSignals). A failed write is kept and reported by Error().
+// of each exchange, on Flush, and when a signal ends the program
+// (FlushOnSignals, through the signal plan). A failed write is kept and
+// reported by Error(). A trace is written by one thread, the plan's.
 #pragma once
 
 #include "platform/exception.h"
 #include "platform/port.h"
 #include "platform/port_observer.h"
+#include "platform/signal_plan.h"
 
 #include <atomic>
 #include <cstddef>
@@ -32,7 +34,7 @@ public:
     using Exception::Exception;
 };
 
-class TracePort : public PortDecorator, public PortObserver {
+class TracePort : public PortDecorator, public PortObserver, private SignalCleanup {
 public:
     // Opens (creates or empties) the file at `path`; raises ETraceFile when
     // it cannot. On POSIX systems a path that names an open descriptor
@@ -57,18 +59,27 @@ public:
     // The message of the first failed write, or "" when every write worked.
     const std::string& Error() const { return error_; }
 
-    // From now until the trace is destroyed, SIGINT and SIGTERM write out
-    // what is pending and then end the program as the signal would have.
-    // One trace at a time.
+    // From now until the trace is destroyed, a signal of the signal plan
+    // writes out what is pending, each line once, before the program ends as
+    // the signal would have ended it. One trace at a time.
     void FlushOnSignals();
 
 private:
     void EndFold();
-    void Append(const char* text, std::size_t length);
+    // Appends a line; `endsFold`: the line of the folded read, which it
+    // replaces in what the signal plan sees.
+    void Append(const char* text, std::size_t length, bool endsFold = false);
     void Append(const std::string& text) { Append(text.data(), text.size()); }
-    void AppendAccess(char kind, std::uint16_t address, std::uint8_t value, std::uint64_t count);
+    void AppendAccess(char kind, std::uint16_t address, std::uint8_t value, std::uint64_t count,
+                      bool endsFold = false);
+    // Writes out the buffer and empties it, inside a signal hold, so that no
+    // signal writes its bytes a second time.
+    void WriteOutBuffer();
     void WriteOut(const char* data, std::size_t length);
-    static void OnSignal(int signal);
+    // What the signal plan sees: `used` bytes of the buffer, and whether a
+    // folded read is pending.
+    void Publish(std::size_t used, bool folding);
+    void RunOnSignal() noexcept override;
 
     std::string path_;
     std::FILE* file_ = nullptr;
@@ -84,7 +95,17 @@ private:
 
     static constexpr std::size_t kBufferSize = 1 << 16;
     char buffer_[kBufferSize];
-    std::atomic<std::size_t> used_{0};
+    std::size_t used_ = 0;
+
+    // The same, as the signal plan reads it: the bytes of the buffer and,
+    // in the top bit, a pending folded read; the folded read's port and
+    // value (port << 8 | value) and count. Each one change that a signal
+    // sees whole.
+    static constexpr std::uint64_t kFolding = std::uint64_t{1} << 63;
+    std::atomic<std::uint64_t> published_{0};
+    std::atomic<std::uint32_t> publishedFold_{0};
+    std::atomic<std::uint64_t> publishedCount_{0};
+    bool publishedFolding_ = false;
 };
 
 } // namespace zembrit::platform

@@ -56,7 +56,8 @@ int RunWindow(int argc, char** argv) {
         return kExitPrivileges;
     }
     // The trace of --trace, opened as the user; written out after each
-    // command and on SIGINT and SIGTERM.
+    // command and, through the signal plan installed by main, when a signal
+    // ends the program.
     platform::TracePort* trace = nullptr;
     try {
         trace = app::StartTrace(platform::ChosenMachine(), options);

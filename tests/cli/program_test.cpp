@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,6 +94,9 @@ Run Start(const std::vector<std::string>& args, Stdout out = Stdout::Pipe,
     return run;
 }
 
+// The name Run inside a test fixture is the fixture's own.
+using RunResult = Run;
+
 int ExitStatus(const Run& run) {
     return WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
 }
@@ -129,6 +133,7 @@ TEST_F(Program, AStandardOutputThatCannotBeWrittenIsAWriteError) {
         {"--port", "emulated", "read", "0", "4096"},
         {"--port", "emulated", "read", "0", "64", "--grid"},
         {"--port", "emulated", "read", "0", "64", "--text"},
+        {"--port", "emulated", "watch", "0", "4", "--interval", "0", "--count", "3"},
         {"--help"},
     };
     for (const auto& args : commands) {
@@ -326,43 +331,103 @@ bool HasFileOpenIn(pid_t pid, const fs::path& folder) {
     return false;
 }
 
-class ProgramSignals : public Program, public ::testing::WithParamInterface<int> {};
+// True while the process sleeps, as in the protocol's pause.
+bool Sleeping(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+    long call = -1;
+    in >> call;
+    return in && (call == SYS_clock_nanosleep || call == SYS_nanosleep);
+}
+
+class ProgramSignals : public Program, public ::testing::WithParamInterface<int> {
+protected:
+    // Runs `args` (a read to `target`) and sends `signal` as soon as the
+    // temporary file is open; the read pauses 500 ms before its
+    // acknowledgement. A run that finished first is tried again.
+    bool StopDuringRead(const std::vector<std::string>& args, int signal, const fs::path& target,
+                        RunResult& run, bool inThePause = false) {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            bool sent = false;
+            run = Start(args, Stdout::Pipe, [&](pid_t pid) {
+                const auto ready = [&] {
+                    return HasFileOpenIn(pid, folder_) && (!inThePause || Sleeping(pid));
+                };
+                for (int i = 0; i < 100000 && !ready(); ++i) {
+                    siginfo_t info{};
+                    if (::waitid(P_PID, static_cast<id_t>(pid), &info,
+                                 WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                        info.si_pid == pid) {
+                        return; // ended already
+                    }
+                    std::this_thread::yield();
+                }
+                sent = ::kill(pid, signal) == 0;
+            });
+            if (WIFEXITED(run.status) && ExitStatus(run) == kExitSuccess) {
+                std::ofstream(target, std::ios::trunc) << "previous"; // too late: again
+                continue;
+            }
+            return sent;
+        }
+        ADD_FAILURE() << "every run ended before the signal";
+        return false;
+    }
+};
 
 TEST_P(ProgramSignals, DuringAReadLeaveTheFileAsItWasAndNothingBeside) {
     const int signal = GetParam();
     const auto target = folder_ / "block.bin";
     std::ofstream(target) << "previous";
-    // The read pauses 500 ms before its acknowledgement; the signal comes
-    // as soon as the temporary file is open. Should the run ever finish
-    // first, it is tried again.
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        bool sent = false;
-        const auto run =
-            Start({"--port", "emulated", "read", "0", "64", "-o", target.string()}, Stdout::Pipe,
-                  [&](pid_t pid) {
-                      for (int i = 0; i < 100000 && !HasFileOpenIn(pid, folder_); ++i) {
-                          siginfo_t info{};
-                          if (::waitid(P_PID, static_cast<id_t>(pid), &info,
-                                       WEXITED | WNOHANG | WNOWAIT) == 0 &&
-                              info.si_pid == pid) {
-                              return; // ended already
-                          }
-                          std::this_thread::yield();
-                      }
-                      sent = ::kill(pid, signal) == 0;
-                  });
-        if (WIFEXITED(run.status) && ExitStatus(run) == kExitSuccess) {
-            std::ofstream(target, std::ios::trunc) << "previous"; // too late: again
-            continue;
+    RunResult run;
+    ASSERT_TRUE(StopDuringRead({"--port", "emulated", "read", "0", "64", "-o", target.string()},
+                               signal, target, run));
+    EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == signal)
+        << "status " << run.status << " " << run.err;
+    EXPECT_EQ(ReadFile(target), "previous");
+    EXPECT_EQ(Names(), std::vector<std::string>{"block.bin"});
+}
+
+// With --trace the program's one signal plan writes out the trace too: sent
+// in the protocol's pause, the trace holds the start of the trace of a read
+// that was not stopped, up to the pause.
+TEST_F(ProgramSignals, DuringATracedReadWriteOutTheTraceAndLeaveNothingBeside) {
+    const auto reference = folder_.string() + ".trace";
+    const auto target = folder_ / "block.bin";
+    ASSERT_EQ(Start({"--port", "emulated", "--trace", reference, "read", "0", "64", "-o",
+                     target.string()})
+                  .status,
+              0);
+    std::vector<std::string> whole;
+    {
+        std::ifstream in(reference);
+        for (std::string line; std::getline(in, line);) {
+            whole.push_back(line);
         }
-        ASSERT_TRUE(sent);
+    }
+    fs::remove(reference);
+    const auto trace = fs::path(folder_.string() + "-stopped.trace");
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sigabbrev_np(signal));
+        std::ofstream(target, std::ios::trunc) << "previous";
+        RunResult run;
+        ASSERT_TRUE(StopDuringRead({"--port", "emulated", "--trace", trace.string(), "read", "0",
+                                    "64", "-o", target.string()},
+                                   signal, target, run, true));
         EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == signal)
             << "status " << run.status << " " << run.err;
         EXPECT_EQ(ReadFile(target), "previous");
         EXPECT_EQ(Names(), std::vector<std::string>{"block.bin"});
-        return;
+        std::vector<std::string> lines;
+        std::ifstream in(trace);
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+        fs::remove(trace);
+        ASSERT_FALSE(lines.empty()) << "the trace was not written out";
+        ASSERT_LE(lines.size(), whole.size());
+        EXPECT_TRUE(std::equal(lines.begin(), lines.end(), whole.begin()));
+        EXPECT_EQ(lines.back(), "# pause of 500 ms");
     }
-    FAIL() << "every run ended before the signal";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ProgramSignals,

@@ -10,7 +10,13 @@
 #include <gtest/gtest.h>
 
 #ifdef __linux__
-#include "tests/support/in_child.h"
+#include "cli/standard_output.h"
+#include "tests/support/child_end.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
 #endif
 
 #include <csignal>
@@ -156,11 +162,34 @@ TEST_F(Watch, BadArgumentsAreABadCommandLine) {
 }
 
 #ifdef __linux__
+// Standard output on /dev/full: the first line that cannot be written ends
+// the watch, with the write error and its status, after one read.
+TEST(WatchOutput, TheFirstFailedWriteEndsTheWatchWithTheWriteError) {
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    std::vector<std::uint32_t> pauses;
+    int status = -1;
+    std::ostringstream err;
+    {
+        DescriptorStream out(full);
+        CliHooks hooks;
+        hooks.pause = [&](std::uint32_t ms) { pauses.push_back(ms); };
+        const char* argv[] = {"zembrit-cli", "--port",  "emulated", "watch",      "$0100",
+                              "4",           "--count", "50",       "--interval", "0"};
+        status = RunCli(static_cast<int>(std::size(argv)), argv, out, err, hooks);
+    }
+    ::close(full);
+    EXPECT_EQ(status, kExitOutputFile);
+    EXPECT_EQ(err.str(), std::string("write error: ") + std::strerror(ENOSPC) + "\n");
+    EXPECT_EQ(pauses, std::vector<std::uint32_t>{kReadPause}) << "one read, then the end";
+}
+
 // In a child: a watch without --count, Ctrl+C raised at the given pause;
-// returns the status, the output, and whether the handler was put back.
-std::string WatchUntilInterrupted(std::vector<std::string> args,
-                                  std::function<bool(std::uint32_t)> interruptAt) {
-    return test::RunInChild([&] {
+// then one more Ctrl+C, which must end the child. Returns "status|output|"
+// and how the child ended.
+test::ChildEnd WatchUntilInterrupted(std::vector<std::string> args,
+                                     std::function<bool(std::uint32_t)> interruptAt) {
+    return test::RunChildToItsEnd([&](int report) {
         cli::CliHooks hooks;
         hooks.pause = [&](std::uint32_t ms) {
             if (interruptAt(ms)) {
@@ -168,34 +197,34 @@ std::string WatchUntilInterrupted(std::vector<std::string> args,
             }
         };
         const auto result = test::RunTool(std::move(args), {}, std::move(hooks));
-        const bool restored = std::signal(SIGINT, SIG_DFL) == SIG_DFL;
-        return std::to_string(result.status) + "|" + result.out + "|" +
-               (restored ? "restored" : "left");
+        test::Report(report, std::to_string(result.status) + "|" + result.out + "|");
+        std::raise(SIGINT); // once the watch is over, Ctrl+C ends the process again
+        test::Report(report, "survived");
     });
 }
 
 TEST(WatchInterrupt, CtrlCEndsTheWatchAfterTheReadUnderWayWithStatus0AndASummary) {
     int reads = 0;
-    const auto result =
+    const auto end =
         WatchUntilInterrupted({"--port", "emulated", "watch", "$0100", "4", "--interval", "0"},
                               [&](std::uint32_t ms) { return ms == kReadPause && ++reads == 3; });
-    ASSERT_FALSE(test::ChildFailed(result)) << result;
-    EXPECT_EQ(result.substr(0, 2), "0|");
-    EXPECT_NE(result.find("\n3 reads, 0 failed, 0 changes\n|restored"), std::string::npos)
-        << result;
+    EXPECT_EQ(end.report.substr(0, 2), "0|");
+    EXPECT_NE(end.report.find("\n3 reads, 0 failed, 0 changes\n|"), std::string::npos)
+        << end.report;
+    EXPECT_EQ(end.Signal(), SIGINT) << "status " << end.status << ": " << end.report;
 }
 
 TEST(WatchInterrupt, CtrlCCutsTheWaitShort) {
     bool waiting = false;
-    const auto result = WatchUntilInterrupted(
+    const auto end = WatchUntilInterrupted(
         {"--port", "emulated", "watch", "$0100", "4", "--interval", "3600"}, [&](std::uint32_t ms) {
             const bool first = ms != kReadPause && !waiting;
             waiting = waiting || ms != kReadPause;
             return first;
         });
-    ASSERT_FALSE(test::ChildFailed(result)) << result;
-    EXPECT_EQ(result.substr(0, 2), "0|");
-    EXPECT_NE(result.find("\n1 read, 0 failed, 0 changes\n|restored"), std::string::npos) << result;
+    EXPECT_EQ(end.report.substr(0, 2), "0|");
+    EXPECT_NE(end.report.find("\n1 read, 0 failed, 0 changes\n|"), std::string::npos) << end.report;
+    EXPECT_EQ(end.Signal(), SIGINT) << "status " << end.status << ": " << end.report;
 }
 #endif
 

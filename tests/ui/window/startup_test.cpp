@@ -6,6 +6,16 @@
 
 #include <QStatusBar>
 
+#ifdef ZEMBRIT_WINDOW_PROGRAM
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <thread>
+#endif
+
 namespace zembrit::test {
 namespace {
 
@@ -85,6 +95,74 @@ TEST(WindowCommandLineTest, EndsWithTheToolsStatuses) {
         EXPECT_EQ(ui::RunWindow(static_cast<int>(argv.size()), argv.data()), status);
     }
 }
+
+#ifdef ZEMBRIT_WINDOW_PROGRAM
+// The built window started with its standard descriptors closed, as a
+// launcher may start it: they are taken up (by /dev/null) before anything
+// is opened, so the trace is none of them and gets nothing meant for standard
+// output or error. A signal still ends the window by that signal.
+TEST(WindowStartup, KeepsTheStandardDescriptorsForThemselves) {
+    namespace fs = std::filesystem;
+    const auto trace =
+        fs::temp_directory_path() / ("zembrit-window-fds-" + std::to_string(::getpid()) + ".trace");
+    std::vector<std::string> line = {ZEMBRIT_WINDOW_PROGRAM, "--port",    "emulated", "--trace",
+                                     trace.string(),         "-platform", "offscreen"};
+    std::vector<char*> argv;
+    for (auto& word : line) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(0);
+        ::close(1);
+        ::close(2);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    // The descriptors of the window, by number, once the trace is open.
+    std::map<int, std::string> fds;
+    const auto descriptors = [&] {
+        fds.clear();
+        std::error_code error;
+        for (const auto& entry :
+             fs::directory_iterator("/proc/" + std::to_string(child) + "/fd", error)) {
+            std::error_code linkError;
+            const auto target = fs::read_symlink(entry.path(), linkError).string();
+            if (!linkError) {
+                fds[std::stoi(entry.path().filename().string())] = target;
+            }
+        }
+        for (const auto& [fd, target] : fds) {
+            if (target == trace.string()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    bool opened = false;
+    for (int i = 0; i < 100000 && !opened; ++i) {
+        opened = descriptors();
+        siginfo_t info{};
+        if (!opened &&
+            ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == child) {
+            break; // ended already
+        }
+        std::this_thread::yield();
+    }
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    fs::remove(trace);
+    ASSERT_TRUE(opened) << "the trace was never open; status " << status;
+    for (int fd = 0; fd <= 2; ++fd) {
+        EXPECT_EQ(fds[fd], "/dev/null") << "descriptor " << fd;
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+}
+#endif
 
 } // namespace
 } // namespace zembrit::test
