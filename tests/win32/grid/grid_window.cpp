@@ -27,16 +27,26 @@ void RegisterHost() {
     }
 }
 
-} // namespace
-
-TGridWindow::TGridWindow() {
+HWND MakeHost() {
     RegisterHost();
-    window_ = CreateWindowExW(0, kHostClass, L"grid test", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300,
-                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (window_ == nullptr) {
+    const HWND window = CreateWindowExW(0, kHostClass, L"grid test", WS_OVERLAPPEDWINDOW, 0, 0, 400,
+                                        300, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (window == nullptr) {
         throw std::runtime_error("the test host window cannot be created (error " +
                                  std::to_string(GetLastError()) + ")");
     }
+    return window;
+}
+
+} // namespace
+
+HWND SharedHostWindow() {
+    static const HWND host = MakeHost();
+    return host;
+}
+
+TGridWindow::TGridWindow() {
+    window_ = MakeHost();
     RECT client;
     GetClientRect(window_, &client);
     grid_ = std::make_unique<TStringGrid>(window_, 100, 0, 0, client.right, client.bottom);
