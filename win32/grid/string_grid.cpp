@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 namespace zembrit::win32 {
 namespace {
@@ -98,7 +99,9 @@ LRESULT CALLBACK TStringGrid::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM 
 
 void TStringGrid::ReportError(std::exception_ptr error) {
     if (!OnError) {
-        std::rethrow_exception(error); // uncaught: ends the program
+        // Called inside the catch: the program ends with the exception's
+        // message, as with any exception that nobody catches.
+        std::terminate();
     }
     OnError(error);
 }
