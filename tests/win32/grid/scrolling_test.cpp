@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace zembrit::win32::test {
 namespace {
 
@@ -90,24 +92,75 @@ TEST_F(Win32GridScrolling, BarsAreShownOnlyWhenTheCellsDoNotFit) {
     EXPECT_EQ(Grid().TopRow(), 4) << "the wheel scrolls without a bar";
 }
 
-TEST_F(Win32GridScrolling, PaintingDrawsTheCellsInSight) {
-    // A smoke test of the painting path: the cursor cell takes the highlight.
-    ShowWindow(window->Window(), SW_SHOWNA);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, 400, 300);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    SendMessageW(Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
-    const POINT cursor = CellCentre(Grid(), 1, 1);
-    const POINT other = CellCentre(Grid(), 2, 2);
-    const POINT header = CellCentre(Grid(), 2, 0);
-    EXPECT_EQ(GetPixel(memory, cursor.x, cursor.y - 6), GetSysColor(COLOR_HIGHLIGHT));
-    EXPECT_EQ(GetPixel(memory, other.x, other.y - 6), GetSysColor(COLOR_WINDOW));
-    EXPECT_EQ(GetPixel(memory, header.x, header.y - 6), GetSysColor(COLOR_BTNFACE));
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+// The grid painted into a bitmap, as WM_PRINTCLIENT draws it.
+class TPainted {
+public:
+    explicit TPainted(HWND grid) {
+        HDC screen = GetDC(nullptr);
+        memory_ = CreateCompatibleDC(screen);
+        bitmap_ = CreateCompatibleBitmap(screen, 400, 300);
+        ReleaseDC(nullptr, screen);
+        old_ = SelectObject(memory_, bitmap_);
+        SendMessageW(grid, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory_), PRF_CLIENT);
+    }
+    ~TPainted() {
+        SelectObject(memory_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(memory_);
+    }
+    TPainted(const TPainted&) = delete;
+    TPainted& operator=(const TPainted&) = delete;
+    COLORREF At(POINT point, int dy = 0) const { return GetPixel(memory_, point.x, point.y + dy); }
+    // How many pixels of a cell's inside have the colour.
+    int CountIn(POINT centre, int halfWidth, int halfHeight, COLORREF colour) const {
+        int count = 0;
+        for (int y = centre.y - halfHeight; y <= centre.y + halfHeight; ++y) {
+            for (int x = centre.x - halfWidth; x <= centre.x + halfWidth; ++x) {
+                count += GetPixel(memory_, x, y) == colour ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
+private:
+    HDC memory_;
+    HBITMAP bitmap_;
+    HGDIOBJ old_;
+};
+
+TEST_F(Win32GridScrolling, PaintingColoursFixedCellsCellsAndTheCursor) {
+    const TPainted painted(Handle());
+    EXPECT_EQ(painted.At(CellCentre(Grid(), 1, 1), -6), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(painted.At(CellCentre(Grid(), 2, 2), -6), GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(painted.At(CellCentre(Grid(), 2, 0), -6), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(painted.At(CellCentre(Grid(), 0, 3), -6), GetSysColor(COLOR_BTNFACE));
+}
+
+// A one-character cell that does not print (a control character) shows a
+// dimmed mark; a printing character is drawn in the full text colour.
+TEST_F(Win32GridScrolling, NonPrintingCharactersShowADimmedMark) {
+    Grid().SetDefaultColWidth(40);
+    Grid().SetCell(2, 2, "M");
+    Grid().SetCell(3, 2, std::string(1, '\x01'));
+    Grid().SetCell(4, 2, std::string(1, '\x9D')); // undefined in the code page
+    Grid().SetCell(5, 2, std::string("\x01\x01", 2));
+    const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+    const COLORREF back = GetSysColor(COLOR_WINDOW);
+    const COLORREF dimmed =
+        RGB((GetRValue(text) + GetRValue(back)) / 2, (GetGValue(text) + GetGValue(back)) / 2,
+            (GetBValue(text) + GetBValue(back)) / 2);
+    const TPainted painted(Handle());
+    const auto inCell = [&](int col, COLORREF colour) {
+        POINT centre = CellCentre(Grid(), col, 2);
+        return painted.CountIn(centre, 18, 6, colour);
+    };
+    EXPECT_GT(inCell(2, text), 0);
+    EXPECT_EQ(inCell(2, dimmed), 0);
+    for (const int col : {3, 4}) {
+        EXPECT_GT(inCell(col, dimmed), 0) << "column " << col;
+        EXPECT_EQ(inCell(col, text), 0) << "column " << col;
+    }
+    EXPECT_EQ(inCell(5, dimmed), 0) << "only a text of one character is marked";
 }
 
 } // namespace
