@@ -112,8 +112,10 @@ public:
     void SetEditable(bool editable);
     // Each scroll bar is shown when the cells do not fit; off: never shown.
     void SetScrollBars(bool vertical, bool horizontal);
-    // The grid does not own the font; it stays in use until replaced.
+    // For the cells, the fixed cells and the editor; also by WM_SETFONT. The
+    // grid does not own the font; it stays in use until replaced.
     void SetFont(HFONT font);
+    HFONT Font() const { return font_; }
 
     // --- the in-place editor ---
     bool Editing() const { return editor_ != nullptr; }

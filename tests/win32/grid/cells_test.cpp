@@ -70,6 +70,22 @@ TEST(Win32GridCells, ColumnWidthsFallBackToTheDefault) {
     EXPECT_EQ(grid.ColWidth(0), 48);
 }
 
+TEST(Win32GridCells, TheFontComesByCallOrByMessageAndReachesTheEditor) {
+    TGridWindow window;
+    TStringGrid& grid = window.Grid();
+    const HFONT mono = static_cast<HFONT>(GetStockObject(ANSI_FIXED_FONT));
+    SendMessageW(grid.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(mono), TRUE);
+    EXPECT_EQ(grid.Font(), mono);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(grid.Handle(), WM_GETFONT, 0, 0)), mono);
+    grid.Show();
+    grid.OpenEditor();
+    ASSERT_TRUE(grid.Editing());
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(grid.EditorHandle(), WM_GETFONT, 0, 0)), mono);
+    const HFONT system = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+    grid.SetFont(system);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(grid.EditorHandle(), WM_GETFONT, 0, 0)), system);
+}
+
 // An exception cannot pass through the system's message dispatch: one that
 // leaves a handler during a message reaches OnError; one during a direct call
 // reaches the caller.
