@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 namespace zembrit::win32::test {
 namespace {
 
@@ -101,6 +104,39 @@ TEST_F(Win32GridLinking, ACellWithoutAByteRefusesTheCursorInBothGrids) {
     PressKey(chars.Handle(), VK_LEFT);
     EXPECT_EQ(chars.Col(), 1);
     EXPECT_EQ(hex.Col(), 2);
+}
+
+// Hex editing as the window wires it: two hex digits typed into a hex cell
+// change the byte, which the character grid shows at once.
+TEST_F(Win32GridLinking, TwoHexDigitsTypedIntoTheHexGridShowInTheCharacterGrid) {
+    hex.OnGetEditMask = [](int, int, std::string& mask) { mask = ">AA"; };
+    hex.OnKeyPress = [this](char& key) {
+        const std::string_view digits = "0123456789abcdefABCDEF";
+        if (hex.Cell(hex.Col(), hex.Row()) == NoByteText ||
+            digits.find(key) == std::string_view::npos) {
+            key = '\0';
+        }
+    };
+    hex.OnSetEditText = [this](int col, int row, const std::string& text) {
+        const std::string_view digits = "0123456789abcdefABCDEF";
+        if (text.size() >= 2 && digits.find(text[0]) != std::string_view::npos &&
+            digits.find(text[1]) != std::string_view::npos) {
+            block->SetFromHex(text + " ", col, row, chars);
+        }
+    };
+    hex.SetCol(3);
+    SetFocus(hex.Handle());
+    TypeChar(hex.Handle(), L'4');
+    ASSERT_TRUE(hex.Editing());
+    TypeChar(hex.EditorHandle(), L'x'); // discarded
+    TypeChar(hex.EditorHandle(), L'a');
+    EXPECT_EQ(chars.Cell(2, 1), "J") << "the byte changed while the editor is open";
+    PressKey(hex.EditorHandle(), VK_RIGHT); // inside the editor
+    PressKey(hex.EditorHandle(), VK_DOWN);
+    EXPECT_FALSE(hex.Editing());
+    EXPECT_EQ(hex.Cell(3, 1), "4A");
+    EXPECT_EQ(hex.Row(), 2);
+    EXPECT_EQ(chars.Row(), 2);
 }
 
 } // namespace
