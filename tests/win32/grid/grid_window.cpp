@@ -32,11 +32,9 @@ HWND MakeHost() {
     const HWND window = CreateWindowExW(0, kHostClass, L"grid test", WS_OVERLAPPEDWINDOW, 0, 0, 400,
                                         300, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (window == nullptr) {
-        // Under Wine: the prefix needs a display, or the null graphics driver.
         throw std::runtime_error("the test host window cannot be created (error " +
                                  std::to_string(GetLastError()) +
-                                 "); under Wine, give a display or set the prefix's graphics "
-                                 "driver to null");
+                                 "); under Wine, set DISPLAY to an X server such as Xvfb");
     }
     return window;
 }
