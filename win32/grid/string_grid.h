@@ -36,7 +36,9 @@
 // Editing opens on any typed key (with the cell's text selected, so the key
 // replaces it), on Enter, F2 and a double click, always on the cursor cell.
 // In the editor Enter keeps the text, Escape restores the cell's text, and
-// leaving the editor (focus elsewhere, a cursor move, Tab) keeps the text.
+// leaving the editor (focus on another control of the window, a cursor move,
+// Tab) keeps the text. Focus that leaves the window (another program, a
+// message box) leaves the editor open.
 //
 // Bulk updates: between Hide and Show, SetCell and the dimension setters only
 // record; Show lays the grid out and paints once.

@@ -288,8 +288,12 @@ LRESULT TStringGrid::HandleEditor(UINT msg, WPARAM wp, LPARAM lp) {
         break;
     case WM_KILLFOCUS: {
         const LRESULT result = CallWindowProcW(g_editProc, editor, msg, wp, lp);
-        // Focus elsewhere ends the edit, keeping the text.
-        if (reinterpret_cast<HWND>(wp) != hwnd_) {
+        // Focus on another control of the window ends the edit, keeping the
+        // text. Focus that leaves the window (another program, a message box)
+        // leaves the editor open for the user's return.
+        const HWND target = reinterpret_cast<HWND>(wp);
+        if (target != hwnd_ && target != nullptr &&
+            GetAncestor(target, GA_ROOT) == GetAncestor(hwnd_, GA_ROOT)) {
             CloseEditor(true);
         }
         return result;

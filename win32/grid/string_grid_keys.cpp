@@ -93,11 +93,14 @@ void TStringGrid::HandleChar(WPARAM wp, bool fromEditor) {
     const int col = col_;
     const int row = row_;
     const std::string before(cells_.View(col, row));
+    const HWND editor = editor_;
     if (OnKeyPress) {
         OnKeyPress(key);
     }
-    // A handler that moved the cursor or changed its cell has dealt with the key.
-    const bool handled = col != col_ || row != row_ || cells_.View(col, row) != before;
+    // A handler that moved the cursor, changed its cell or closed the editor
+    // the key was typed into has dealt with the key.
+    const bool handled = col != col_ || row != row_ || cells_.View(col, row) != before ||
+                         (fromEditor && editor_ != editor);
     if (key == '\0' || handled) {
         return;
     }

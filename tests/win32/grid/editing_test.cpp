@@ -249,5 +249,31 @@ TEST_F(Win32GridEditing, FocusElsewhereCommitsTheEditor) {
     EXPECT_EQ(Grid().Cell(1, 1), "E ");
 }
 
+// A message box (here: another top-level window) takes the focus while the
+// editor is open: the edit goes on when the user comes back.
+TEST_F(Win32GridEditing, FocusLeavingTheWindowLeavesTheEditorOpen) {
+    TGridWindow box;
+    Type(L"E");
+    SetFocus(box.Grid().Handle());
+    EXPECT_TRUE(Grid().Editing());
+    EXPECT_EQ(Grid().Cell(1, 1), "00");
+    SetFocus(Grid().EditorHandle());
+    Type(L"F");
+    TypeChar(Focused(), L'\r');
+    EXPECT_EQ(Grid().Cell(1, 1), "EF");
+}
+
+// A KeyPress handler that ends the edit (an error box would take the focus;
+// here the handler commits the editor) has dealt with the key: it opens no
+// new editor and types nothing.
+TEST_F(Win32GridEditing, AKeyWhoseHandlerClosedTheEditorGoesNoFurther) {
+    Grid().SetCell(1, 1, "7 "); // so that the close leaves the cell's text as it was
+    Type(L"7");
+    onKey = [this](char&) { Grid().CommitEditor(); };
+    Type(L"8");
+    EXPECT_FALSE(Grid().Editing());
+    EXPECT_EQ(Grid().Cell(1, 1), "7 ");
+}
+
 } // namespace
 } // namespace zembrit::win32::test
