@@ -51,6 +51,12 @@
 //
 // Failures: EGridIndex (win32/grid/errors.h) for a cell, column, row or count
 // outside the grid.
+//
+// The sources are split by concern: string_grid.cpp (the window, dimensions,
+// cells, bulk updates), string_grid_paint.cpp (geometry, scroll bars,
+// painting), string_grid_cursor.cpp (the cursor, Tab, scrolling),
+// string_grid_keys.cpp (keys, mouse, wheel) and string_grid_editor.cpp (the
+// in-place editor and its mask).
 #pragma once
 
 #include "win32/grid/cell_store.h"
@@ -169,14 +175,18 @@ private:
     void ScrollIntoView(int col, int row);
     void StepByTab(bool forward);
 
-    // --- keys, mouse and editor (string_grid_keys.cpp) ---
+    // --- keys, mouse, wheel and scroll bars (string_grid_keys.cpp) ---
     bool HandleNavigationKey(UINT key);
+    // A character typed into the grid or its editor, as WM_CHAR gives it.
     void HandleChar(WPARAM wp, bool fromEditor);
     void HandleTab(bool forward);
     void HandleClick(int x, int y, bool twice);
     void HandleWheel(int delta);
     void HandleScroll(int bar, int code);
-    void OpenEditorWith(char typed, bool withKey);
+
+    // --- the editor (string_grid_editor.cpp) ---
+    // Opens the editor and types the key into it.
+    void OpenEditorWith(char typed);
     void CloseEditor(bool keep);
     void EditorTyped(char ch);
     void EditorTextChanged();

@@ -59,9 +59,9 @@ void TStringGrid::OpenEditor() {
     InvalidateCell(col_, row_);
 }
 
-void TStringGrid::OpenEditorWith(char typed, bool withKey) {
+void TStringGrid::OpenEditorWith(char typed) {
     OpenEditor();
-    if (editor_ != nullptr && withKey) {
+    if (editor_ != nullptr) {
         EditorTyped(typed);
     }
 }

@@ -121,7 +121,7 @@ void TStringGrid::HandleChar(WPARAM wp, bool fromEditor) {
         OpenEditor();
         return;
     }
-    OpenEditorWith(key, true);
+    OpenEditorWith(key);
 }
 
 // --- mouse ---
