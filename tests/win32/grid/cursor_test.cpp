@@ -169,6 +169,18 @@ TEST_F(Win32GridCursor, ResizesPlaceTheCursorWithoutAsking) {
     EXPECT_TRUE(asked.empty());
 }
 
+TEST_F(Win32GridCursor, OtherFixedCellsStartTheCursorAgainOnTheFirstDataCell) {
+    Grid().SetCol(9);
+    Grid().SetRow(7);
+    asked.clear();
+    Grid().SetFixedCols(0);
+    EXPECT_EQ(Cursor(), std::make_pair(0, 1));
+    Grid().SetCol(9);
+    Grid().SetFixedRows(0);
+    EXPECT_EQ(Cursor(), std::make_pair(0, 0));
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{9, 1}})) << "only the SetCol asked";
+}
+
 TEST_F(Win32GridCursor, ACursorMoveBeyondTheRowsInSightScrollsThem) {
     int changes = 0;
     Grid().OnTopLeftChanged = [&] { ++changes; };

@@ -241,6 +241,15 @@ TEST_F(Win32GridEditing, HidingTheGridCommitsTheEditor) {
     EXPECT_EQ(reports.back(), (Report{1, 1, "E "}));
 }
 
+TEST_F(Win32GridEditing, ResizingCommitsTheEditor) {
+    Grid().SetRow(3);
+    Type(L"C");
+    Grid().SetRowCount(20);
+    EXPECT_FALSE(Grid().Editing());
+    EXPECT_EQ(Grid().Cell(1, 3), "C ");
+    EXPECT_EQ(reports.back(), (Report{1, 3, "C "}));
+}
+
 TEST_F(Win32GridEditing, FocusElsewhereCommitsTheEditor) {
     TStringGrid other(window->Window(), 101, 0, 0, 50, 50);
     Type(L"E");
