@@ -1,0 +1,72 @@
+// Cells, dimensions and the window of the Win32 string grid.
+#include "tests/win32/grid/grid_window.h"
+#include "win32/grid/errors.h"
+
+#include <gtest/gtest.h>
+
+namespace zembrit::win32::test {
+namespace {
+
+TEST(Win32GridCells, StartsAsTheClassicGridHiddenWithOneFixedRowAndColumn) {
+    TGridWindow window;
+    TStringGrid& grid = window.Grid();
+    EXPECT_EQ(grid.ColCount(), 5);
+    EXPECT_EQ(grid.RowCount(), 5);
+    EXPECT_EQ(grid.FixedCols(), 1);
+    EXPECT_EQ(grid.FixedRows(), 1);
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(GetWindowLongW(grid.Handle(), GWL_STYLE) & WS_VISIBLE, 0);
+    EXPECT_NE(GetWindowLongW(grid.Handle(), GWL_STYLE) & WS_TABSTOP, 0);
+}
+
+TEST(Win32GridCells, FromHandleFindsTheGridAndNothingElse) {
+    TGridWindow window;
+    EXPECT_EQ(TStringGrid::FromHandle(window.Grid().Handle()), &window.Grid());
+    EXPECT_EQ(TStringGrid::FromHandle(window.Window()), nullptr);
+    EXPECT_EQ(TStringGrid::FromHandle(nullptr), nullptr);
+}
+
+TEST(Win32GridCells, LongTextsAndEmbeddedZerosReadBack) {
+    TGridWindow window;
+    TStringGrid& grid = window.Grid();
+    const std::string texts[] = {std::string("A\0B", 3), "0123456789ABCDEF", "1234567", "12345678",
+                                 ""};
+    for (const std::string& text : texts) {
+        grid.SetCell(2, 2, text);
+        EXPECT_EQ(grid.Cell(2, 2), text);
+    }
+    grid.SetCell(2, 2, "0123456789ABCDEF");
+    grid.SetCell(2, 2, "7F");
+    EXPECT_EQ(grid.Cell(2, 2), "7F") << "a short text replaces a long one";
+}
+
+TEST(Win32GridCells, SettingsOutsideTheGridAreRefused) {
+    TGridWindow window;
+    TStringGrid& grid = window.Grid();
+    EXPECT_THROW(grid.Cell(5, 0), EGridIndex);
+    EXPECT_THROW(grid.ColWidth(5), EGridIndex);
+    EXPECT_THROW(grid.SetColCount(1), EGridIndex) << "no column beside the fixed one";
+    EXPECT_THROW(grid.SetRowCount(1), EGridIndex);
+    EXPECT_THROW(grid.SetFixedCols(2), EGridIndex);
+    EXPECT_THROW(grid.SetFixedRows(-1), EGridIndex);
+    EXPECT_THROW(grid.SetCol(0), EGridIndex) << "a fixed column takes no cursor";
+    EXPECT_THROW(grid.SetRow(5), EGridIndex);
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_EQ(grid.Row(), 1);
+}
+
+TEST(Win32GridCells, ColumnWidthsFallBackToTheDefault) {
+    TGridWindow window;
+    TStringGrid& grid = window.Grid();
+    grid.SetDefaultColWidth(21);
+    grid.SetColWidth(0, 48);
+    EXPECT_EQ(grid.ColWidth(0), 48);
+    EXPECT_EQ(grid.ColWidth(1), 21);
+    grid.SetColCount(8);
+    EXPECT_EQ(grid.ColWidth(7), 21);
+    EXPECT_EQ(grid.ColWidth(0), 48);
+}
+
+} // namespace
+} // namespace zembrit::win32::test

@@ -1,0 +1,21 @@
+// Failures of the Win32 string grid: a cell, column or row outside the grid,
+// or a setting the grid cannot take.
+#pragma once
+
+#include "platform/exception.h"
+
+#include <string>
+
+namespace zembrit::win32 {
+
+class EGridIndex : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A cell as the grid's messages name it: "(col, row)".
+inline std::string GridCellName(int col, int row) {
+    return "(" + std::to_string(col) + ", " + std::to_string(row) + ")";
+}
+
+} // namespace zembrit::win32
