@@ -24,3 +24,8 @@ set(CMAKE_C_FLAGS_INIT "-D_WIN32_WINNT=0x0501 -DWINVER=0x0501")
 # refuses a program marked for a newer system.
 set(CMAKE_EXE_LINKER_FLAGS_INIT
     "-static -Wl,--major-subsystem-version,5,--minor-subsystem-version,1,--major-os-version,5,--minor-os-version,1")
+
+# Stand-ins for the functions that the run-time libraries import but XP lacks
+# (windows-xp-support.cmake).
+get_filename_component(_zembrit_xp_support ${CMAKE_CURRENT_LIST_DIR}/windows-xp-support.cmake ABSOLUTE)
+set(CMAKE_PROJECT_INCLUDE ${_zembrit_xp_support})
