@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 namespace zembrit::win32 {
 namespace {
@@ -98,7 +99,9 @@ LRESULT CALLBACK TStringGrid::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM 
 
 void TStringGrid::ReportError(std::exception_ptr error) {
     if (!OnError) {
-        std::rethrow_exception(error); // uncaught: ends the program
+        // Called inside the catch: the program ends with the exception's
+        // message, as with any exception that nobody catches.
+        std::terminate();
     }
     OnError(error);
 }
@@ -119,6 +122,11 @@ LRESULT TStringGrid::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_ERASEBKGND:
         return 1;
+    case WM_SETFONT:
+        SetFont(reinterpret_cast<HFONT>(wp));
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(font_);
     case WM_PAINT: {
         PAINTSTRUCT ps;
         if (HDC dc = BeginPaint(hwnd_, &ps)) {

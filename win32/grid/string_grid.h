@@ -43,9 +43,9 @@
 //
 // An exception that leaves an event handler while the grid handles a window
 // message cannot travel through the system's message dispatch: the grid hands
-// it to OnError (or, without one, ends the program as an uncaught exception
-// would). Exceptions of handlers called from a direct call (SetCol, SetCell)
-// reach the caller.
+// it to OnError (without one, the program ends, as with an exception that
+// nobody catches). Exceptions of handlers called from a direct call (SetCol,
+// SetTopRow) reach the caller.
 //
 // Failures: EGridIndex (win32/grid/errors.h) for a cell, column, row or count
 // outside the grid.
@@ -112,8 +112,10 @@ public:
     void SetEditable(bool editable);
     // Each scroll bar is shown when the cells do not fit; off: never shown.
     void SetScrollBars(bool vertical, bool horizontal);
-    // The grid does not own the font; it stays in use until replaced.
+    // For the cells, the fixed cells and the editor; also by WM_SETFONT. The
+    // grid does not own the font; it stays in use until replaced.
     void SetFont(HFONT font);
+    HFONT Font() const { return font_; }
 
     // --- the in-place editor ---
     bool Editing() const { return editor_ != nullptr; }

@@ -8,6 +8,24 @@
 #include <array>
 
 namespace zembrit::win32 {
+namespace {
+
+// A cell whose text is one non-printing character (a control character of
+// the code page) shows this mark, halfway between the text colour and the
+// background, so it differs from a blank and from a printing character.
+constexpr wchar_t kControlMark = 0x00B7; // middle dot
+
+bool IsNonPrinting(wchar_t ch) {
+    return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F);
+}
+
+COLORREF Halfway(COLORREF text, COLORREF background) {
+    return RGB((GetRValue(text) + GetRValue(background)) / 2,
+               (GetGValue(text) + GetGValue(background)) / 2,
+               (GetBValue(text) + GetBValue(background)) / 2);
+}
+
+} // namespace
 
 SIZE TStringGrid::ClientSize() const {
     RECT client{};
@@ -218,8 +236,6 @@ void TStringGrid::Paint(HDC dc, const RECT& area) {
                     back = COLOR_HIGHLIGHT;
                     fore = COLOR_HIGHLIGHTTEXT;
                 }
-                SetBkColor(dc, GetSysColor(back));
-                SetTextColor(dc, GetSysColor(fore));
                 const std::string_view bytes = cells_.View(col, row);
                 std::array<wchar_t, 64> small{};
                 std::wstring large;
@@ -232,6 +248,13 @@ void TStringGrid::Paint(HDC dc, const RECT& area) {
                     large = AnsiToWideText(bytes);
                     text = large.data();
                 }
+                COLORREF textColour = GetSysColor(fore);
+                if (bytes.size() == 1 && IsNonPrinting(small[0])) {
+                    small[0] = kControlMark;
+                    textColour = Halfway(textColour, GetSysColor(back));
+                }
+                SetBkColor(dc, GetSysColor(back));
+                SetTextColor(dc, textColour);
                 const int textY = y + (defaultRowHeight_ - metrics.tmHeight) / 2;
                 ExtTextOutW(dc, x + 2, textY, ETO_OPAQUE | ETO_CLIPPED, &cell, text,
                             static_cast<UINT>(bytes.size()), nullptr);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace zembrit::win32::test {
 namespace {
 
@@ -66,6 +68,46 @@ TEST(Win32GridCells, ColumnWidthsFallBackToTheDefault) {
     grid.SetColCount(8);
     EXPECT_EQ(grid.ColWidth(7), 21);
     EXPECT_EQ(grid.ColWidth(0), 48);
+}
+
+TEST(Win32GridCells, TheFontComesByCallOrByMessageAndReachesTheEditor) {
+    TGridWindow window;
+    TStringGrid& grid = window.Grid();
+    const HFONT mono = static_cast<HFONT>(GetStockObject(ANSI_FIXED_FONT));
+    SendMessageW(grid.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(mono), TRUE);
+    EXPECT_EQ(grid.Font(), mono);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(grid.Handle(), WM_GETFONT, 0, 0)), mono);
+    grid.Show();
+    grid.OpenEditor();
+    ASSERT_TRUE(grid.Editing());
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(grid.EditorHandle(), WM_GETFONT, 0, 0)), mono);
+    const HFONT system = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+    grid.SetFont(system);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(grid.EditorHandle(), WM_GETFONT, 0, 0)), system);
+}
+
+// An exception cannot pass through the system's message dispatch: one that
+// leaves a handler during a message reaches OnError; one during a direct call
+// reaches the caller.
+TEST(Win32GridCells, HandlerExceptionsReachOnErrorOrTheCaller) {
+    TGridWindow window;
+    TStringGrid& grid = window.Grid();
+    grid.OnSelectCell = [](int col, int, bool&) {
+        throw EGridIndex("refused column " + std::to_string(col));
+    };
+    std::string reported;
+    grid.OnError = [&](std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const Exception& e) {
+            reported = e.Message();
+        }
+    };
+    SendMessageW(grid.Handle(), WM_KEYDOWN, VK_RIGHT, 1);
+    EXPECT_EQ(reported, "refused column 2");
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_THROW(grid.SetCol(3), EGridIndex);
+    EXPECT_EQ(grid.Col(), 1);
 }
 
 } // namespace

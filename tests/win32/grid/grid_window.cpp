@@ -27,16 +27,29 @@ void RegisterHost() {
     }
 }
 
+HWND MakeHost() {
+    RegisterHost();
+    const HWND window = CreateWindowExW(0, kHostClass, L"grid test", WS_OVERLAPPEDWINDOW, 0, 0, 400,
+                                        300, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (window == nullptr) {
+        // Under Wine: the prefix needs a display, or the null graphics driver.
+        throw std::runtime_error("the test host window cannot be created (error " +
+                                 std::to_string(GetLastError()) +
+                                 "); under Wine, give a display or set the prefix's graphics "
+                                 "driver to null");
+    }
+    return window;
+}
+
 } // namespace
 
+HWND SharedHostWindow() {
+    static const HWND host = MakeHost();
+    return host;
+}
+
 TGridWindow::TGridWindow() {
-    RegisterHost();
-    window_ = CreateWindowExW(0, kHostClass, L"grid test", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300,
-                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (window_ == nullptr) {
-        throw std::runtime_error("the test host window cannot be created (error " +
-                                 std::to_string(GetLastError()) + ")");
-    }
+    window_ = MakeHost();
     RECT client;
     GetClientRect(window_, &client);
     grid_ = std::make_unique<TStringGrid>(window_, 100, 0, 0, client.right, client.bottom);

@@ -27,6 +27,10 @@ private:
     std::unique_ptr<TStringGrid> grid_;
 };
 
+// A hidden top-level window that lives as long as the test program, for grids
+// that need no window of their own.
+HWND SharedHostWindow();
+
 // A fresh grid in its own window, shaped as the window's hex grid (17 x rows,
 // one fixed row and column, 21-pixel columns, 16-pixel rows) and shown.
 std::unique_ptr<TGridWindow> HexShapedGrid(int rows);
