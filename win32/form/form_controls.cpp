@@ -37,6 +37,22 @@ const GridSpec& GridSettings(const char* name) {
     throw std::logic_error(std::string("The form gives no settings for grid ") + name);
 }
 
+// A label keeps its top-left corner and height and grows in width until its
+// whole caption shows in its font: the form's widths were measured with the
+// original font, and its stand-in may be wider.
+void SizeToCaption(HWND label, const ControlSpec& spec, HFONT font) {
+    HDC dc = GetDC(label);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE extent{};
+    GetTextExtentPoint32A(dc, spec.text, static_cast<int>(std::strlen(spec.text)), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    if (extent.cx > spec.width) {
+        SetWindowPos(label, nullptr, 0, 0, extent.cx, spec.height,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 } // namespace
 
 FormControls::FormControls(HWND window, HINSTANCE instance) {
@@ -100,7 +116,8 @@ FormControls::FormControls(HWND window, HINSTANCE instance) {
                 spec.plainFrame ? ContainerFrame::Plain : ContainerFrame::Raised, instance);
             break;
         case Kind::Label:
-            handle = CreateChild("STATIC", SS_LEFT | SS_NOPREFIX, 0, spec, parent, index, instance);
+            handle = CreateChild("STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, spec, parent, index,
+                                 instance);
             break;
         case Kind::Edit:
             handle = CreateChild("EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, spec,
@@ -127,6 +144,7 @@ FormControls::FormControls(HWND window, HINSTANCE instance) {
             grid->SetDefaultRowHeight(settings.defaultRowHeight);
             grid->SetTabMovesToNextCell(settings.tabMovesToNextCell);
             grid->SetEditable(settings.editable);
+            grid->SetScrollBars(settings.scrollBars, settings.scrollBars);
             grid->SetFont(font);
             handle = grid->Handle();
             SetWindowLongPtrA(handle, GWL_STYLE, GetWindowLongPtrA(handle, GWL_STYLE) | WS_TABSTOP);
@@ -146,8 +164,9 @@ FormControls::FormControls(HWND window, HINSTANCE instance) {
         if (handle == nullptr) {
             throw std::runtime_error(std::string("Cannot create the control ") + spec.name);
         }
-        if (spec.kind != Kind::Grid) {
-            SendMessageA(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        SendMessageA(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        if (spec.kind == Kind::Label) {
+            SizeToCaption(handle, spec, font);
         }
         if (!spec.shownAtStart) {
             ShowWindow(handle, SW_HIDE);

@@ -5,7 +5,8 @@
 //
 // The pages lie inside the tab control, which shows the one that is in
 // front; the Print page is in front at start. A control's id is its index in
-// the table plus kFirstControlId.
+// the table plus kFirstControlId. A label grows in width to show its whole
+// caption in its font, as the Qt window's labels do.
 #pragma once
 
 #include "win32/form/form_spec.h"

@@ -162,7 +162,18 @@ TEST_F(FormTest, EveryControlOfTheFormIsMadeAsTheFormSays) {
         } else {
             EXPECT_EQ(rect.left, std::stoi(c[4]));
             EXPECT_EQ(rect.top, std::stoi(c[5]));
-            EXPECT_EQ(rect.right - rect.left, std::stoi(c[6]));
+            // A label grows to show its whole caption, never shrinks.
+            if (qtClass == "QLabel") {
+                EXPECT_GE(rect.right - rect.left, std::stoi(c[6]));
+                HDC dc = GetDC(control);
+                SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
+                SIZE extent{};
+                GetTextExtentPoint32A(dc, c[8].c_str(), static_cast<int>(c[8].size()), &extent);
+                ReleaseDC(control, dc);
+                EXPECT_GE(rect.right - rect.left, extent.cx);
+            } else {
+                EXPECT_EQ(rect.right - rect.left, std::stoi(c[6]));
+            }
             EXPECT_EQ(rect.bottom - rect.top, std::stoi(c[7]));
             // (The status bar's panel text is checked above.)
             if (qtClass != "zembrit::ui::TStringGrid" && qtClass != "QTabWidget" &&
@@ -174,8 +185,7 @@ TEST_F(FormTest, EveryControlOfTheFormIsMadeAsTheFormSays) {
 
         // Font.
         const auto font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
-        // (The grid control gives no font back: WM_GETFONT is not answered.)
-        if (qtClass != "QWidget" && qtClass != "QFrame" && qtClass != "zembrit::ui::TStringGrid") {
+        if (qtClass != "QWidget" && qtClass != "QFrame") {
             ASSERT_NE(font, nullptr);
             LOGFONTA log{};
             GetObjectA(font, sizeof log, &log);
@@ -183,6 +193,16 @@ TEST_F(FormTest, EveryControlOfTheFormIsMadeAsTheFormSays) {
             EXPECT_EQ(log.lfHeight, -std::stoi(c[10]));
         }
     }
+}
+
+// After a read of more rows than show, the hex grid scrolls and the
+// character grid, which the form gives no scroll bars, shows none.
+TEST_F(FormTest, OnlyTheHexGridHasScrollBars) {
+    form->ButtonReadReadClick();
+    ASSERT_EQ(errors, std::vector<std::string>{});
+    EXPECT_TRUE(GetWindowLongPtrA(form->StringGridHex->Handle(), GWL_STYLE) & WS_VSCROLL);
+    EXPECT_FALSE(GetWindowLongPtrA(form->StringGridASC->Handle(), GWL_STYLE) &
+                 (WS_VSCROLL | WS_HSCROLL));
 }
 
 // Tab moves the focus through each page's controls in the form's tab order,
