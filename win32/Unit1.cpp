@@ -14,6 +14,7 @@
 #include <commctrl.h>
 
 #include <cctype>
+#include <exception>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -157,6 +158,13 @@ void TForm1::BindControls() {
     };
     StringGridASC->OnKeyPress = [this](char& key) { StringGridASCKeyPress(key); };
     StringGridASC->OnTopLeftChanged = [this] { StringGridASCTopLeftChanged(); };
+    // A fault that leaves a grid while it handles a window message reaches
+    // the error box as any handler's does.
+    for (TStringGrid* grid : {StringGridHex, StringGridASC}) {
+        grid->OnError = [this](std::exception_ptr error) {
+            RunGuarded(window_, reportError_, [&error] { std::rethrow_exception(error); });
+        };
+    }
 }
 
 void TForm1::FormCreate() {

@@ -6,6 +6,9 @@
 // tested with the memory block and the Qt window.
 #include "tests/win32/window/window_fixture.h"
 
+#include "app/number_rule.h"
+
+#include <stdexcept>
 #include <utility>
 
 namespace zembrit::test {
@@ -166,6 +169,14 @@ TEST_F(MemoryPagesTest, ATimeOutShowsTheErrorBoxAndTheNextReadWorks) {
     EXPECT_EQ(errors, std::vector<std::string>{});
     EXPECT_EQ(form->StringGridHex->Cell(0, 1), "00C000");
     EXPECT_EQ(Text(form->MemoAsc), form->MemBlock->GetText());
+}
+
+// What a grid hands on while it handles a message shows in the error box:
+// the system's own message, or an internal error.
+TEST_F(MemoryPagesTest, AGridsFaultShowsInTheErrorBox) {
+    form->StringGridHex->OnError(std::make_exception_ptr(EConvertError("'x' is no number")));
+    form->StringGridASC->OnError(std::make_exception_ptr(std::logic_error("broken")));
+    EXPECT_EQ(errors, (std::vector<std::string>{"'x' is no number.", "Internal error: broken."}));
 }
 
 TEST_F(MemoryPagesTest, TheTextPageShowsThePrintableBytesAndTakesTyping) {
