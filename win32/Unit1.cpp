@@ -201,8 +201,8 @@ LRESULT TForm1::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     }
-    case kTabKeyMessage:
-        return OnTabKey(*reinterpret_cast<const MSG*>(lParam)) ? TRUE : FALSE;
+    case kDialogKeyMessage:
+        return OnDialogKey(*reinterpret_cast<const MSG*>(lParam)) ? TRUE : FALSE;
     case WM_DESTROY:
         SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
         window_ = nullptr;
@@ -228,9 +228,18 @@ void TForm1::OnClick(std::string_view name) {
     }
 }
 
-bool TForm1::OnTabKey(const MSG& key) {
+bool TForm1::OnDialogKey(const MSG& key) {
     if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) {
         return false;
+    }
+    if (key.wParam == VK_RETURN) {
+        // Enter clicks a focused push button, as Space does.
+        if ((SendMessageA(key.hwnd, WM_GETDLGCODE, 0, 0) &
+             (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) == 0) {
+            return false;
+        }
+        OnClick(controls_->NameOf(GetDlgCtrlID(key.hwnd)));
+        return true;
     }
     // A grid that moves its cursor on Tab keeps it, in its editor too; the
     // text box gives the focus on (its Tab changes the focus).

@@ -88,8 +88,9 @@ private:
     void BindControls();
     void FormCreate();
     void OnClick(std::string_view name);
-    // Moves the focus for a Tab key unless the focused control takes Tab.
-    bool OnTabKey(const MSG& key);
+    // Moves the focus for a Tab key unless the focused control takes Tab;
+    // presses a focused push button for Enter.
+    bool OnDialogKey(const MSG& key);
 
     // Runs one command: the wait cursor while it runs, and the error box for
     // an exception that leaves it (win32/handler_guard.h).

@@ -5,9 +5,9 @@
 namespace zembrit::win32 {
 
 void DeliverMessage(HWND form, MSG& message) {
-    if (form != nullptr && message.message == WM_KEYDOWN && message.wParam == VK_TAB &&
-        IsChild(form, message.hwnd) &&
-        SendMessageA(form, kTabKeyMessage, 0, reinterpret_cast<LPARAM>(&message)) != 0) {
+    if (form != nullptr && message.message == WM_KEYDOWN &&
+        (message.wParam == VK_TAB || message.wParam == VK_RETURN) && IsChild(form, message.hwnd) &&
+        SendMessageA(form, kDialogKeyMessage, 0, reinterpret_cast<LPARAM>(&message)) != 0) {
         return;
     }
     if (form != nullptr && IsWindow(form) && IsDialogMessageA(form, &message)) {

@@ -42,6 +42,14 @@ TEST_F(PrintPageTest, FillCoversTheScreenWithTheLowByteOfTheNumber) {
     EXPECT_EQ(Screen(), std::string(RemoteUnit::ScreenCells, 'A'));
 }
 
+TEST_F(PrintPageTest, EnterPressesTheFocusedButton) {
+    SetText(form->EditFill, "67");
+    SetFocus(form->ButtonPrintFill);
+    Key(VK_RETURN);
+    EXPECT_EQ(errors, std::vector<std::string>{});
+    EXPECT_EQ(Screen(), std::string(RemoteUnit::ScreenCells, 'C'));
+}
+
 TEST_F(PrintPageTest, FailuresShowTheirMessageAndTheWindowWorksOn) {
     unit.SetSilentAfterAnswers(0);
     Click(form->ButtonPrintPrint);
