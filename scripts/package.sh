@@ -3,10 +3,12 @@
 # flags), checks what it holds, runs lintian on it (any error or warning
 # fails), checks the hardening of the programs, and runs the command-line
 # tool from the package's files, unpacked into a scratch root, against the
-# emulated remote unit.
+# emulated remote unit. Then makes a zip for each Windows architecture
+# (x86-64, and i686 for Windows XP and later) with the window zembrit.exe, the
+# tool zembrit-cli.exe, the README and the licence.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-ZEMBRIT_WITH_PACKAGE=1 ./scripts/setup.sh
+ZEMBRIT_WITH_PACKAGE=1 ZEMBRIT_WITH_WINDOWS=1 ./scripts/setup.sh
 
 jobs=$(nproc)
 echo "=== release build ==="
@@ -81,3 +83,46 @@ echo "$output"
 expected="000000  5A 45 4D 42 52 49 54 20 45 4D 55 4C 41 54 45 44  ZEMBRIT EMULATED"
 [[ "$output" == "$expected" ]] || fail "unexpected output from the packaged zembrit-cli"
 echo "package.sh: ${deb} is good"
+
+# The Windows zips: the programs (stripped: they are linked statically and
+# need only Windows' own DLLs), README.md and the licence. Built from the
+# mingw and mingw-i686 presets (built again here only where out of date).
+version="$(dpkg-deb --field "$deb" Version)"
+version="${version%%-*}"
+mkdir -p build/windows-packages
+for arch in x86_64 i686; do
+    preset=mingw
+    [[ "$arch" == i686 ]] && preset=mingw-i686
+    echo "=== ${preset} programs ==="
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j "$jobs" --target zembrit zembrit-cli
+    stage="$(mktemp -d)"
+    name="zembrit-${version}-windows-${arch}"
+    mkdir "$stage/$name"
+    for program in win32/zembrit.exe cli/zembrit-cli.exe; do
+        "${arch}-w64-mingw32-strip" -o "$stage/$name/$(basename "$program")" "build/${preset}/${program}"
+    done
+    cp README.md "$stage/$name/README.md"
+    cp packaging/copyright "$stage/$name/LICENSE.txt"
+    zip_file="build/windows-packages/${name}.zip"
+    rm -f "$zip_file"
+    (cd "$stage" && zip -q -X -r "$OLDPWD/$zip_file" "$name")
+    rm -rf "$stage"
+    echo "=== ${zip_file} ==="
+    listing="$(zip -sf "$zip_file")"
+    echo "$listing"
+    for member in zembrit.exe zembrit-cli.exe README.md LICENSE.txt; do
+        grep -qE "^[[:space:]]*${name}/${member}\$" <<<"$listing" || fail "${zip_file} holds no ${member}"
+    done
+    # Each program is a Windows program of its architecture.
+    check="$(mktemp -d)"
+    (cd "$check" && python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall()' "$OLDPWD/$zip_file")
+    format=pei-x86-64
+    [[ "$arch" == i686 ]] && format=pei-i386
+    for program in zembrit.exe zembrit-cli.exe; do
+        "${arch}-w64-mingw32-objdump" -f "$check/$name/$program" | grep -q "file format ${format}" ||
+            fail "${name}/${program} is not a ${format} program"
+    done
+    rm -rf "$check"
+done
+echo "package.sh: the Windows zips in build/windows-packages are good"

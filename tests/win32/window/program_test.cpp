@@ -1,0 +1,121 @@
+// The program zembrit.exe itself: it opens its window on the emulated unit
+// and ends with success when the window is closed; a refused option shows
+// its message in a message box and ends with the tool's status for a bad
+// command line.
+#include "tests/win32/window/window_fixture.h"
+
+#include "app/exit_status.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace zembrit::test {
+namespace {
+
+// Long enough for Wine to start a program on a loaded machine; a program
+// that never shows fails the test instead of hanging it.
+constexpr DWORD kPatienceMs = 60000;
+constexpr DWORD kStepMs = 100;
+
+class Program {
+public:
+    explicit Program(const std::string& arguments) {
+        std::string commandLine = "\"" + HostPath(ZEMBRIT_WIN32_PROGRAM) + "\" " + arguments;
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        started_ = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                  nullptr, &startup, &process_) != 0;
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+    ~Program() {
+        if (started_) {
+            if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+                TerminateProcess(process_.hProcess, 99);
+            }
+            CloseHandle(process_.hThread);
+            CloseHandle(process_.hProcess);
+        }
+    }
+    bool Started() const { return started_; }
+
+    // The first top-level window of the program with that class, once it shows.
+    HWND WaitForWindow(const char* windowClass) const {
+        for (DWORD waited = 0; waited < kPatienceMs; waited += kStepMs) {
+            struct Search {
+                DWORD process;
+                const char* windowClass;
+                HWND found;
+            } search{process_.dwProcessId, windowClass, nullptr};
+            EnumWindows(
+                [](HWND window, LPARAM data) -> BOOL {
+                    auto* s = reinterpret_cast<Search*>(data);
+                    DWORD owner = 0;
+                    GetWindowThreadProcessId(window, &owner);
+                    char name[64] = {};
+                    GetClassNameA(window, name, sizeof name);
+                    if (owner == s->process && std::string(name) == s->windowClass &&
+                        IsWindowVisible(window)) {
+                        s->found = window;
+                        return FALSE;
+                    }
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&search));
+            if (search.found != nullptr) {
+                return search.found;
+            }
+            if (WaitForSingleObject(process_.hProcess, kStepMs) == WAIT_OBJECT_0) {
+                return nullptr;
+            }
+        }
+        return nullptr;
+    }
+
+    // The exit code once the program ends; -1 when it does not.
+    long ExitCode() const {
+        if (WaitForSingleObject(process_.hProcess, kPatienceMs) != WAIT_OBJECT_0) {
+            return -1;
+        }
+        DWORD code = 0;
+        GetExitCodeProcess(process_.hProcess, &code);
+        return static_cast<long>(code);
+    }
+
+private:
+    bool started_ = false;
+    PROCESS_INFORMATION process_{};
+};
+
+std::string TextOf(HWND window) {
+    char text[512] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+TEST(ProgramTest, OpensItsWindowOnTheEmulatedUnitAndClosesWithSuccess) {
+    Program program("--port emulated");
+    ASSERT_TRUE(program.Started());
+    HWND window = program.WaitForWindow("ZembritForm");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(TextOf(window), "Win Zembrit (emulated remote unit)");
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.ExitCode(), kExitSuccess);
+}
+
+TEST(ProgramTest, ARefusedOptionShowsItsMessageAndEndsWithTheUsageStatus) {
+    Program program("--port nowhere");
+    ASSERT_TRUE(program.Started());
+    HWND box = program.WaitForWindow("#32770");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(TextOf(box), "Zembrit");
+    // The message box's text is its static control of id 0xFFFF.
+    const std::string message = TextOf(GetDlgItem(box, 0xFFFF));
+    EXPECT_NE(message.find("nowhere"), std::string::npos) << message;
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(program.ExitCode(), kExitUsage);
+}
+
+} // namespace
+} // namespace zembrit::test

@@ -1,0 +1,35 @@
+// How a failed command reaches the user: an error box with the message and a
+// full stop, the error icon, one OK button and the application title.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace zembrit::win32 {
+
+// The application's title: the caption of every error box.
+inline constexpr const char* kApplicationTitle = "Zembrit";
+
+// The box's text for an exception message: the message and ".", always
+// added, also behind a message that already ends in a full stop.
+std::string ErrorBoxText(std::string_view message);
+
+// The box's text for a fault of the program itself, an exception that is none
+// of the system's own: "Internal error: ", the exception's text and ".".
+std::string InternalErrorText(std::string_view what);
+
+// Shows a box text to the user. The window holds one; tests install a
+// recorder in place of the modal box.
+using ErrorReporter = std::function<void(HWND parent, const std::string& text)>;
+
+// The modal message box: caption kApplicationTitle, error icon, OK. The text
+// is 8-bit: UTF-8 where it is valid UTF-8, else the ANSI code page.
+void ShowErrorBox(HWND parent, const std::string& text);
+
+// The same box for a message of the start-up, before any window exists.
+void ShowMessageBox(const std::string& text, UINT icon);
+
+} // namespace zembrit::win32

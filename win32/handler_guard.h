@@ -1,0 +1,30 @@
+// What happens to an exception that leaves one of the window's handlers.
+//
+// The system's own exceptions (zembrit::Exception and its kinds: the link's
+// time-out, a port that may not be used, the number rule's conversion error,
+// a request too large) reach the user as their message and "." in the error
+// box. Anything else is a fault of the program: it is written to standard
+// error and shown as "Internal error: ...", never as a failed exchange. No
+// exception passes on into the window procedure, where Windows would drop it.
+#pragma once
+
+#include "win32/error_box.h"
+
+#include <utility>
+
+namespace zembrit::win32 {
+
+// Reports the exception being handled through `report`; call it only from
+// inside a catch block.
+void ReportCurrentException(HWND parent, const ErrorReporter& report);
+
+// Runs `body` and reports an exception that leaves it.
+template <typename Body> void RunGuarded(HWND parent, const ErrorReporter& report, Body&& body) {
+    try {
+        std::forward<Body>(body)();
+    } catch (...) {
+        ReportCurrentException(parent, report);
+    }
+}
+
+} // namespace zembrit::win32

@@ -1,0 +1,24 @@
+// The window's message loop: Tab and Shift+Tab move the focus in the form's
+// tab order and Enter presses the focused button (the form answers
+// kDialogKeyMessage); the arrow keys work as in a dialog; every other message
+// goes to its window.
+#pragma once
+
+#include <windows.h>
+
+namespace zembrit::win32 {
+
+// Sent to the form with a Tab or Enter key's message in lParam; a form that
+// dealt with the key itself answers TRUE.
+inline constexpr UINT kDialogKeyMessage = WM_APP + 1;
+
+// Hands one message to the form's dialog navigation or to its window.
+void DeliverMessage(HWND form, MSG& message);
+
+// Runs the thread's messages until WM_QUIT; returns its code.
+int RunMessageLoop(HWND form);
+
+// Runs the messages waiting now, without waiting for more (tests).
+void PumpWaitingMessages(HWND form);
+
+} // namespace zembrit::win32
