@@ -22,23 +22,18 @@ void ForEachOption(const CLI::App& app, const std::function<void(const CLI::Opti
     }
 }
 
-// The option named `name` ("--name" without its dashes, or a short name),
-// that takes a value, if any; else null. `flag` tells whether a flag has it.
-const CLI::Option* ValueOption(const CLI::App& app, const std::string& name, bool longName,
-                               bool* flag = nullptr) {
-    const CLI::Option* found = nullptr;
+// What the option named `name` (a long name without its dashes, or a short
+// name) takes.
+enum class Takes { NoSuchOption, NoValue, Value };
+
+Takes WhatOptionTakes(const CLI::App& app, const std::string& name, bool longName) {
+    Takes takes = Takes::NoSuchOption;
     ForEachOption(app, [&](const CLI::Option& option) {
-        const bool named = longName ? option.check_lname(name) : option.check_sname(name);
-        if (!named) {
-            return;
-        }
-        if (TakesValue(option)) {
-            found = &option;
-        } else if (flag) {
-            *flag = true;
+        if (longName ? option.check_lname(name) : option.check_sname(name)) {
+            takes = TakesValue(option) ? Takes::Value : Takes::NoValue;
         }
     });
-    return found;
+    return takes;
 }
 
 [[noreturn]] void RefuseEmpty(const std::string& name) {
@@ -63,12 +58,11 @@ std::vector<std::string> EchoableTexts(const CLI::App& app,
         }
         // "-oVALUE", or short flags first: "-voVALUE".
         for (std::size_t i = 1; i + 1 < argument.size(); ++i) {
-            bool flag = false;
-            if (ValueOption(app, argument.substr(i, 1), false, &flag)) {
+            const Takes takes = WhatOptionTakes(app, argument.substr(i, 1), false);
+            if (takes == Takes::Value) {
                 texts.push_back(argument.substr(i + 1));
-                break;
             }
-            if (!flag) {
+            if (takes != Takes::NoValue) {
                 break;
             }
         }
@@ -91,7 +85,7 @@ void RefuseEmptyValues(const CLI::App& app, std::span<const std::string> argumen
         if (argument.starts_with("--")) {
             const auto equals = argument.find('=');
             const std::string name = argument.substr(2, equals - 2);
-            if (!ValueOption(app, name, true)) {
+            if (WhatOptionTakes(app, name, true) != Takes::Value) {
                 continue;
             }
             if (equals == argument.size() - 1) {
@@ -107,14 +101,12 @@ void RefuseEmptyValues(const CLI::App& app, std::span<const std::string> argumen
         }
         // "-o", or short flags first: "-vo".
         for (std::size_t k = 1; k < argument.size(); ++k) {
-            bool flag = false;
-            if (ValueOption(app, argument.substr(k, 1), false, &flag)) {
-                if (k + 1 == argument.size()) {
-                    checkNext(i++, "-" + argument.substr(k, 1));
-                }
-                break;
+            const std::string name = argument.substr(k, 1);
+            const Takes takes = WhatOptionTakes(app, name, false);
+            if (takes == Takes::Value && k + 1 == argument.size()) {
+                checkNext(i++, "-" + name);
             }
-            if (!flag) {
+            if (takes != Takes::NoValue) {
                 break;
             }
         }
