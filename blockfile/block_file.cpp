@@ -1,40 +1,19 @@
 #include "blockfile/block_file.h"
 
+#include "blockfile/block_decoder.h"
 #include "blockfile/errors.h"
 #include "blockfile/hex_dump.h"
 #include "blockfile/intel_hex.h"
 #include "blockfile/record_text.h"
 #include "blockfile/s_records.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 namespace zembrit::blockfile {
-
-namespace {
-
-std::string Contents(const std::filesystem::path& file) {
-    const auto reason = [] { return std::string(std::strerror(errno)); };
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(std::fopen(file.string().c_str(), "rb"),
-                                                           &std::fclose);
-    if (!stream) {
-        throw EBlockFile(reason());
-    }
-    std::string contents;
-    char chunk[65536];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, stream.get())) > 0) {
-        contents.append(chunk, n);
-    }
-    if (std::ferror(stream.get())) {
-        throw EBlockFile(reason());
-    }
-    return contents;
-}
-
-} // namespace
 
 std::string EncodeBlock(BlockFormat format, std::uint32_t address,
                         std::span<const std::uint8_t> bytes) {
@@ -53,29 +32,36 @@ std::string EncodeBlock(BlockFormat format, std::uint32_t address,
 }
 
 ByteRuns DecodeBlock(BlockFormat format, std::string_view contents, std::uint32_t address) {
-    switch (format) {
-    case BlockFormat::IntelHex:
-        return ReadIntelHex(contents);
-    case BlockFormat::SRecords:
-        return ReadSRecords(contents);
-    case BlockFormat::HexDump:
-        throw EBlockFile("a hex dump is written only, not read back; use bin, ihex or srec");
-    case BlockFormat::Binary:
-        break;
-    }
-    if (contents.empty()) {
-        return {};
-    }
-    if (std::uint64_t{address} + contents.size() - 1 > 0xFFFFFFFF) {
-        throw EBlockFile("the file reaches past address FFFFFFFF");
-    }
-    return {{address, {contents.begin(), contents.end()}}};
+    BlockDecoder decoder(format, address);
+    decoder.Feed(contents);
+    return decoder.Finish();
 }
 
 ByteRuns ReadBlockFile(const std::filesystem::path& file, BlockFormat format,
                        std::uint32_t address) {
+    const auto reason = [] { return EBlockFile(std::strerror(errno)); };
     try {
-        return DecodeBlock(format, Contents(file), address);
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(
+            std::fopen(file.string().c_str(), "rb"), &std::fclose);
+        if (!stream) {
+            throw reason();
+        }
+        // Unbuffered: no byte is taken from a pipe beyond those asked for.
+        std::setvbuf(stream.get(), nullptr, _IONBF, 0);
+        BlockDecoder decoder(format, address);
+        char chunk[kReadPiece];
+        for (;;) {
+            const std::size_t wanted =
+                static_cast<std::size_t>(std::min<std::uint64_t>(sizeof chunk, decoder.Room() + 1));
+            const std::size_t n = std::fread(chunk, 1, wanted, stream.get());
+            if (n < wanted && std::ferror(stream.get())) {
+                throw reason();
+            }
+            decoder.Feed({chunk, n});
+            if (n < wanted) {
+                return decoder.Finish();
+            }
+        }
     } catch (const EBlockFile& e) {
         throw EBlockFile("Cannot read " + file.string() + ": " + e.Message());
     }

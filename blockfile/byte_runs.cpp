@@ -11,6 +11,11 @@ namespace {
 constexpr std::uint64_t kAddressLimit = 0x100000000; // one past the last 32-bit address
 }
 
+std::string TooManyBytesText() {
+    return "the file holds more than " + std::to_string(kMostFileBytes) +
+           " bytes, more than the unit's whole memory of 64 KiB";
+}
+
 void ByteRunsBuilder::Add(std::size_t line, std::uint64_t address,
                           std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) {
@@ -19,6 +24,10 @@ void ByteRunsBuilder::Add(std::size_t line, std::uint64_t address,
     if (address + bytes.size() > kAddressLimit) {
         throw EBlockFile(LinePrefix(line) + "the record reaches past address FFFFFFFF");
     }
+    if (bytes.size() > kMostFileBytes - bytes_) {
+        throw EBlockFile(LinePrefix(line) + TooManyBytesText());
+    }
+    bytes_ += bytes.size();
     records_.push_back({line, static_cast<std::uint32_t>(address), {bytes.begin(), bytes.end()}});
 }
 
@@ -47,6 +56,7 @@ ByteRuns ByteRunsBuilder::Finish() {
         previousLine = record.line;
     }
     records_.clear();
+    bytes_ = 0;
     return runs;
 }
 

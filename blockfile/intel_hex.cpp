@@ -62,89 +62,95 @@ std::string WriteIntelHex(std::uint32_t address, std::span<const std::uint8_t> b
     return text;
 }
 
-ByteRuns ReadIntelHex(std::string_view text) {
-    ByteRunsBuilder runs;
-    std::uint64_t base = 0;
-    bool segmented = false; // an extended segment address is in force
-    bool ended = false;
-    ForEachRecordLine(text, [&](std::size_t line, std::string_view record) {
-        const std::string at = LinePrefix(line);
-        if (ended) {
-            throw EBlockFile(at + "text after the end-of-file record");
-        }
-        if (record.front() != ':') {
-            throw EBlockFile(at + "a record begins with ':'");
-        }
-        const auto bytes = HexPairs(record.substr(1), line);
-        if (bytes.size() < 5) {
-            throw EBlockFile(at + "too short for a record (" + std::to_string(bytes.size()) +
-                             " bytes, at least 5)");
-        }
-        const std::size_t count = bytes[0];
-        if (bytes.size() - 5 != count) {
-            throw EBlockFile(at + "the record holds " + std::to_string(bytes.size() - 5) +
-                             " data bytes, its count says " + std::to_string(count));
-        }
-        const std::span<const std::uint8_t> body(bytes.data(), bytes.size() - 1);
-        const auto expected = static_cast<std::uint8_t>(-ByteSum(body));
-        if (bytes.back() != expected) {
-            std::string message = at + "checksum ";
-            AppendHexByte(message, bytes.back());
-            message += " does not match the record, which needs ";
-            AppendHexByte(message, expected);
-            throw EBlockFile(message);
-        }
-        const std::uint32_t offset = BigEndian(body.subspan(1, 2));
-        const std::uint8_t type = bytes[3];
-        const auto data = body.subspan(4);
-        const auto needCount = [&](std::size_t wanted, const char* what) {
-            if (count != wanted) {
-                throw EBlockFile(at + "the " + what + " record holds " + std::to_string(count) +
-                                 " data bytes, not " + std::to_string(wanted));
-            }
-        };
-        switch (type) {
-        case kData:
-            if (segmented && offset + count > kSegment) {
-                // Under a segment address the offset wraps within its segment.
-                const std::size_t first = kSegment - offset;
-                runs.Add(line, base + offset, data.first(first));
-                runs.Add(line, base, data.subspan(first));
-            } else {
-                runs.Add(line, base + offset, data);
-            }
-            break;
-        case kEndOfFile:
-            needCount(0, "end-of-file");
-            ended = true;
-            break;
-        case kSegmentAddress:
-            needCount(2, "extended segment address");
-            base = std::uint64_t{BigEndian(data)} << 4;
-            segmented = true;
-            break;
-        case kLinearAddress:
-            needCount(2, "extended linear address");
-            base = std::uint64_t{BigEndian(data)} << 16;
-            segmented = false;
-            break;
-        case kStartSegmentAddress:
-            needCount(4, "start segment address");
-            break;
-        case kStartLinearAddress:
-            needCount(4, "start linear address");
-            break;
-        default: {
-            std::string message = at + "unknown record type ";
-            AppendHexByte(message, type);
-            throw EBlockFile(message);
-        }
-        }
-    });
-    if (!ended) {
-        throw EBlockFile("the file ends without an end-of-file record (:00000001FF)");
+void IntelHexReader::Record(std::size_t line, std::string_view record) {
+    const std::string at = LinePrefix(line);
+    if (ended_) {
+        throw EBlockFile(at + "text after the end-of-file record");
     }
-    return runs.Finish();
+    if (record.front() != ':') {
+        throw EBlockFile(at + "a record begins with ':'");
+    }
+    const auto bytes = HexPairs(record.substr(1), line);
+    if (bytes.size() < 5) {
+        throw EBlockFile(at + "too short for a record (" + std::to_string(bytes.size()) +
+                         " bytes, at least 5)");
+    }
+    const std::size_t count = bytes[0];
+    if (bytes.size() - 5 != count) {
+        throw EBlockFile(at + "the record holds " + std::to_string(bytes.size() - 5) +
+                         " data bytes, its count says " + std::to_string(count));
+    }
+    const std::span<const std::uint8_t> body(bytes.data(), bytes.size() - 1);
+    const auto expected = static_cast<std::uint8_t>(-ByteSum(body));
+    if (bytes.back() != expected) {
+        std::string message = at + "checksum ";
+        AppendHexByte(message, bytes.back());
+        message += " does not match the record, which needs ";
+        AppendHexByte(message, expected);
+        throw EBlockFile(message);
+    }
+    const std::uint32_t offset = BigEndian(body.subspan(1, 2));
+    const std::uint8_t type = bytes[3];
+    const auto data = body.subspan(4);
+    const auto needCount = [&](std::size_t wanted, const char* what) {
+        if (count != wanted) {
+            throw EBlockFile(at + "the " + what + " record holds " + std::to_string(count) +
+                             " data bytes, not " + std::to_string(wanted));
+        }
+    };
+    switch (type) {
+    case kData:
+        if (segmented_ && offset + count > kSegment) {
+            // Under a segment address the offset wraps within its segment.
+            const std::size_t first = kSegment - offset;
+            runs_.Add(line, base_ + offset, data.first(first));
+            runs_.Add(line, base_, data.subspan(first));
+        } else {
+            runs_.Add(line, base_ + offset, data);
+        }
+        break;
+    case kEndOfFile:
+        needCount(0, "end-of-file");
+        ended_ = true;
+        break;
+    case kSegmentAddress:
+        needCount(2, "extended segment address");
+        base_ = std::uint64_t{BigEndian(data)} << 4;
+        segmented_ = true;
+        break;
+    case kLinearAddress:
+        needCount(2, "extended linear address");
+        base_ = std::uint64_t{BigEndian(data)} << 16;
+        segmented_ = false;
+        break;
+    case kStartSegmentAddress:
+        needCount(4, "start segment address");
+        break;
+    case kStartLinearAddress:
+        needCount(4, "start linear address");
+        break;
+    default: {
+        std::string message = at + "unknown record type ";
+        AppendHexByte(message, type);
+        throw EBlockFile(message);
+    }
+    }
+}
+
+ByteRuns IntelHexReader::Finish() {
+    auto runs = runs_.Finish(); // a byte given twice is named first
+    if (!ended_) {
+        throw EBlockFile("the file ends without an end-of-file record (:00000001FF): it is "
+                         "incomplete");
+    }
+    return runs;
+}
+
+ByteRuns ReadIntelHex(std::string_view text) {
+    IntelHexReader reader;
+    ForEachRecordLine(
+        text, [&](std::size_t line, std::string_view record) { reader.Record(line, record); });
+    return reader.Finish();
 }
 
 } // namespace zembrit::blockfile

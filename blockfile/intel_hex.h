@@ -12,11 +12,14 @@
 // run on past a 64 KiB boundary under an extended linear address (or none),
 // and wrap within the segment under an extended segment address, as the
 // format defines. Nothing but blank lines may follow the end-of-file record,
-// and it must be there.
+// and it must be there: a file without it is incomplete. A file may hold at
+// most kMostFileBytes bytes of data, and its text is bounded as RecordLines
+// bounds it.
 #pragma once
 
 #include "blockfile/byte_runs.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -28,7 +31,25 @@ namespace zembrit::blockfile {
 // bits (raises std::invalid_argument otherwise).
 std::string WriteIntelHex(std::uint32_t address, std::span<const std::uint8_t> bytes);
 
-// The bytes a file holds. Raises EBlockFile "line N: reason".
+// Reads a file record by record, as its lines arrive.
+class IntelHexReader {
+public:
+    // The record on `line` (counted from 1), a line that is not blank.
+    // Raises EBlockFile "line N: reason".
+    void Record(std::size_t line, std::string_view record);
+
+    // The bytes the file holds, once every record is taken. Raises
+    // EBlockFile when the end-of-file record is missing.
+    ByteRuns Finish();
+
+private:
+    ByteRunsBuilder runs_;
+    std::uint64_t base_ = 0;
+    bool segmented_ = false; // an extended segment address is in force
+    bool ended_ = false;
+};
+
+// The bytes a whole file holds. Raises EBlockFile "line N: reason".
 ByteRuns ReadIntelHex(std::string_view text);
 
 } // namespace zembrit::blockfile

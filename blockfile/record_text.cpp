@@ -68,6 +68,59 @@ std::vector<std::uint8_t> HexPairs(std::string_view text, std::size_t line) {
     return bytes;
 }
 
+void RecordLines::Feed(std::string_view piece) {
+    while (!piece.empty()) {
+        const std::size_t end = piece.find('\n');
+        const std::string_view part = piece.substr(0, end);
+        const std::uint64_t size = part.size() + (end == std::string_view::npos ? 0 : 1);
+        if (size > Room()) {
+            throw EBlockFile(LinePrefix(number_) + "the file runs on past " +
+                             std::to_string(kLongestRecordText) +
+                             " bytes, far more than 64 KiB of data take");
+        }
+        size_ += size;
+        if (part.size() > kLongestRecordLine - line_.size()) {
+            throw EBlockFile(LinePrefix(number_) + "more than " +
+                             std::to_string(kLongestRecordLine) + " bytes, longer than any record");
+        }
+        if (end == std::string_view::npos) {
+            line_ += part;
+            return;
+        }
+        if (line_.empty()) {
+            Hand(part);
+        } else {
+            line_ += part;
+            Hand(line_);
+            line_.clear();
+        }
+        ++number_;
+        piece.remove_prefix(end + 1);
+    }
+}
+
+void RecordLines::End() {
+    if (!line_.empty()) {
+        Hand(line_);
+        line_.clear();
+    }
+}
+
+void RecordLines::Hand(std::string_view line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
+        line.remove_suffix(1);
+    }
+    if (!line.empty()) {
+        take_(number_, line);
+    }
+}
+
+void ForEachRecordLine(std::string_view text, const RecordLines::Take& take) {
+    RecordLines lines(take);
+    lines.Feed(text);
+    lines.End();
+}
+
 void CheckBlockAddresses(std::uint32_t address, std::size_t size) {
     if (size > 0 && std::uint64_t{address} + size - 1 > 0xFFFFFFFF) {
         throw std::invalid_argument("a block file's addresses end at FFFFFFFF");

@@ -2,8 +2,11 @@
 // tool shows them, a file's text line by line, and the line named in errors.
 #pragma once
 
+#include "blockfile/byte_runs.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,25 +29,49 @@ std::string LinePrefix(std::size_t line);
 // number of digits.
 std::vector<std::uint8_t> HexPairs(std::string_view text, std::size_t line);
 
-// Splits a file's text into lines at "\n"; each line loses a trailing "\r",
-// and trailing blanks and tabs. Calls `take(lineNumber, line)` for each
-// line that is not empty then, numbered from 1.
-template <typename Take> void ForEachRecordLine(std::string_view text, Take&& take) {
-    std::size_t number = 0;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        ++number;
-        while (!line.empty() &&
-               (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
-            line.remove_suffix(1);
-        }
-        if (!line.empty()) {
-            take(number, line);
-        }
-    }
-}
+// The longest line a record file may have, in bytes before its end: a
+// little under twice the longest record (':' and 260 bytes in hex, 521
+// characters), room enough for blanks after it.
+inline constexpr std::size_t kLongestRecordLine = 1024;
+
+// The longest text a record file may have: twice what 64 KiB of data take in
+// the most wasteful layout, each byte in an Intel HEX data record of its own
+// (":01AAAA00DDCC") after an address record of its own (":02000004HHHHCC"),
+// in CRLF lines: 32 bytes a byte. A longer text is no block of the unit.
+inline constexpr std::uint64_t kLongestRecordText = 2 * 32 * std::uint64_t{kMostFileBytes};
+
+// Splits a file's text into lines at "\n", as it arrives in pieces; each line
+// loses a trailing "\r", and trailing blanks and tabs. Hands each line that is
+// not empty then to `take(lineNumber, line)`, numbered from 1. Raises
+// EBlockFile, naming the line, as soon as a line grows past
+// kLongestRecordLine or the text past kLongestRecordText, so that an endless
+// or huge file is refused after a bounded part of it.
+class RecordLines {
+public:
+    using Take = std::function<void(std::size_t line, std::string_view text)>;
+
+    explicit RecordLines(Take take) : take_(std::move(take)) {}
+
+    // The next piece of the text.
+    void Feed(std::string_view piece);
+
+    // The end of the text: the last line, if it has no "\n".
+    void End();
+
+    // How many more bytes the text may have before it is refused.
+    std::uint64_t Room() const { return kLongestRecordText - size_; }
+
+private:
+    void Hand(std::string_view line);
+
+    Take take_;
+    std::string line_;       // the line under way
+    std::size_t number_ = 1; // of the line under way
+    std::uint64_t size_ = 0; // of the text so far
+};
+
+// Splits a whole text as RecordLines does.
+void ForEachRecordLine(std::string_view text, const RecordLines::Take& take);
 
 // Raises std::invalid_argument when a block of `size` bytes at `address`
 // would reach past address 0xFFFFFFFF, where every block file's addresses end.

@@ -55,78 +55,88 @@ std::string WriteSRecords(std::uint32_t address, std::span<const std::uint8_t> b
     return text;
 }
 
+void SRecordReader::Record(std::size_t line, std::string_view record) {
+    const std::string at = LinePrefix(line);
+    if (ended_) {
+        throw EBlockFile(at + "text after the termination record");
+    }
+    if (record.front() != 'S') {
+        throw EBlockFile(at + "a record begins with 'S'");
+    }
+    if (record.size() < 2 || record[1] < '0' || record[1] > '9' || record[1] == '4') {
+        throw EBlockFile(at + "unknown record type '" + std::string(record.substr(0, 2)) + "'");
+    }
+    const int type = record[1] - '0';
+    const auto bytes = HexPairs(record.substr(2), line);
+    if (bytes.empty()) {
+        throw EBlockFile(at + "the record has no count");
+    }
+    const std::size_t count = bytes[0];
+    if (bytes.size() - 1 != count) {
+        throw EBlockFile(at + "the record holds " + std::to_string(bytes.size() - 1) +
+                         " bytes after its count, its count says " + std::to_string(count));
+    }
+    const std::size_t addressBytes = kAddressBytes[type];
+    if (count < addressBytes + 1) {
+        throw EBlockFile(at + "too short for an S" + std::to_string(type) + " record (" +
+                         std::to_string(count) + " bytes after its count, at least " +
+                         std::to_string(addressBytes + 1) + ")");
+    }
+    const std::span<const std::uint8_t> body(bytes.data(), bytes.size() - 1);
+    const auto expected = static_cast<std::uint8_t>(~ByteSum(body));
+    if (bytes.back() != expected) {
+        std::string message = at + "checksum ";
+        AppendHexByte(message, bytes.back());
+        message += " does not match the record, which needs ";
+        AppendHexByte(message, expected);
+        throw EBlockFile(message);
+    }
+    const std::uint32_t address = BigEndian(body.subspan(1, addressBytes));
+    const auto data = body.subspan(1 + addressBytes);
+    switch (type) {
+    case 1:
+    case 2:
+    case 3:
+        runs_.Add(line, address, data);
+        ++dataRecords_;
+        break;
+    case 5:
+    case 6:
+        if (!data.empty()) {
+            throw EBlockFile(at + "a count record carries no data");
+        }
+        if (address != dataRecords_) {
+            throw EBlockFile(at + "the count record says " + std::to_string(address) +
+                             " data records, the file has " + std::to_string(dataRecords_));
+        }
+        break;
+    case 7:
+    case 8:
+    case 9:
+        if (!data.empty()) {
+            throw EBlockFile(at + "a termination record carries no data");
+        }
+        ended_ = true;
+        break;
+    default: // S0, the header
+        break;
+    }
+}
+
+ByteRuns SRecordReader::Finish() {
+    auto runs = runs_.Finish(); // a byte given twice is named first
+    if (!ended_) {
+        throw EBlockFile("the file ends without a termination record (S7, S8 or S9): it is "
+                         "incomplete");
+    }
+    return runs;
+}
+
 ByteRuns ReadSRecords(std::string_view text) {
-    ByteRunsBuilder runs;
-    std::size_t dataRecords = 0;
-    bool ended = false;
-    ForEachRecordLine(text, [&](std::size_t line, std::string_view record) {
-        const std::string at = LinePrefix(line);
-        if (ended) {
-            throw EBlockFile(at + "text after the termination record");
-        }
-        if (record.front() != 'S') {
-            throw EBlockFile(at + "a record begins with 'S'");
-        }
-        if (record.size() < 2 || record[1] < '0' || record[1] > '9' || record[1] == '4') {
-            throw EBlockFile(at + "unknown record type '" + std::string(record.substr(0, 2)) + "'");
-        }
-        const int type = record[1] - '0';
-        const auto bytes = HexPairs(record.substr(2), line);
-        if (bytes.empty()) {
-            throw EBlockFile(at + "the record has no count");
-        }
-        const std::size_t count = bytes[0];
-        if (bytes.size() - 1 != count) {
-            throw EBlockFile(at + "the record holds " + std::to_string(bytes.size() - 1) +
-                             " bytes after its count, its count says " + std::to_string(count));
-        }
-        const std::size_t addressBytes = kAddressBytes[type];
-        if (count < addressBytes + 1) {
-            throw EBlockFile(at + "too short for an S" + std::to_string(type) + " record (" +
-                             std::to_string(count) + " bytes after its count, at least " +
-                             std::to_string(addressBytes + 1) + ")");
-        }
-        const std::span<const std::uint8_t> body(bytes.data(), bytes.size() - 1);
-        const auto expected = static_cast<std::uint8_t>(~ByteSum(body));
-        if (bytes.back() != expected) {
-            std::string message = at + "checksum ";
-            AppendHexByte(message, bytes.back());
-            message += " does not match the record, which needs ";
-            AppendHexByte(message, expected);
-            throw EBlockFile(message);
-        }
-        const std::uint32_t address = BigEndian(body.subspan(1, addressBytes));
-        const auto data = body.subspan(1 + addressBytes);
-        switch (type) {
-        case 1:
-        case 2:
-        case 3:
-            runs.Add(line, address, data);
-            ++dataRecords;
-            break;
-        case 5:
-        case 6:
-            if (!data.empty()) {
-                throw EBlockFile(at + "a count record carries no data");
-            }
-            if (address != dataRecords) {
-                throw EBlockFile(at + "the count record says " + std::to_string(address) +
-                                 " data records, the file has " + std::to_string(dataRecords));
-            }
-            break;
-        case 7:
-        case 8:
-        case 9:
-            if (!data.empty()) {
-                throw EBlockFile(at + "a termination record carries no data");
-            }
-            ended = true;
-            break;
-        default: // S0, the header
-            break;
-        }
-    });
-    return runs.Finish();
+    SRecordReader reader;
+    ForEachRecordLine(
+        text, [&](std::size_t line, std::string_view record) { reader.Record(line, record); });
+    return reader.Finish();
 }
 
 } // namespace zembrit::blockfile

@@ -13,12 +13,15 @@
 // Read: S0 (passed over), S1, S2, S3 data, S5 and S6 counts (which must match
 // the data records before them), S7, S8, S9 terminations (their start address
 // passed over). Every record's count and checksum are verified; nothing but
-// blank lines may follow a termination. The termination may be missing (other
-// writers leave it out when they know no start address).
+// blank lines may follow a termination, and it must be there: a file without
+// it is incomplete (a writer that knows no start address gives 0). A file may
+// hold at most kMostFileBytes bytes of data, and its text is bounded as
+// RecordLines bounds it.
 #pragma once
 
 #include "blockfile/byte_runs.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -33,7 +36,24 @@ inline constexpr std::string_view kSRecordHeader = "ZEMBRIT";
 // bits (raises std::invalid_argument otherwise).
 std::string WriteSRecords(std::uint32_t address, std::span<const std::uint8_t> bytes);
 
-// The bytes a file holds. Raises EBlockFile "line N: reason".
+// Reads a file record by record, as its lines arrive.
+class SRecordReader {
+public:
+    // The record on `line` (counted from 1), a line that is not blank.
+    // Raises EBlockFile "line N: reason".
+    void Record(std::size_t line, std::string_view record);
+
+    // The bytes the file holds, once every record is taken. Raises
+    // EBlockFile when the termination record is missing.
+    ByteRuns Finish();
+
+private:
+    ByteRunsBuilder runs_;
+    std::size_t dataRecords_ = 0;
+    bool ended_ = false;
+};
+
+// The bytes a whole file holds. Raises EBlockFile "line N: reason".
 ByteRuns ReadSRecords(std::string_view text);
 
 } // namespace zembrit::blockfile

@@ -7,7 +7,10 @@
 // must then be where the file begins (its lowest address, low 16 bits), so a
 // mistyped address is refused rather than ignored. File addresses past 0xFFFF
 // are the unit's addresses modulo 64 KiB, as its addresses wrap. The file is
-// read after the port is opened and privileges dropped.
+// read after the port is opened and privileges dropped, and only as far as it
+// can be a block of the unit: one with more than 64 KiB of data, an endless
+// device or pipe, or an Intel HEX or S-record file without its closing record
+// is refused (see blockfile/block_decoder.h).
 //
 // Exit status: 0 all bytes agree, kExitDiffers (6) some differ, 1 the exchange
 // failed, 2 a bad command line or a FILE that cannot be read or is no valid

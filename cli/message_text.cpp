@@ -6,30 +6,68 @@ namespace zembrit::cli {
 
 namespace {
 
-// The length of the control character at `text[i]`, or 0 for none.
-std::size_t ControlLength(std::string_view text, std::size_t i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x20 || byte == 0x7F) {
-        return 1;
+// The length of the UTF-8 character at `text[i]` (not ASCII), or 0 when the
+// bytes there are none.
+std::size_t Utf8Length(std::string_view text, std::size_t i) {
+    const auto at = [&text](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = at(i);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF; // the second byte's range
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong form
+        high = lead == 0xED ? 0x9F : 0xBF; // no surrogate
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;  // no overlong form
+        high = lead == 0xF4 ? 0x8F : 0xBF; // nothing past U+10FFFF
     }
-    // U+0080 to U+009F in UTF-8: C2 80 to C2 9F.
-    if (byte == 0xC2 && i + 1 < text.size()) {
-        const auto next = static_cast<unsigned char>(text[i + 1]);
-        if (next >= 0x80 && next <= 0x9F) {
-            return 2;
+    if (length == 0 || i + length > text.size() || at(i + 1) < low || at(i + 1) > high) {
+        return 0;
+    }
+    for (std::size_t k = 2; k < length; ++k) {
+        if (at(i + k) < 0x80 || at(i + k) > 0xBF) {
+            return 0;
         }
     }
-    return 0;
+    return length;
+}
+
+// A character of a text as a terminal takes it: its length in bytes, and
+// whether it is a control character.
+struct Character {
+    std::size_t length;
+    bool control;
+};
+
+// The character at `text[i]`. Controls are C0 and DEL; C1 in UTF-8 (C2 80 to
+// C2 9F); and a byte 0x80 to 0x9F that is no part of a UTF-8 character, which
+// a terminal in an 8-bit mode takes as C1 (0x9B as CSI, the start of an
+// escape sequence).
+Character CharacterAt(std::string_view text, std::size_t i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+        return {1, byte < 0x20 || byte == 0x7F};
+    }
+    const std::size_t length = Utf8Length(text, i);
+    if (length == 0) {
+        return {1, byte <= 0x9F};
+    }
+    return {length, byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) <= 0x9F};
 }
 
 bool NeedsChange(std::string_view argument) {
     if (argument.size() > kEchoedArgumentLimit) {
         return true;
     }
-    for (std::size_t i = 0; i < argument.size(); ++i) {
-        if (ControlLength(argument, i) > 0) {
+    for (std::size_t i = 0; i < argument.size();) {
+        const auto character = CharacterAt(argument, i);
+        if (character.control) {
             return true;
         }
+        i += character.length;
     }
     return false;
 }
@@ -40,12 +78,13 @@ std::string EscapeControls(std::string_view text) {
     std::string shown;
     shown.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = ControlLength(text, i);
-        if (length == 0) {
-            shown += text[i++];
+        const auto character = CharacterAt(text, i);
+        if (!character.control) {
+            shown.append(text, i, character.length);
+            i += character.length;
             continue;
         }
-        for (std::size_t k = 0; k < length; ++k, ++i) {
+        for (std::size_t k = 0; k < character.length; ++k, ++i) {
             char hex[8];
             std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(text[i]));
             shown += hex;
@@ -58,10 +97,14 @@ std::string ShownArgument(std::string_view argument) {
     if (argument.size() <= kEchoedArgumentLimit) {
         return EscapeControls(argument);
     }
-    std::size_t cut = kEchoedArgumentLimit;
-    // Back to the start of a UTF-8 character (never a continuation byte).
-    while (cut > 0 && (static_cast<unsigned char>(argument[cut]) & 0xC0) == 0x80) {
-        --cut;
+    // After the last whole character within the limit (the argument is longer).
+    std::size_t cut = 0;
+    for (;;) {
+        const std::size_t next = cut + CharacterAt(argument, cut).length;
+        if (next > kEchoedArgumentLimit) {
+            break;
+        }
+        cut = next;
     }
     return EscapeControls(argument.substr(0, cut)) + "...";
 }

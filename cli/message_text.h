@@ -16,12 +16,14 @@ namespace zembrit::cli {
 // for any path a user types, far from a flood.
 inline constexpr std::size_t kEchoedArgumentLimit = 256;
 
-// `text` with every control character (C0, DEL, and C1 as UTF-8) written as
-// \xHH.
+// `text` with every control character written as \xHH: C0, DEL, C1 in UTF-8,
+// and a byte 0x80 to 0x9F that is no part of a UTF-8 character (a terminal in
+// an 8-bit mode takes it as C1: 0x9B as CSI). Other bytes stay as they are.
 std::string EscapeControls(std::string_view text);
 
 // An argument as a message shows it: control characters escaped, and cut
 // after kEchoedArgumentLimit bytes (at a character boundary) with "...".
+// The one rule for every value that a message echoes.
 std::string ShownArgument(std::string_view argument);
 
 // `message` with each argument of `arguments` that it contains and that is

@@ -15,6 +15,7 @@
 #include "cli/lines_command.h"
 #include "cli/message_text.h"
 #include "cli/number_arguments.h"
+#include "cli/option_values.h"
 #include "cli/ping_command.h"
 #include "cli/ports.h"
 #include "cli/standard_output.h"
@@ -259,9 +260,11 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
                  "After a time-out, a second line: the step, the register and bit the wait read, "
                  "the value it wanted, the last value read and the number of reads");
 
-    const Reporter report(err, std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+    const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+    const Reporter report(err, EchoableTexts(app, arguments));
     StatusCommand command;
     try {
+        RefuseEmptyValues(app, arguments);
         app.parse(argc, argv);
         if (app.got_subcommand("compare")) {
             command = ResolveCompare(compareTexts);

@@ -3,6 +3,7 @@
 // write (checksums verified, every byte at its address), and our readers read
 // what srec_cat writes. Skipped only where the tools are not installed.
 #include "blockfile/block_file.h"
+#include "blockfile/errors.h"
 #include "tests/blockfile/block_helpers.h"
 
 #include <gtest/gtest.h>
@@ -180,7 +181,8 @@ TEST_F(IndependentReader, SrecordCatchesAByteMovedInOurFile) {
 
 TEST_F(IndependentReader, OurReadersReadWhatSrecCatWrites) {
     // srec_cat's own habits: 32 bytes a record, records across 64 KiB,
-    // S1 and S2 mixed or S3 throughout, a count, no termination.
+    // S1 and S2 mixed or S3 throughout, a count; the termination (and Intel
+    // HEX's start address record) once it is given a start address.
     const char* variants[] = {"-Intel", "-Motorola", "-Motorola -address-length=4",
                               "-Intel -Output_Block_Size=16"};
     for (const auto& block : kBlocks) {
@@ -191,13 +193,33 @@ TEST_F(IndependentReader, OurReadersReadWhatSrecCatWrites) {
                          std::to_string(block.length) + " bytes");
             const auto file = folder_ / "theirs";
             ASSERT_EQ(Run(srecCat_->string() + " " + Quoted(raw) + " -Binary -offset " +
-                          Hex(block.address) + " -o " + Quoted(file) + " " + variant),
+                          Hex(block.address) + " -execution-start-address=" + Hex(block.address) +
+                          " -o " + Quoted(file) + " " + variant),
                       0)
                 << output;
             const auto format = std::string(variant).starts_with("-Intel") ? BlockFormat::IntelHex
                                                                            : BlockFormat::SRecords;
             EXPECT_EQ(ReadBlockFile(file, format, 0), test::OneRun(block.address, bytes));
         }
+    }
+}
+
+TEST_F(IndependentReader, SrecCatsSRecordsWithoutAStartAddressAreIncomplete) {
+    // Without a start address srec_cat ends its S-records without a
+    // termination, and a truncated file looks just the same.
+    const auto raw = Write("block.bin", "ABC");
+    const auto file = folder_ / "theirs.srec";
+    ASSERT_EQ(Run(srecCat_->string() + " " + Quoted(raw) + " -Binary -offset 0x400 -o " +
+                  Quoted(file) + " -Motorola"),
+              0)
+        << output;
+    try {
+        ReadBlockFile(file, BlockFormat::SRecords, 0);
+        ADD_FAILURE() << "no error";
+    } catch (const EBlockFile& e) {
+        EXPECT_EQ(e.Message(), "Cannot read " + file.string() +
+                                   ": the file ends without a termination record (S7, S8 or "
+                                   "S9): it is incomplete");
     }
 }
 

@@ -58,14 +58,14 @@ TEST(SRecords, ReadsWhatOtherWritersWrite) {
         ByteRuns runs;
     };
     const Case cases[] = {
-        {"no header, no count, no termination; lower-case digits, CRLF and blank lines",
-         "\r\nS10604014142432e\r\n\r\n",
+        {"no header, no count; lower-case digits, CRLF and blank lines",
+         "\r\nS10604014142432e\r\n\r\nS9030000fc\r\n\r\n",
          {{0x401, Bytes("ABC")}}},
-        {"S1 and S2 mixed, out of order, joined where they touch",
-         "S10400224396\nS1050020414257\nS205010008FFF2\n",
+        {"S1 and S2 mixed, out of order, joined where they touch; S8",
+         "S10400224396\nS1050020414257\nS205010008FFF2\nS804000000FB\n",
          {{0x20, Bytes("ABC")}, {0x10008, {0xFF}}}},
-        {"a header with any text, a count that matches",
-         "S00600004844521B\nS10604014142432E\nS5030001FB\n",
+        {"a header with any text, a count that matches; S7",
+         "S00600004844521B\nS10604014142432E\nS5030001FB\nS70500000000FA\n",
          {{0x401, Bytes("ABC")}}},
     };
     for (const auto& c : cases) {
@@ -98,6 +98,13 @@ TEST(SRecords, RefusesAFileWithTheLineAndTheReason) {
          "line 2: address 000021 gets a byte twice (also on line 1)"},
         {"S307FFFFFFFF414279\n", "line 1: the record reaches past address FFFFFFFF"},
         {"S10604014142432\n", "line 1: an odd number of hex digits"},
+        // Without its termination a file is incomplete, as an Intel HEX file
+        // without its end-of-file record is.
+        {"S00600004844521B\nS10604014142432E\nS5030001FB\n",
+         "the file ends without a termination record (S7, S8 or S9): it is incomplete"},
+        {"S10604014142432E\n",
+         "the file ends without a termination record (S7, S8 or S9): it is incomplete"},
+        {"", "the file ends without a termination record (S7, S8 or S9): it is incomplete"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -3,6 +3,8 @@
 // formats themselves are tested in tests/blockfile; these cases check the
 // routing, the addresses and the exit statuses.
 #include "blockfile/block_file.h"
+#include "blockfile/byte_runs.h"
+#include "blockfile/record_text.h"
 #include "cli/run_cli.h"
 #include "emulator/remote_unit.h"
 #include "tests/cli/tool_fixture.h"
@@ -122,6 +124,12 @@ TEST_F(BlockFiles, CompareRefusesAFileItCannotTakeBeforeAnyTraffic) {
     const auto dump = Folder() / "dump.txt";
     ASSERT_EQ(Run({"read", "$C000", "4", "-o", dump.string()}).status, kExitSuccess);
     const auto missing = Folder() / "missing.hex";
+    const auto truncated = Folder() / "truncated.srec";
+    WriteFile(truncated, "S1050020414257\n");
+    const auto huge = Folder() / "huge.bin";
+    WriteFile(huge, "");
+    std::filesystem::resize_file(huge, 100'000'000); // sparse
+    const std::string tooMany = blockfile::TooManyBytesText();
 
     struct Case {
         std::vector<std::string> args;
@@ -139,6 +147,16 @@ TEST_F(BlockFiles, CompareRefusesAFileItCannotTakeBeforeAnyTraffic) {
              ": a hex dump is written only, not read back; use bin, ihex or srec\n"},
         {{"compare", "$C000", missing.string()},
          "Cannot read " + missing.string() + ": No such file or directory\n"},
+        {{"compare", "$20", truncated.string()},
+         "Cannot read " + truncated.string() +
+             ": the file ends without a termination record (S7, S8 or S9): it is incomplete\n"},
+        {{"compare", "0", huge.string()}, "Cannot read " + huge.string() + ": " + tooMany + "\n"},
+#ifdef __linux__
+        {{"compare", "0", "/dev/zero"}, "Cannot read /dev/zero: " + tooMany + "\n"},
+        {{"compare", "0", "/dev/zero", "--format", "ihex"},
+         "Cannot read /dev/zero: line 1: more than " +
+             std::to_string(blockfile::kLongestRecordLine) + " bytes, longer than any record\n"},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[2]);

@@ -43,6 +43,28 @@ INSTANTIATE_TEST_SUITE_P(
                  "2J",
                  "x\\xC2\\x9B2J"},
         EchoCase{"OtherUtf8Stays", "\xC3\xA9\xE2\x82\xAC", "\xC3\xA9\xE2\x82\xAC"},
+        // A byte 0x80 to 0x9F outside UTF-8 is C1 to a terminal in an 8-bit
+        // mode (0x9B: CSI); inside a UTF-8 character it is part of it.
+        EchoCase{"RawC1Bytes",
+                 "x\x9B"
+                 "2J\x80\x9F",
+                 "x\\x9B2J\\x80\\x9F"},
+        EchoCase{"C1ByteInsideUtf8Stays", "\xC4\x81\xE2\x80\x9C\xF0\x9F\x98\x80",
+                 "\xC4\x81\xE2\x80\x9C\xF0\x9F\x98\x80"},
+        EchoCase{"C1ByteAfterAnInvalidLead",
+                 "\xE0\x9B"
+                 "A\xC3\x9B",
+                 "\xE0\\x9B"
+                 "A\xC3\x9B"},
+        EchoCase{"StrayBytesAboveC1Stay", "\xA0\xC3\xFF", "\xA0\xC3\xFF"},
+        EchoCase{"RawC1BytesPastTheLimit", std::string(kEchoedArgumentLimit + 1, '\x9B'),
+                 [] {
+                     std::string shown;
+                     for (std::size_t i = 0; i < kEchoedArgumentLimit; ++i) {
+                         shown += "\\x9B";
+                     }
+                     return shown + "...";
+                 }()},
         EchoCase{"AtTheLimit", kLimit, kLimit},
         EchoCase{"PastTheLimit", kLimit + "8", kLimit + "..."},
         EchoCase{"CutBeforeAUtf8Character",
@@ -79,7 +101,10 @@ struct RefusalCase {
 class CliRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(CliRefusal, NamesWhatItRefusesAndOpensNoPort) {
-    const auto result = RunTool(GetParam().args);
+    CliHooks hooks;
+    // A command that runs after all (a watch without end) stops at its first pause.
+    hooks.pause = [](std::uint32_t) { throw std::logic_error("the command ran"); };
+    const auto result = zembrit::test::RunTool(GetParam().args, {}, std::move(hooks));
     EXPECT_EQ(result.status, kExitUsage);
     EXPECT_EQ(result.err, GetParam().err);
     EXPECT_EQ(result.out, "");
@@ -120,8 +145,78 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"HugePortKind",
                     {"--port", std::string(1000, 'k'), "read", "0", "1"},
                     "'" + std::string(kEchoedArgumentLimit, 'k') +
-                        "...' is not a port kind (emulated, direct or devport)\n"}),
+                        "...' is not a port kind (emulated, direct or devport)\n"},
+        RefusalCase{"RawC1ByteInAnAttachedValue",
+                    {"--port=\x9B[2J", "fill", "1"},
+                    "'\\x9B[2J' is not a port kind (emulated, direct or devport)\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every option that takes a value refuses an empty one, in each spelling,
+// before any port is opened.
+INSTANTIATE_TEST_SUITE_P(
+    EmptyValues, CliRefusal,
+    ::testing::Values(
+        RefusalCase{"Count",
+                    {"--port", "emulated", "watch", "0", "4", "--count", ""},
+                    "--count needs a value, not an empty one\n"},
+        RefusalCase{"CountAttached",
+                    {"--port", "emulated", "watch", "0", "4", "--count="},
+                    "--count needs a value, not an empty one\n"},
+        RefusalCase{"IntervalAttachedBeforeAnotherOption",
+                    {"--port", "emulated", "watch", "0", "4", "--interval=", "--count", "2"},
+                    "--interval needs a value, not an empty one\n"},
+        RefusalCase{"Trace",
+                    {"--port", "emulated", "--trace", "", "fill", "1"},
+                    "--trace needs a value, not an empty one\n"},
+        RefusalCase{"TraceAttached",
+                    {"--port", "emulated", "--trace=", "fill", "1"},
+                    "--trace needs a value, not an empty one\n"},
+        RefusalCase{"OutputShort",
+                    {"--port", "emulated", "read", "0", "1", "-o", ""},
+                    "-o needs a value, not an empty one\n"},
+        RefusalCase{"OutputShortAfterAFlag",
+                    {"--port", "emulated", "read", "0", "1", "-vo", ""},
+                    "-o needs a value, not an empty one\n"},
+        RefusalCase{"OutputAttached",
+                    {"--port", "emulated", "read", "0", "1", "--output="},
+                    "--output needs a value, not an empty one\n"},
+        RefusalCase{"Format",
+                    {"--port", "emulated", "compare", "0", "x.hex", "--format", ""},
+                    "--format needs a value, not an empty one\n"},
+        RefusalCase{
+            "Port", {"--port", "", "fill", "1"}, "--port needs a value, not an empty one\n"},
+        RefusalCase{"BaseAttached",
+                    {"--port", "emulated", "--base=", "fill", "1"},
+                    "--base needs a value, not an empty one\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliEcho, AValueIsCutAndEscapedInEverySpelling) {
+    const std::string digits(5000, '9');
+    const std::string path = "/nonexistent-zembrit-folder/" + std::string(5000, 'x');
+    struct Case {
+        std::vector<std::string> args;
+        std::string value; // echoed in the message
+    };
+    const Case cases[] = {
+        {{"--base=" + digits, "fill", "1"}, digits},
+        {{"--port=" + std::string(5000, 'k'), "fill", "1"}, std::string(5000, 'k')},
+        {{"--port", "emulated", "read", "0", "1", "--output=" + path}, path},
+        {{"--port", "emulated", "read", "0", "1", "-o" + path}, path},
+        {{"--port", "emulated", "--trace=" + path, "fill", "1"}, path},
+        {{"--port", "emulated", "watch", "0", "4", "--count=" + digits}, digits},
+        {{"--port", "emulated", "watch", "0", "4", "--interval=" + digits}, digits},
+        {{"--port", "emulated", "watch", "0", "4", "--count", digits}, digits},
+        {{"--port", "emulated", "fill", "--", "--base=\x1B[2J" + digits},
+         "--base=\x1B[2J" + digits},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[c.args.size() > 3 ? 3 : 0].substr(0, 20));
+        const auto result = RunTool(c.args);
+        EXPECT_NE(result.status, kExitSuccess);
+        EXPECT_NE(result.err.find(ShownArgument(c.value)), std::string::npos) << result.err.size();
+        EXPECT_EQ(result.err.find(c.value.substr(0, kEchoedArgumentLimit + 1)), std::string::npos);
+    }
+}
 
 // --- faults of the program -----------------------------------------------------
 

@@ -387,13 +387,12 @@ TEST_F(Cli, AFolderOrALinkToOneAsTheOutputFailsBeforeAnyTraffic) {
 #endif
 
 TEST_F(Cli, AnOutputPathWithoutAFileNameFailsBeforeAnyTraffic) {
-    for (const std::string& path : {std::string(), Folder().string() + "/"}) {
-        SCOPED_TRACE(path);
-        const auto result = Run({"--port", "emulated", "read", "0", "64", "-o", path});
-        EXPECT_EQ(result.status, kExitOutputFile);
-        EXPECT_EQ(result.err, "Cannot write '" + path + "': no file name\n");
-        EXPECT_TRUE(unit->ReceivedFrames().empty());
-    }
+    // (An empty one is a bad command line, refused before the port is opened.)
+    const std::string path = Folder().string() + "/";
+    const auto result = Run({"--port", "emulated", "read", "0", "64", "-o", path});
+    EXPECT_EQ(result.status, kExitOutputFile);
+    EXPECT_EQ(result.err, "Cannot write '" + path + "': no file name\n");
+    EXPECT_TRUE(unit->ReceivedFrames().empty());
     EXPECT_TRUE(FolderContents().empty());
 }
 
