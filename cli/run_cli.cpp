@@ -1,6 +1,7 @@
 #include "cli/run_cli.h"
 
 #include "app/number_rule.h"
+#include "app/option_values.h"
 #include "app/port_advice.h"
 #include "app/port_options.h"
 #include "app/privileges.h"
@@ -15,7 +16,6 @@
 #include "cli/lines_command.h"
 #include "cli/message_text.h"
 #include "cli/number_arguments.h"
-#include "cli/option_values.h"
 #include "cli/ping_command.h"
 #include "cli/ports.h"
 #include "cli/standard_output.h"
@@ -261,10 +261,10 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
                  "the value it wanted, the last value read and the number of reads");
 
     const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
-    const Reporter report(err, EchoableTexts(app, arguments));
+    const Reporter report(err, app::EchoableTexts(app, arguments));
     StatusCommand command;
     try {
-        RefuseEmptyValues(app, arguments);
+        app::RefuseEmptyValues(app, arguments);
         app.parse(argc, argv);
         if (app.got_subcommand("compare")) {
             command = ResolveCompare(compareTexts);

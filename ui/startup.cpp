@@ -5,12 +5,15 @@
 #include "ui/form_fonts.h"
 
 #include "app/exit_status.h"
+#include "app/option_values.h"
 #include "app/privileges.h"
 
 #include <CLI/CLI.hpp>
 #include <QApplication>
 
 #include <iostream>
+#include <string>
+#include <vector>
 
 namespace zembrit::ui {
 
@@ -31,6 +34,9 @@ int RunWindow(int argc, char** argv) {
     cli.allow_extras();
     app::AddPortOptions(cli, options);
     try {
+        // An empty value ("--trace=", "--port ''") is refused as the tool
+        // refuses it, not taken for no value.
+        app::RefuseEmptyValues(cli, std::vector<std::string>(argv + 1, argv + argc));
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         // --help ends with success; every other refusal with the tool's

@@ -1,12 +1,16 @@
 #include "win32/startup.h"
 
 #include "app/exit_status.h"
+#include "app/option_values.h"
 #include "app/privileges.h"
 #include "win32/Unit1.h"
 #include "win32/error_box.h"
 #include "win32/message_loop.h"
 
 #include <CLI/CLI.hpp>
+
+#include <string>
+#include <vector>
 
 namespace zembrit::win32 {
 
@@ -24,6 +28,9 @@ int RunWindow(int argc, char** argv) {
                  "zembrit"};
     app::AddPortOptions(cli, options);
     try {
+        // An empty value ("--trace=", "--port ''") is refused as the tool
+        // refuses it, not taken for no value.
+        app::RefuseEmptyValues(cli, std::vector<std::string>(argv + 1, argv + argc));
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         ShowMessageBox(cli.help(), MB_ICONINFORMATION);

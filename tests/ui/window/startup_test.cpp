@@ -82,6 +82,9 @@ TEST(WindowCommandLineTest, EndsWithTheToolsStatuses) {
         {{"--base", "1", "--base", "2"}, kExitUsage},
         {{"--port", "lpt1"}, kExitUsage},
         {{"--base", "0xFFFE"}, kExitUsage},
+        {{"--trace", ""}, kExitUsage},
+        {{"--trace="}, kExitUsage},
+        {{"--port="}, kExitUsage},
         {{"--help"}, kExitSuccess},
     };
     for (const auto& [args, status] : cases) {

@@ -1,10 +1,10 @@
-#include "cli/option_values.h"
+#include "app/option_values.h"
 
 #include "app/port_options.h"
 
 #include <functional>
 
-namespace zembrit::cli {
+namespace zembrit::app {
 
 namespace {
 
@@ -37,7 +37,7 @@ Takes WhatOptionTakes(const CLI::App& app, const std::string& name, bool longNam
 }
 
 [[noreturn]] void RefuseEmpty(const std::string& name) {
-    throw app::EOptionError(name + " needs a value, not an empty one");
+    throw EOptionError(name + " needs a value, not an empty one");
 }
 
 } // namespace
@@ -113,4 +113,4 @@ void RefuseEmptyValues(const CLI::App& app, std::span<const std::string> argumen
     }
 }
 
-} // namespace zembrit::cli
+} // namespace zembrit::app
