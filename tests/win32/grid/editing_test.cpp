@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -111,6 +112,39 @@ TEST_F(Win32GridEditing, EscapeKeepsTheCellsText) {
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.back(), (Report{1, 1, "00"})) << "the last report: what the cell keeps";
 }
+
+// Enter and Escape as the keyboard gives them (a key press that the message
+// loop translates into its character) end the edit of a typed byte: Enter
+// keeps the typed text, Escape the cell's own; the last report carries it.
+struct EndKeyCase {
+    const char* name;
+    UINT key;
+    char typed;
+    const char* kept;
+    friend void PrintTo(const EndKeyCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Win32GridEndKeys : public Win32GridEditing,
+                         public ::testing::WithParamInterface<EndKeyCase> {};
+
+TEST_P(Win32GridEndKeys, EndTheEditAndReportWhatTheCellKeeps) {
+    Grid().SetCell(1, 1, "4D");
+    Type(L"42");
+    keys.clear();
+    PressKeyThroughLoop(Focused(), GetParam().key);
+    EXPECT_EQ(keys, std::string(1, GetParam().typed)) << "asked once, as its character";
+    EXPECT_FALSE(Grid().Editing());
+    EXPECT_EQ(GetFocus(), Grid().Handle());
+    EXPECT_EQ(Grid().Cell(1, 1), GetParam().kept);
+    EXPECT_EQ(reports, (std::vector<Report>{{1, 1, "4 "}, {1, 1, "42"}, {1, 1, GetParam().kept}}));
+    EXPECT_EQ(Grid().Col(), 1);
+    EXPECT_EQ(Grid().Row(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, Win32GridEndKeys,
+                         ::testing::Values(EndKeyCase{"Enter", VK_RETURN, '\r', "42"},
+                                           EndKeyCase{"Escape", VK_ESCAPE, '\x1B', "4D"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Win32GridEditing, ACursorMoveClosesTheEditorForTheEditedCell) {
     Grid().SetCol(3);

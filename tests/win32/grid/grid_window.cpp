@@ -80,6 +80,17 @@ void TypeChar(HWND target, wchar_t ch) {
     SendMessageW(target, WM_CHAR, static_cast<WPARAM>(ch), 1);
 }
 
+void PressKeyThroughLoop(HWND target, UINT virtualKey) {
+    const LPARAM down = 1 | (static_cast<LPARAM>(MapVirtualKeyW(virtualKey, 0)) << 16);
+    PostMessageW(target, WM_KEYDOWN, virtualKey, down);
+    PostMessageW(target, WM_KEYUP, virtualKey, down | (1LL << 30) | (1LL << 31));
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
 THeldKey::THeldKey(int virtualKey) : key_(virtualKey) {
     BYTE state[256];
     GetKeyboardState(state);

@@ -38,6 +38,10 @@ std::unique_ptr<TGridWindow> HexShapedGrid(int rows);
 // Sent to the window that has the keyboard focus (the grid or its editor).
 void PressKey(HWND target, UINT virtualKey);
 void TypeChar(HWND target, wchar_t ch);
+// A key press and release posted to `target`, then the waiting messages run
+// through TranslateMessage as a program's message loop does: the key's
+// character (Enter's 0x0D, Escape's 0x1B) follows its key-down message.
+void PressKeyThroughLoop(HWND target, UINT virtualKey);
 // Holds Ctrl or Shift for the keys sent meanwhile.
 class THeldKey {
 public:
