@@ -20,9 +20,15 @@
 // whatever the failed read has put into the window's block meanwhile.
 //
 // The block's actions are disabled until the first successful Read.
+//
+// Every action, the context menu and the tooltip and colour hooks run under
+// the window's error policy (ui/handler_guard.h): the system's own exceptions
+// show their message in the error box, anything else is an internal error,
+// and the window goes on.
 #pragma once
 
 #include "memblock/read_history.h"
+#include "ui/handler_guard.h"
 #include "ui/workbench/workbench_dialogs.h"
 
 #include <QObject>
@@ -30,6 +36,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -68,11 +75,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Runs `body` under the window's error policy, its box the workbench's
+    // `fail`.
+    template <typename Body> void RunGuarded(Body&& body) {
+        ui::RunGuarded(&form_, dialogs_.fail, std::forward<Body>(body));
+    }
+    void ConnectGuarded(QAction* action, void (TWorkbench::*slot)());
     void AddGridMenu(TStringGrid& grid, int firstDataColumn);
     void AfterReadClick();
     // The bytes that the grids show, from the shown address on.
     std::span<const std::uint8_t> Shown() const { return shown_; }
     QVariant Decoration(int dataColumn, int row, int role, const TStringGrid& grid) const;
+    // Decoration, whose fault is reported once, after the event that asked.
+    QVariant GuardedDecoration(int dataColumn, int row, int role, const TStringGrid& grid) const;
 
     void SaveBlockAs();
     void GoToAddress();
@@ -96,6 +111,7 @@ private:
     std::vector<std::uint8_t> shown_;
     FindRequest lastFind_;
     bool gridsRefilled_ = false;
+    mutable bool decorationFailed_ = false;
     QAction* save_ = nullptr;
     QAction* goTo_ = nullptr;
     QAction* find_ = nullptr;
