@@ -68,7 +68,7 @@ bool AsksForMenu(const QKeyEvent& key) {
 } // namespace
 
 TWorkbench::TWorkbench(TForm1& form)
-    : QObject(&form), form_(form), dialogs_(ModalWorkbenchDialogs()) {
+    : QObject(&form), form_(form), dialogs_(ModalWorkbenchDialogs()), toolTipText_(ByteToolTip) {
     save_ = NewAction(this, QStringLiteral("Save block as…"), QKeySequence(Qt::CTRL | Qt::Key_S),
                       Qt::WindowShortcut);
     goTo_ = NewAction(this, QStringLiteral("Go to address…"), QKeySequence(Qt::CTRL | Qt::Key_G),
@@ -211,8 +211,8 @@ QVariant TWorkbench::Decoration(int dataColumn, int row, int role, const TString
     const ByteHistory story = history_.Of(static_cast<std::size_t>(index), byte);
     switch (role) {
     case Qt::ToolTipRole:
-        return ByteToolTip(std::uint32_t{shownAddress_} + static_cast<std::uint32_t>(index), byte,
-                           story);
+        return toolTipText_(std::uint32_t{shownAddress_} + static_cast<std::uint32_t>(index), byte,
+                            story);
     case Qt::BackgroundRole:
         if (const auto brush = StoryBackground(grid.palette(), story.story)) {
             return *brush;

@@ -35,6 +35,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -59,6 +60,11 @@ public:
 
     // Replaces the modal dialogs and boxes (tests answer them instead).
     void SetDialogs(WorkbenchDialogs dialogs) { dialogs_ = std::move(dialogs); }
+
+    // The text of a byte's tooltip; tests replace it.
+    using ToolTipText = std::function<QString(std::uint32_t address, std::uint8_t byte,
+                                              const ByteHistory& history)>;
+    void SetToolTipText(ToolTipText text) { toolTipText_ = std::move(text); }
 
     QAction* SaveAction() const { return save_; }
     QAction* GoToAction() const { return goTo_; }
@@ -106,6 +112,7 @@ private:
 
     TForm1& form_;
     WorkbenchDialogs dialogs_;
+    ToolTipText toolTipText_;
     TReadHistory history_;
     std::uint16_t shownAddress_ = 0;
     std::vector<std::uint8_t> shown_;

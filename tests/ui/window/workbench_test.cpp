@@ -563,6 +563,57 @@ TEST_F(WorkbenchTest, ALocalEditIsDrawnBoldInItsOwnColourUntilTheNextRead) {
     EXPECT_FALSE(Role(*form->StringGridHex, edited.x(), edited.y(), Qt::FontRole).isValid());
 }
 
+// A fault while a grid asks for a tooltip or a colour does not leave the
+// grid's model: the error box shows once the event that asked has ended, and
+// only once; the cells go on plain until the next successful Read.
+TEST_F(WorkbenchTest, AFaultUnderATooltipIsReportedOnceAfterTheEvent) {
+    const struct {
+        const char* name;
+        std::function<void()> raise;
+        QString text;
+        std::string logged;
+    } kinds[] = {
+        {"system", [] { throw Exception("Error waiting for port response"); },
+         "Error waiting for port response.", ""},
+        {"standard", [] { throw std::runtime_error("no tooltip"); }, "Internal error: no tooltip.",
+         "zembrit: internal error: no tooltip\n"},
+        {"bad_alloc", [] { throw std::bad_alloc(); }, "Internal error: std::bad_alloc.",
+         "zembrit: internal error: std::bad_alloc\n"},
+    };
+    Poke(0x0500, Bytes{0x4A, 0x4B});
+    Read("$0500", "16");
+    const QPoint cell = HexCellOf(0x0500);
+    const QString tip = Role(*form->StringGridHex, cell.x(), cell.y(), Qt::ToolTipRole).toString();
+    ASSERT_FALSE(tip.isEmpty());
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        failures.clear();
+        workbench.SetToolTipText(
+            [&kind](std::uint32_t, std::uint8_t, const ByteHistory&) -> QString {
+                kind.raise();
+                return {};
+            });
+        ::testing::internal::CaptureStderr();
+        QVariant shown;
+        EXPECT_NO_THROW(shown = Role(*form->StringGridHex, cell.x(), cell.y(), Qt::ToolTipRole));
+        EXPECT_FALSE(shown.isValid());
+        EXPECT_TRUE(failures.empty()); // not from inside the model's answer
+        QApplication::processEvents();
+        EXPECT_EQ(failures, std::vector<QString>{kind.text});
+        // Asked again, the cells stay plain and no second box comes.
+        EXPECT_FALSE(Role(*form->StringGridASC, cell.x() - 1, cell.y(), Qt::ToolTipRole).isValid());
+        QApplication::processEvents();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), kind.logged);
+        EXPECT_EQ(failures.size(), 1U);
+
+        // The next Read brings the tooltips back.
+        workbench.SetToolTipText(ui::ByteToolTip);
+        Read("$0500", "16");
+        EXPECT_EQ(Role(*form->StringGridHex, cell.x(), cell.y(), Qt::ToolTipRole).toString(), tip);
+        EXPECT_TRUE(errors.empty());
+    }
+}
+
 TEST_F(WorkbenchTest, TooltipsSayWhatTheByteIsOverBothGridsAndNothingOverAPlaceholder) {
     Poke(0x0401, Bytes{0x4A, 0x00, 0xE9, 0x7E});
     // An odd address: the first cell shows no byte.
