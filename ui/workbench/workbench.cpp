@@ -6,7 +6,6 @@
 #include "memblock/byte_search.h"
 #include "ui/Unit1.h"
 #include "ui/edit_text.h"
-#include "ui/error_box.h"
 #include "ui/grid/ansi_charset.h"
 #include "ui/grid/string_grid_model.h"
 #include "ui/handler_guard.h"
@@ -14,7 +13,6 @@
 #include "ui/workbench/save_block.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMetaObject>
