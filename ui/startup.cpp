@@ -7,6 +7,7 @@
 #include "app/exit_status.h"
 #include "app/option_values.h"
 #include "app/privileges.h"
+#include "app/startup_failure.h"
 
 #include <CLI/CLI.hpp>
 #include <QApplication>
@@ -25,7 +26,21 @@ QString WindowCaption(app::PortKind kind) {
     return caption;
 }
 
-int RunWindow(int argc, char** argv) {
+int RunStartup(const std::function<int()>& body) {
+    try {
+        return body();
+    } catch (...) {
+        const app::StartupFailure failure = app::CurrentStartupFailure();
+        std::cerr << "zembrit: " << failure.message << std::endl;
+        return failure.status;
+    }
+}
+
+namespace {
+
+// The start-up and the message loop; an exception that leaves it is the
+// start-up's failure.
+int StartAndRun(int argc, char** argv) {
     // The options are read before the toolkit starts, so that --help and a
     // bad option need no display; the toolkit's own options pass through.
     app::PortOptions options;
@@ -50,27 +65,14 @@ int RunWindow(int argc, char** argv) {
     // The port is opened (taking its permission), then every privilege is
     // dropped, before the toolkit starts a thread or opens a display. A port
     // that the process may not use shows as EPortAccess on the first command,
-    // in the error box.
-    try {
-        app::OpenPortAndDropPrivileges(options);
-    } catch (const EPortAccess& e) {
-        // A base that a program privileged by its file may not use.
-        std::cerr << "zembrit: " << e.Message() << '\n';
-        return kExitPortAccess;
-    } catch (const app::EPrivilegeDrop& e) {
-        std::cerr << "zembrit: " << e.Message() << '\n';
-        return kExitPrivileges;
-    }
+    // in the error box. A base refused here, privileges that cannot be
+    // dropped and a trace that cannot be opened end the start-up through
+    // RunStartup with their statuses.
+    app::OpenPortAndDropPrivileges(options);
     // The trace of --trace, opened as the user; written out after each
     // command and, through the signal plan installed by main, when a signal
     // ends the program.
-    platform::TracePort* trace = nullptr;
-    try {
-        trace = app::StartTrace(platform::ChosenMachine(), options);
-    } catch (const platform::ETraceFile& e) {
-        std::cerr << "zembrit: " << e.Message() << '\n';
-        return 4;
-    }
+    platform::TracePort* const trace = app::StartTrace(platform::ChosenMachine(), options);
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
@@ -86,6 +88,12 @@ int RunWindow(int argc, char** argv) {
         trace->Flush();
     }
     return code;
+}
+
+} // namespace
+
+int RunWindow(int argc, char** argv) {
+    return RunStartup([argc, argv] { return StartAndRun(argc, argv); });
 }
 
 } // namespace zembrit::ui

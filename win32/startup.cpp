@@ -3,6 +3,7 @@
 #include "app/exit_status.h"
 #include "app/option_values.h"
 #include "app/privileges.h"
+#include "app/startup_failure.h"
 #include "win32/Unit1.h"
 #include "win32/error_box.h"
 #include "win32/message_loop.h"
@@ -22,7 +23,21 @@ std::string WindowCaption(app::PortKind kind) {
     return caption;
 }
 
-int RunWindow(int argc, char** argv) {
+int RunStartup(const std::function<int()>& body) {
+    try {
+        return body();
+    } catch (...) {
+        const app::StartupFailure failure = app::CurrentStartupFailure();
+        ShowMessageBox("zembrit: " + failure.message, MB_ICONERROR);
+        return failure.status;
+    }
+}
+
+namespace {
+
+// The start-up and the message loop; an exception that leaves it is the
+// start-up's failure.
+int StartAndRun(int argc, char** argv) {
     app::PortOptions options;
     CLI::App cli{"Zembrit: prints on and reads the memory of a remote unit on the parallel port",
                  "zembrit"};
@@ -45,23 +60,11 @@ int RunWindow(int argc, char** argv) {
 
     // The port is opened (taking its permission) before the window opens. A
     // port that the process may not use shows as EPortAccess on the first
-    // command, in the error box.
-    try {
-        app::OpenPortAndDropPrivileges(options);
-    } catch (const EPortAccess& e) {
-        ShowMessageBox("zembrit: " + e.Message(), MB_ICONERROR);
-        return kExitPortAccess;
-    } catch (const app::EPrivilegeDrop& e) {
-        ShowMessageBox("zembrit: " + e.Message(), MB_ICONERROR);
-        return kExitPrivileges;
-    }
-    platform::TracePort* trace = nullptr;
-    try {
-        trace = app::StartTrace(platform::ChosenMachine(), options);
-    } catch (const platform::ETraceFile& e) {
-        ShowMessageBox("zembrit: " + e.Message(), MB_ICONERROR);
-        return kExitOutputFile;
-    }
+    // command, in the error box. A base refused here, privileges that cannot
+    // be dropped and a trace that cannot be opened end the start-up through
+    // RunStartup with their statuses.
+    app::OpenPortAndDropPrivileges(options);
+    platform::TracePort* const trace = app::StartTrace(platform::ChosenMachine(), options);
 
     TForm1 window(true);
     Form1 = &window;
@@ -74,6 +77,12 @@ int RunWindow(int argc, char** argv) {
         trace->Flush();
     }
     return code;
+}
+
+} // namespace
+
+int RunWindow(int argc, char** argv) {
+    return RunStartup([argc, argv] { return StartAndRun(argc, argv); });
 }
 
 } // namespace zembrit::win32

@@ -6,6 +6,7 @@
 
 #include "app/port_options.h"
 
+#include <functional>
 #include <string>
 
 namespace zembrit::win32 {
@@ -15,9 +16,16 @@ std::string WindowCaption(app::PortKind kind);
 
 // Runs the program; returns its exit code: 0 when the window closes, or
 // before the window opens one of app/exit_status.h (kExitUsage for a bad
-// command line, kExitPortAccess for a refused base, 4 for a trace file that
-// cannot be opened), with the message in a message box: the program has no
-// console to write to.
+// command line, kExitPortAccess for a refused base, kExitOutputFile for a
+// trace file that cannot be opened, kExitInternalError for a fault of the
+// program), with the message in a message box: the program has no console to
+// write to.
 int RunWindow(int argc, char** argv);
+
+// Runs `body`, the program's start-up and message loop, and returns its exit
+// code. An exception that leaves it ends the program as
+// app/startup_failure.h says, with "zembrit: " and its line in a message box:
+// a fault of the program with kExitInternalError.
+int RunStartup(const std::function<int()>& body);
 
 } // namespace zembrit::win32

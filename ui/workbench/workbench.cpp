@@ -6,17 +6,16 @@
 #include "memblock/byte_search.h"
 #include "ui/Unit1.h"
 #include "ui/edit_text.h"
-#include "ui/error_box.h"
 #include "ui/grid/ansi_charset.h"
 #include "ui/grid/string_grid_model.h"
+#include "ui/handler_guard.h"
 #include "ui/workbench/byte_look.h"
 #include "ui/workbench/save_block.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMetaObject>
 
 #include <algorithm>
 #include <span>
@@ -67,7 +66,7 @@ bool AsksForMenu(const QKeyEvent& key) {
 } // namespace
 
 TWorkbench::TWorkbench(TForm1& form)
-    : QObject(&form), form_(form), dialogs_(ModalWorkbenchDialogs()) {
+    : QObject(&form), form_(form), dialogs_(ModalWorkbenchDialogs()), toolTipText_(ByteToolTip) {
     save_ = NewAction(this, QStringLiteral("Save block as…"), QKeySequence(Qt::CTRL | Qt::Key_S),
                       Qt::WindowShortcut);
     goTo_ = NewAction(this, QStringLiteral("Go to address…"), QKeySequence(Qt::CTRL | Qt::Key_G),
@@ -81,11 +80,11 @@ TWorkbench::TWorkbench(TForm1& form)
         action->setEnabled(false);
     }
     form_.addActions({save_, goTo_, find_, findNext_});
-    connect(save_, &QAction::triggered, this, &TWorkbench::SaveBlockAs);
-    connect(goTo_, &QAction::triggered, this, &TWorkbench::GoToAddress);
-    connect(find_, &QAction::triggered, this, &TWorkbench::Find);
-    connect(findNext_, &QAction::triggered, this, &TWorkbench::FindNext);
-    connect(copyDump_, &QAction::triggered, this, &TWorkbench::CopyHexDump);
+    ConnectGuarded(save_, &TWorkbench::SaveBlockAs);
+    ConnectGuarded(goTo_, &TWorkbench::GoToAddress);
+    ConnectGuarded(find_, &TWorkbench::Find);
+    ConnectGuarded(findNext_, &TWorkbench::FindNext);
+    ConnectGuarded(copyDump_, &TWorkbench::CopyHexDump);
 
     AddGridMenu(*form_.StringGridHex, 1);
     AddGridMenu(*form_.StringGridASC, 0);
@@ -99,11 +98,17 @@ TWorkbench::TWorkbench(TForm1& form)
     connect(form_.ButtonReadRead, &QAbstractButton::clicked, this, &TWorkbench::AfterReadClick);
 }
 
+void TWorkbench::ConnectGuarded(QAction* action, void (TWorkbench::*slot)()) {
+    connect(action, &QAction::triggered, this,
+            [this, slot] { RunGuarded([this, slot] { (this->*slot)(); }); });
+}
+
 void TWorkbench::AddGridMenu(TStringGrid& grid, int firstDataColumn) {
     auto* copy = NewAction(&grid, QStringLiteral("Copy"), QKeySequence(QKeySequence::Copy),
                            Qt::WidgetWithChildrenShortcut);
-    connect(copy, &QAction::triggered, this,
-            [&grid] { QGuiApplication::clipboard()->setText(grid.Cell(grid.Col(), grid.Row())); });
+    connect(copy, &QAction::triggered, this, [this, &grid] {
+        RunGuarded([this, &grid] { dialogs_.copy(grid.Cell(grid.Col(), grid.Row())); });
+    });
     grid.addActions(
         {copy, copyDump_, Separator(&grid), save_, Separator(&grid), goTo_, find_, findNext_});
     grid.setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -111,7 +116,7 @@ void TWorkbench::AddGridMenu(TStringGrid& grid, int firstDataColumn) {
 
     if (auto* model = qobject_cast<TStringGridModel*>(grid.model())) {
         model->SetDecoration([this, &grid, firstDataColumn](int col, int row, int role) {
-            return Decoration(col - firstDataColumn, row, role, grid);
+            return GuardedDecoration(col - firstDataColumn, row, role, grid);
         });
     }
 }
@@ -121,6 +126,7 @@ void TWorkbench::AfterReadClick() {
         return;
     }
     gridsRefilled_ = false;
+    decorationFailed_ = false;
     // What the grids show from now on: the block that this Read has filled
     // them with.
     const TMemBlock& block = *form_.MemBlock;
@@ -153,7 +159,7 @@ bool TWorkbench::eventFilter(QObject* watched, QEvent* event) {
     if (!fromKeyboard) {
         return false;
     }
-    OpenMenuAtCursor(*grid);
+    RunGuarded([this, grid] { OpenMenuAtCursor(*grid); });
     return true;
 }
 
@@ -166,6 +172,27 @@ void TWorkbench::OpenMenuAtCursor(TStringGrid& grid) {
                           ? QPoint(cell.left(), std::min(cell.bottom() + 1, cells.bottom()))
                           : cells.topLeft();
     dialogs_.contextMenu(&grid, grid.viewport()->mapToGlobal(at));
+}
+
+QVariant TWorkbench::GuardedDecoration(int dataColumn, int row, int role,
+                                       const TStringGrid& grid) const {
+    if (decorationFailed_) {
+        return {};
+    }
+    try {
+        return Decoration(dataColumn, row, role, grid);
+    } catch (...) {
+        // The grid asks while it paints or shows a tooltip: the box opens
+        // once that event has ended, and only once; the cells go on plain
+        // until the next successful Read.
+        decorationFailed_ = true;
+        QString text;
+        ReportCurrentException(&form_, [&text](QWidget*, const QString& shown) { text = shown; });
+        QMetaObject::invokeMethod(
+            const_cast<TWorkbench*>(this), [this, text] { dialogs_.fail(&form_, text); },
+            Qt::QueuedConnection);
+        return {};
+    }
 }
 
 QVariant TWorkbench::Decoration(int dataColumn, int row, int role, const TStringGrid& grid) const {
@@ -182,8 +209,8 @@ QVariant TWorkbench::Decoration(int dataColumn, int row, int role, const TString
     const ByteHistory story = history_.Of(static_cast<std::size_t>(index), byte);
     switch (role) {
     case Qt::ToolTipRole:
-        return ByteToolTip(std::uint32_t{shownAddress_} + static_cast<std::uint32_t>(index), byte,
-                           story);
+        return toolTipText_(std::uint32_t{shownAddress_} + static_cast<std::uint32_t>(index), byte,
+                            story);
     case Qt::BackgroundRole:
         if (const auto brush = StoryBackground(grid.palette(), story.story)) {
             return *brush;
@@ -213,11 +240,9 @@ void TWorkbench::SaveBlockAs() {
     if (name.isEmpty()) {
         return;
     }
-    try {
-        SaveBlockFile(std::filesystem::path(name.toStdU16String()), shownAddress_, Shown());
-    } catch (const Exception& e) {
-        dialogs_.fail(&form_, ErrorBoxText(e.Message()));
-    }
+    // A file that cannot be written fails with its message, through the
+    // guard that every action runs in.
+    SaveBlockFile(std::filesystem::path(name.toStdU16String()), shownAddress_, Shown());
 }
 
 // --- Go to and find --------------------------------------------------------------
@@ -249,13 +274,8 @@ void TWorkbench::GoToAddress() {
     if (!text) {
         return;
     }
-    std::int32_t number = 0;
-    try {
-        number = StrToInt(EightBitText(*text));
-    } catch (const EConvertError& e) {
-        dialogs_.fail(&form_, ErrorBoxText(e.Message()));
-        return;
-    }
+    // An address that is no number fails with the number rule's message.
+    const std::int32_t number = StrToInt(EightBitText(*text));
     // An address keeps its low 16 bits, as the Read page's does.
     const auto address = static_cast<std::uint16_t>(number);
     const TMemBlock& block = *form_.MemBlock;
@@ -334,7 +354,7 @@ void TWorkbench::SearchFrom(std::int32_t from) {
 
 void TWorkbench::CopyHexDump() {
     const std::string dump = blockfile::HexDumpText(shownAddress_, Shown());
-    QGuiApplication::clipboard()->setText(QString::fromLatin1(dump.data(), dump.size()));
+    dialogs_.copy(QString::fromLatin1(dump.data(), dump.size()));
 }
 
 void AttachWorkbench(TForm1& form) {

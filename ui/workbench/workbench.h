@@ -20,16 +20,24 @@
 // whatever the failed read has put into the window's block meanwhile.
 //
 // The block's actions are disabled until the first successful Read.
+//
+// Every action, the context menu and the tooltip and colour hooks run under
+// the window's error policy (ui/handler_guard.h): the system's own exceptions
+// show their message in the error box, anything else is an internal error,
+// and the window goes on.
 #pragma once
 
 #include "memblock/read_history.h"
+#include "ui/handler_guard.h"
 #include "ui/workbench/workbench_dialogs.h"
 
 #include <QObject>
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -53,6 +61,11 @@ public:
     // Replaces the modal dialogs and boxes (tests answer them instead).
     void SetDialogs(WorkbenchDialogs dialogs) { dialogs_ = std::move(dialogs); }
 
+    // The text of a byte's tooltip; tests replace it.
+    using ToolTipText = std::function<QString(std::uint32_t address, std::uint8_t byte,
+                                              const ByteHistory& history)>;
+    void SetToolTipText(ToolTipText text) { toolTipText_ = std::move(text); }
+
     QAction* SaveAction() const { return save_; }
     QAction* GoToAction() const { return goTo_; }
     QAction* FindAction() const { return find_; }
@@ -68,11 +81,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Runs `body` under the window's error policy, its box the workbench's
+    // `fail`.
+    template <typename Body> void RunGuarded(Body&& body) {
+        ui::RunGuarded(&form_, dialogs_.fail, std::forward<Body>(body));
+    }
+    void ConnectGuarded(QAction* action, void (TWorkbench::*slot)());
     void AddGridMenu(TStringGrid& grid, int firstDataColumn);
     void AfterReadClick();
     // The bytes that the grids show, from the shown address on.
     std::span<const std::uint8_t> Shown() const { return shown_; }
     QVariant Decoration(int dataColumn, int row, int role, const TStringGrid& grid) const;
+    // Decoration, whose fault is reported once, after the event that asked.
+    QVariant GuardedDecoration(int dataColumn, int row, int role, const TStringGrid& grid) const;
 
     void SaveBlockAs();
     void GoToAddress();
@@ -91,11 +112,13 @@ private:
 
     TForm1& form_;
     WorkbenchDialogs dialogs_;
+    ToolTipText toolTipText_;
     TReadHistory history_;
     std::uint16_t shownAddress_ = 0;
     std::vector<std::uint8_t> shown_;
     FindRequest lastFind_;
     bool gridsRefilled_ = false;
+    mutable bool decorationFailed_ = false;
     QAction* save_ = nullptr;
     QAction* goTo_ = nullptr;
     QAction* find_ = nullptr;

@@ -3,7 +3,9 @@
 #include "ui/error_box.h"
 #include "ui/workbench/find_dialog.h"
 
+#include <QClipboard>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -50,8 +52,13 @@ void ShowContextMenu(QWidget* grid, const QPoint& globalPos) {
 
 } // namespace
 
+void CopyToClipboard(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+}
+
 WorkbenchDialogs ModalWorkbenchDialogs() {
-    return {AskSaveFileName, AskAddress, AskFind, ShowNotice, ShowErrorBox, ShowContextMenu};
+    return {AskSaveFileName, AskAddress,      AskFind,        ShowNotice,
+            ShowErrorBox,    ShowContextMenu, CopyToClipboard};
 }
 
 } // namespace zembrit::ui

@@ -1,7 +1,7 @@
 // The dialogs and message boxes of the memory workbench, each one a function
 // that the window holds and tests replace: the file to save to, the address
 // to go to, what to find, the boxes that tell the user something, and a
-// grid's context menu.
+// grid's context menu, and the clipboard that Copy puts its text on.
 #pragma once
 
 #include <QString>
@@ -20,6 +20,9 @@ struct FindRequest {
     bool text = false; // false: hex bytes
 };
 
+// Puts a text on the system's clipboard.
+void CopyToClipboard(const QString& text);
+
 struct WorkbenchDialogs {
     // The name of the file to save the block to; an empty name: cancelled.
     std::function<QString(QWidget* parent)> saveFileName;
@@ -34,6 +37,8 @@ struct WorkbenchDialogs {
     std::function<void(QWidget* parent, const QString& text)> fail;
     // The context menu of a grid (its actions) at a point of the screen.
     std::function<void(QWidget* grid, const QPoint& globalPos)> contextMenu;
+    // Puts a text on the clipboard (Copy, Copy block as hex dump).
+    std::function<void(const QString& text)> copy = CopyToClipboard;
 };
 
 // The modal dialogs and boxes.

@@ -1,10 +1,19 @@
 // The window as it starts: caption, page in front, edit box defaults, hidden
 // grids, status bar, the block and the cursor linking.
 #include "app/exit_status.h"
+#include "app/privileges.h"
+#include "platform/exception.h"
+#include "platform/trace_port.h"
 #include "tests/ui/window/window_fixture.h"
 #include "ui/startup.h"
 
 #include <QStatusBar>
+
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #ifdef ZEMBRIT_WINDOW_PROGRAM
 #include <sys/wait.h>
@@ -97,6 +106,58 @@ TEST(WindowCommandLineTest, EndsWithTheToolsStatuses) {
         SCOPED_TRACE(line.back());
         EXPECT_EQ(ui::RunWindow(static_cast<int>(argv.size()), argv.data()), status);
     }
+}
+
+// An exception that leaves the start-up ends the program with its status and
+// a line on standard error: the system's own with theirs, anything else as an
+// internal error.
+TEST(WindowStartupPolicy, AnExceptionEndsTheStartUpWithItsStatusAndMessage) {
+    struct Case {
+        const char* name;
+        std::function<int()> start;
+        int status;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"standard", []() -> int { throw std::runtime_error("display gone"); }, kExitInternalError,
+         "zembrit: internal error: display gone\n"},
+        {"bad_alloc", []() -> int { throw std::bad_alloc(); }, kExitInternalError,
+         "zembrit: internal error: std::bad_alloc\n"},
+        {"unknown", []() -> int { throw 7; }, kExitInternalError,
+         "zembrit: internal error: an exception of unknown type\n"},
+        {"port", []() -> int { throw EPortAccess("No permission"); }, kExitPortAccess,
+         "zembrit: No permission\n"},
+        {"privileges", []() -> int { throw app::EPrivilegeDrop("Still privileged"); },
+         kExitPrivileges, "zembrit: Still privileged\n"},
+        {"trace", []() -> int { throw platform::ETraceFile("Cannot open t.trace"); },
+         kExitOutputFile, "zembrit: Cannot open t.trace\n"},
+        {"system", []() -> int { throw Exception("Error waiting for port response"); },
+         kExitExchangeFailed, "zembrit: Error waiting for port response\n"},
+        {"none", [] { return 0; }, kExitSuccess, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::testing::internal::CaptureStderr();
+        const int status = ui::RunStartup(c.start);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.logged);
+        EXPECT_EQ(status, c.status);
+    }
+}
+
+// The window's own start-up goes through that policy: a trace that cannot
+// be opened ends it with the status for an output file.
+TEST(WindowStartupPolicy, ATraceThatCannotBeOpenedEndsTheWindow) {
+    std::vector<std::string> line = {"zembrit", "--port", "emulated", "--trace",
+                                     "/nonexistent-zembrit-dir/window.trace"};
+    std::vector<char*> argv;
+    for (auto& word : line) {
+        argv.push_back(word.data());
+    }
+    ::testing::internal::CaptureStderr();
+    const int status = ui::RunWindow(static_cast<int>(argv.size()), argv.data());
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, kExitOutputFile);
+    EXPECT_EQ(logged.rfind("zembrit: ", 0), 0U) << logged;
 }
 
 #ifdef ZEMBRIT_WINDOW_PROGRAM

@@ -7,6 +7,7 @@
 
 #include "blockfile/block_file.h"
 #include "blockfile/hex_dump.h"
+#include "platform/exception.h"
 #include "ui/grid/ansi_charset.h"
 #include "ui/workbench/byte_look.h"
 #include "ui/workbench/find_dialog.h"
@@ -18,6 +19,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFont>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -28,7 +30,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,16 +47,31 @@ class WorkbenchTest : public WindowTest {
 protected:
     WorkbenchTest() : workbench(*form->findChild<ui::TWorkbench*>()) {
         workbench.SetDialogs({
-            [this](QWidget*) { return saveName; },
-            [this](QWidget*) { return goToText; },
+            [this](QWidget*) {
+                Fault();
+                return saveName;
+            },
+            [this](QWidget*) {
+                Fault();
+                return goToText;
+            },
             [this](QWidget*, const ui::FindRequest& last) {
+                Fault();
                 lastOffered = last;
                 return findRequest;
             },
-            [this](QWidget*, const QString& text) { notices.push_back(text); },
+            [this](QWidget*, const QString& text) {
+                Fault();
+                notices.push_back(text);
+            },
             [this](QWidget*, const QString& text) { failures.push_back(text); },
             [this](QWidget* grid, const QPoint& at) {
+                Fault();
                 menus.push_back({grid, at});
+            },
+            [this](const QString& text) {
+                Fault();
+                QGuiApplication::clipboard()->setText(text);
             },
         });
     }
@@ -89,7 +108,16 @@ protected:
         QApplication::processEvents();
     }
 
+    // Raises the armed fault, if any, from a dialog, notice, menu or the
+    // clipboard.
+    void Fault() const {
+        if (fault) {
+            fault();
+        }
+    }
+
     ui::TWorkbench& workbench;
+    std::function<void()> fault;
     QString saveName;
     std::optional<QString> goToText;
     std::optional<ui::FindRequest> findRequest;
@@ -121,6 +149,81 @@ TEST_F(WorkbenchTest, TheBlocksActionsWaitForASuccessfulRead) {
     // The window itself is as before: status bar and caption.
     EXPECT_EQ(form->StatusBar->currentMessage(), "V1.0");
     EXPECT_EQ(form->windowTitle(), "Win Zembrit");
+}
+
+// Each action of the workbench, Copy and the context menu run under the
+// policy of the window's buttons: the system's own exception shows its
+// message in the error box, anything else is an internal error written to
+// standard error too; none leaves the handler, and the window goes on.
+TEST_F(WorkbenchTest, AFaultUnderAnyActionIsReportedAsUnderAButton) {
+    struct Action {
+        const char* name;
+        std::function<void()> prepare; // before the fault is armed
+        std::function<void()> run;
+    };
+    struct Kind {
+        const char* name;
+        std::function<void()> raise;
+        QString text;
+        std::string logged;
+    };
+    Read("$0100", "32");
+    ASSERT_TRUE(errors.empty());
+    QAction* gridCopy = nullptr;
+    for (QAction* action : form->StringGridHex->actions()) {
+        if (action->text() == "Copy") {
+            gridCopy = action;
+        }
+    }
+    ASSERT_NE(gridCopy, nullptr);
+    const auto nothing = [] {};
+    const Action actions[] = {
+        {"Save block as", nothing, [this] { workbench.SaveAction()->trigger(); }},
+        {"Go to address", nothing, [this] { workbench.GoToAction()->trigger(); }},
+        {"Find", nothing, [this] { workbench.FindAction()->trigger(); }},
+        {"Find next",
+         [this] {
+             // A search that finds nothing: Find next tells so again.
+             findRequest = ui::FindRequest{"12 34 56 78 9A BC", false};
+             workbench.FindAction()->trigger();
+             findRequest.reset();
+         },
+         [this] { workbench.FindNextAction()->trigger(); }},
+        {"Copy", nothing, [gridCopy] { gridCopy->trigger(); }},
+        {"Copy block as hex dump", nothing, [this] { workbench.CopyHexDumpAction()->trigger(); }},
+        {"context menu", nothing,
+         [this] { QTest::keyClick(form->StringGridHex, Qt::Key_F10, Qt::ShiftModifier); }},
+    };
+    const Kind kinds[] = {
+        {"system", [] { throw Exception("Error waiting for port response"); },
+         "Error waiting for port response.", ""},
+        {"standard", [] { throw std::runtime_error("clipboard gone"); },
+         "Internal error: clipboard gone.", "zembrit: internal error: clipboard gone\n"},
+        {"bad_alloc", [] { throw std::bad_alloc(); }, "Internal error: std::bad_alloc.",
+         "zembrit: internal error: std::bad_alloc\n"},
+    };
+    for (const Action& action : actions) {
+        for (const Kind& kind : kinds) {
+            SCOPED_TRACE(std::string(action.name) + " / " + kind.name);
+            fault = nullptr;
+            action.prepare();
+            failures.clear();
+            fault = kind.raise;
+            ::testing::internal::CaptureStderr();
+            EXPECT_NO_THROW(action.run());
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(), kind.logged);
+            EXPECT_EQ(failures, std::vector<QString>{kind.text});
+
+            // The window goes on: the same action without the fault, then a
+            // button, fail no more.
+            fault = nullptr;
+            failures.clear();
+            action.run();
+            Read("$0100", "32");
+            EXPECT_TRUE(failures.empty());
+            EXPECT_TRUE(errors.empty());
+        }
+    }
 }
 
 TEST_F(WorkbenchTest, TheGridsContextMenuOffersTheWorkbench) {
@@ -458,6 +561,57 @@ TEST_F(WorkbenchTest, ALocalEditIsDrawnBoldInItsOwnColourUntilTheNextRead) {
     Read("$0300", "32");
     EXPECT_FALSE(Marked(*form->StringGridHex, edited.x(), edited.y()));
     EXPECT_FALSE(Role(*form->StringGridHex, edited.x(), edited.y(), Qt::FontRole).isValid());
+}
+
+// A fault while a grid asks for a tooltip or a colour does not leave the
+// grid's model: the error box shows once the event that asked has ended, and
+// only once; the cells go on plain until the next successful Read.
+TEST_F(WorkbenchTest, AFaultUnderATooltipIsReportedOnceAfterTheEvent) {
+    const struct {
+        const char* name;
+        std::function<void()> raise;
+        QString text;
+        std::string logged;
+    } kinds[] = {
+        {"system", [] { throw Exception("Error waiting for port response"); },
+         "Error waiting for port response.", ""},
+        {"standard", [] { throw std::runtime_error("no tooltip"); }, "Internal error: no tooltip.",
+         "zembrit: internal error: no tooltip\n"},
+        {"bad_alloc", [] { throw std::bad_alloc(); }, "Internal error: std::bad_alloc.",
+         "zembrit: internal error: std::bad_alloc\n"},
+    };
+    Poke(0x0500, Bytes{0x4A, 0x4B});
+    Read("$0500", "16");
+    const QPoint cell = HexCellOf(0x0500);
+    const QString tip = Role(*form->StringGridHex, cell.x(), cell.y(), Qt::ToolTipRole).toString();
+    ASSERT_FALSE(tip.isEmpty());
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        failures.clear();
+        workbench.SetToolTipText(
+            [&kind](std::uint32_t, std::uint8_t, const ByteHistory&) -> QString {
+                kind.raise();
+                return {};
+            });
+        ::testing::internal::CaptureStderr();
+        QVariant shown;
+        EXPECT_NO_THROW(shown = Role(*form->StringGridHex, cell.x(), cell.y(), Qt::ToolTipRole));
+        EXPECT_FALSE(shown.isValid());
+        EXPECT_TRUE(failures.empty()); // not from inside the model's answer
+        QApplication::processEvents();
+        EXPECT_EQ(failures, std::vector<QString>{kind.text});
+        // Asked again, the cells stay plain and no second box comes.
+        EXPECT_FALSE(Role(*form->StringGridASC, cell.x() - 1, cell.y(), Qt::ToolTipRole).isValid());
+        QApplication::processEvents();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), kind.logged);
+        EXPECT_EQ(failures.size(), 1U);
+
+        // The next Read brings the tooltips back.
+        workbench.SetToolTipText(ui::ByteToolTip);
+        Read("$0500", "16");
+        EXPECT_EQ(Role(*form->StringGridHex, cell.x(), cell.y(), Qt::ToolTipRole).toString(), tip);
+        EXPECT_TRUE(errors.empty());
+    }
 }
 
 TEST_F(WorkbenchTest, TooltipsSayWhatTheByteIsOverBothGridsAndNothingOverAPlaceholder) {

@@ -1,7 +1,8 @@
 // The program zembrit.exe itself: it opens its window on the emulated unit
 // and ends with success when the window is closed; a refused option shows
 // its message in a message box and ends with the tool's status for a bad
-// command line.
+// command line, a trace that cannot be opened with the status for an output
+// file.
 #include "tests/win32/window/window_fixture.h"
 
 #include "app/exit_status.h"
@@ -115,6 +116,21 @@ TEST(ProgramTest, ARefusedOptionShowsItsMessageAndEndsWithTheUsageStatus) {
     EXPECT_NE(message.find("nowhere"), std::string::npos) << message;
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(program.ExitCode(), kExitUsage);
+}
+
+// A failure of the start-up after the command line (here a trace that cannot
+// be opened) goes through the start-up's policy: its message, its status.
+TEST(ProgramTest, ATraceThatCannotBeOpenedShowsItsMessageAndEndsWithItsStatus) {
+    Program program("--port emulated --trace C:\\nonexistent-zembrit-dir\\window.trace");
+    ASSERT_TRUE(program.Started());
+    HWND box = program.WaitForWindow("#32770");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(TextOf(box), "Zembrit");
+    const std::string message = TextOf(GetDlgItem(box, 0xFFFF));
+    EXPECT_EQ(message.rfind("zembrit: ", 0), 0U) << message;
+    EXPECT_NE(message.find("window.trace"), std::string::npos) << message;
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(program.ExitCode(), kExitOutputFile);
 }
 
 } // namespace
