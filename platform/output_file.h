@@ -58,6 +58,9 @@
 // MoveFileExW with write-through for a new file. Device names (NUL, CON,
 // \\.\pipe\NAME) are written in place. Refused besides the above: a
 // read-only file, and one another program holds open without sharing.
+// On Windows XP, which has no symbolic links and no such mark, the target is
+// the name given, and the temporary file is removed by name when the writer
+// is dropped or fails: a killed process leaves it.
 #pragma once
 
 #include "platform/exception.h"

@@ -1,8 +1,15 @@
 // The Windows half of the output file writer. The file handle lives in fd_ as
 // a C run-time descriptor (_open_osfhandle), which owns it; temporary_ is the
 // temporary file's name in the folder of resolved_.
+//
+// The functions that Windows XP lacks are called where the system has them
+// (windows_file_api.h); on XP there are no symbolic links to follow, the new
+// file's attributes are set by its name, and the temporary file is not
+// marked for removal on close: it is removed by name when the writer is
+// dropped or fails, and a process killed while writing leaves it.
 #include "platform/output_file.h"
 #include "platform/output_reasons.h"
+#include "platform/windows_file_api.h"
 
 #include <windows.h>
 
@@ -141,12 +148,16 @@ private:
     HANDLE handle_;
 };
 
-// The path of the file an open handle names, for a link's destination.
+// The path of the file an open handle names, for a link's destination. The
+// path as given on a system without symbolic links (XP).
 std::filesystem::path FinalPath(const std::filesystem::path& given, HANDLE handle) {
+    const auto finalPath = windows_file_api::Optional().getFinalPathNameByHandle;
+    if (finalPath == nullptr) {
+        return given;
+    }
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD size =
-            GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), 0);
+        const DWORD size = finalPath(handle, path.data(), static_cast<DWORD>(path.size()), 0);
         if (size == 0) {
             RefuseSystem(given, GetLastError());
         }
@@ -239,24 +250,33 @@ std::string TemporaryName() {
 }
 
 // Marks the file to be removed when its last handle closes, also when the
-// process is killed; or takes the mark away.
+// process is killed; or takes the mark away. False on a system that has no
+// such mark (XP).
 bool RemoveOnClose(HANDLE handle, bool remove) {
-    FILE_DISPOSITION_INFO disposition{};
-    disposition.DeleteFile = remove ? TRUE : FALSE;
-    return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
-                                      sizeof disposition) != 0;
+    const auto setInformation = windows_file_api::Optional().setFileInformationByHandle;
+    if (setInformation == nullptr) {
+        SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+        return false;
+    }
+    windows_file_api::DispositionInfo disposition{};
+    disposition.deleteFile = remove ? TRUE : FALSE;
+    return setInformation(handle, windows_file_api::kDispositionInfo, &disposition,
+                          sizeof disposition) != 0;
 }
 
 // Takes the mark of RemoveOnClose away; true also where the file system
 // never took it.
 bool KeepOnClose(HANDLE handle) {
+    const auto& api = windows_file_api::Optional();
     if (RemoveOnClose(handle, false)) {
         return true;
     }
     const DWORD error = GetLastError();
-    FILE_STANDARD_INFO standard{};
-    if (GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard) &&
-        !standard.DeletePending) {
+    windows_file_api::StandardInfo standard{};
+    if (api.getFileInformationByHandleEx != nullptr &&
+        api.getFileInformationByHandleEx(handle, windows_file_api::kStandardInfo, &standard,
+                                         sizeof standard) &&
+        !standard.deletePending) {
         return true;
     }
     SetLastError(error);
@@ -388,16 +408,27 @@ void OutputFile::Commit(std::span<const std::uint8_t> bytes) {
     if (!FlushFileBuffers(handle)) {
         RefuseSystem(target_, GetLastError());
     }
-    FILE_BASIC_INFO basic{}; // times of zero stay as they are
-    basic.FileAttributes = NewAttributes(resolved_, exists_);
-    if (!SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic) ||
-        !KeepOnClose(handle)) {
-        RefuseSystem(target_, GetLastError());
+    // The attributes are set through the handle where the system can, else
+    // (XP) by the file's name once it is closed.
+    const auto setInformation = windows_file_api::Optional().setFileInformationByHandle;
+    const DWORD attributes = NewAttributes(resolved_, exists_);
+    if (setInformation != nullptr) {
+        windows_file_api::BasicInfo basic{}; // times of zero stay as they are
+        basic.fileAttributes = attributes;
+        if (!setInformation(handle, windows_file_api::kBasicInfo, &basic, sizeof basic) ||
+            !KeepOnClose(handle)) {
+            RefuseSystem(target_, GetLastError());
+        }
     }
     _close(std::exchange(fd_, -1));
 
     // From here a failure leaves the temporary file, which Close removes.
     const std::wstring temporary = (FolderOf(resolved_) / temporary_).wstring();
+    if (setInformation == nullptr && !SetFileAttributesW(temporary.c_str(), attributes)) {
+        const DWORD error = GetLastError();
+        Close();
+        RefuseSystem(target_, error);
+    }
     const std::wstring replaced = resolved_.wstring();
     // An old file that has gone meanwhile is not brought back; the new file
     // is put in its place all the same.

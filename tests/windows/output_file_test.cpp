@@ -1,8 +1,11 @@
 // The whole-or-nothing writer on Windows against every kind of target: what it
 // writes, what it refuses before producing a byte (the check and the writer
 // alike), leftovers of earlier runs, failures while the file is put in place,
-// device names written in place, and a process killed while writing.
+// device names written in place, and a process killed while writing. Each
+// case runs both ways the writer has: with the file functions of Vista and
+// later, and as on Windows XP without them (windows_file_api.h).
 #include "platform/output_file.h"
+#include "platform/windows_file_api.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace zembrit::platform {
@@ -113,9 +117,21 @@ void RemoveAll(const fs::path& folder) {
     fs::remove_all(folder, error);
 }
 
+// The file functions the writer finds: those of this system, or as on XP.
+enum class Api { Vista, WindowsXp };
+
+const char* ApiName(Api api) {
+    return api == Api::Vista ? "Vista" : "WindowsXp";
+}
+
+void PrintTo(Api api, std::ostream* os) {
+    *os << ApiName(api);
+}
+
 class OutputFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        windows_file_api::ActAsWindowsXp(TheApi() == Api::WindowsXp);
         previous_ = fs::current_path();
         folder_ = TestFolder();
         RemoveAll(folder_);
@@ -124,12 +140,50 @@ protected:
     void TearDown() override {
         fs::current_path(previous_); // a case may have gone into the folder
         RemoveAll(folder_);
+        windows_file_api::ActAsWindowsXp(false);
     }
     const fs::path& Folder() const { return folder_; }
+    virtual Api TheApi() const = 0;
 
 private:
     fs::path previous_;
     fs::path folder_;
+};
+
+// The cases that hold both ways.
+class OutputFileBothWays : public OutputFileTest, public ::testing::WithParamInterface<Api> {
+protected:
+    Api TheApi() const override { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Api, OutputFileBothWays, ::testing::Values(Api::Vista, Api::WindowsXp),
+                         [](const auto& info) { return std::string(ApiName(info.param)); });
+
+// A table of cases, each run both ways.
+template <typename Case>
+class OutputFileCases : public OutputFileTest,
+                        public ::testing::WithParamInterface<std::tuple<Api, Case>> {
+protected:
+    Api TheApi() const override { return std::get<0>(this->GetParam()); }
+    const Case& TheCase() const { return std::get<1>(this->GetParam()); }
+};
+
+template <typename Case, std::size_t N> auto BothWays(const Case (&cases)[N]) {
+    return ::testing::Combine(::testing::Values(Api::Vista, Api::WindowsXp),
+                              ::testing::ValuesIn(cases));
+}
+
+template <typename Case>
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<Api, Case>>& info) {
+    return std::string(ApiName(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
+}
+
+// The cases that need what only Vista and later have: symbolic links, and a
+// temporary file removed by the system when its handle closes (on XP, a
+// process killed while writing leaves it).
+class OutputFileOnVista : public OutputFileTest {
+protected:
+    Api TheApi() const override { return Api::Vista; }
 };
 
 // --- the table of targets --------------------------------------------------------
@@ -144,10 +198,10 @@ struct TargetCase {
     friend void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class OutputTargets : public OutputFileTest, public ::testing::WithParamInterface<TargetCase> {};
+class OutputTargets : public OutputFileCases<TargetCase> {};
 
 TEST_P(OutputTargets, WrittenWholeOrRefusedBeforeAnyByte) {
-    const auto& c = GetParam();
+    const auto& c = TheCase();
     const fs::path target = c.make(Folder());
     const auto before = Names(Folder());
 
@@ -260,10 +314,9 @@ const TargetCase kTargets[] = {
      std::strerror(ENOENT), nullptr},
 };
 
-INSTANTIATE_TEST_SUITE_P(Targets, OutputTargets, ::testing::ValuesIn(kTargets),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Targets, OutputTargets, BothWays(kTargets), CaseName<TargetCase>);
 
-TEST_F(OutputFileTest, APathWithoutAFileNameIsRefused) {
+TEST_P(OutputFileBothWays, APathWithoutAFileNameIsRefused) {
     for (const fs::path& path : {fs::path(), Folder() / ""}) {
         SCOPED_TRACE(path);
         const std::string message = "Cannot write '" + path.string() + "': no file name";
@@ -273,7 +326,7 @@ TEST_F(OutputFileTest, APathWithoutAFileNameIsRefused) {
     EXPECT_TRUE(Names(Folder()).empty());
 }
 
-TEST_F(OutputFileTest, AFileAnotherProgramHoldsWithoutSharingIsRefusedBeforeAnyByte) {
+TEST_P(OutputFileBothWays, AFileAnotherProgramHoldsWithoutSharingIsRefusedBeforeAnyByte) {
     const auto target = Old(Folder() / "block.bin");
     // Shared with no one, and shared for reading and writing but not removal.
     for (const DWORD share : {DWORD{0}, DWORD{FILE_SHARE_READ | FILE_SHARE_WRITE}}) {
@@ -291,7 +344,7 @@ TEST_F(OutputFileTest, AFileAnotherProgramHoldsWithoutSharingIsRefusedBeforeAnyB
     }
 }
 
-TEST_F(OutputFileTest, ASymbolicLinkStaysALinkAndTheFileItLeadsToIsReplaced) {
+TEST_F(OutputFileOnVista, ASymbolicLinkStaysALinkAndTheFileItLeadsToIsReplaced) {
     const auto file = Old(Folder() / "real.bin");
     const auto link = Folder() / "link.bin";
     if (!CreateSymbolicLinkW(link.wstring().c_str(), file.wstring().c_str(),
@@ -311,7 +364,7 @@ TEST_F(OutputFileTest, ASymbolicLinkStaysALinkAndTheFileItLeadsToIsReplaced) {
 
 // --- the temporary file -----------------------------------------------------------
 
-TEST_F(OutputFileTest, TheTemporaryFileIsHiddenBesideTheTargetAndGoesWithAnUncommittedWriter) {
+TEST_P(OutputFileBothWays, TheTemporaryFileIsHiddenBesideTheTargetAndGoesWithAnUncommittedWriter) {
     for (const bool exists : {false, true}) {
         SCOPED_TRACE(exists ? "existing target" : "new target");
         const auto target = Folder() / "block.bin";
@@ -336,7 +389,7 @@ TEST_F(OutputFileTest, TheTemporaryFileIsHiddenBesideTheTargetAndGoesWithAnUncom
     }
 }
 
-TEST_F(OutputFileTest, TwoWritersOfOneFolderTakeTwoTemporaryFiles) {
+TEST_P(OutputFileBothWays, TwoWritersOfOneFolderTakeTwoTemporaryFiles) {
     OutputFile first(Folder() / "a.bin");
     OutputFile second(Folder() / "a.bin");
     EXPECT_EQ(Names(Folder()).size(), 2u);
@@ -346,7 +399,7 @@ TEST_F(OutputFileTest, TwoWritersOfOneFolderTakeTwoTemporaryFiles) {
     EXPECT_EQ(Names(Folder()), std::vector<std::string>{"a.bin"});
 }
 
-TEST_F(OutputFileTest, CommitOnlyOnce) {
+TEST_P(OutputFileBothWays, CommitOnlyOnce) {
     OutputFile file(Folder() / "block.bin");
     file.Commit(Bytes(kNew));
     EXPECT_THROW(file.Commit(Bytes(kOld)), EOutputFile);
@@ -364,11 +417,10 @@ struct LateFailure {
     friend void PrintTo(const LateFailure& c, std::ostream* os) { *os << c.name; }
 };
 
-class OutputLateFailures : public OutputFileTest,
-                           public ::testing::WithParamInterface<LateFailure> {};
+class OutputLateFailures : public OutputFileCases<LateFailure> {};
 
 TEST_P(OutputLateFailures, LeaveTheTargetAsItWasAndNoTemporaryFile) {
-    const auto& c = GetParam();
+    const auto& c = TheCase();
     const auto target = Folder() / "block.bin";
     if (c.exists) {
         Old(target);
@@ -414,16 +466,22 @@ const LateFailure kLateFailures[] = {
      [](const fs::path& target) { EXPECT_EQ(Contents(target / "inside"), kOld); }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Commit, OutputLateFailures, ::testing::ValuesIn(kLateFailures),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Commit, OutputLateFailures, BothWays(kLateFailures),
+                         CaseName<LateFailure>);
 
 // --- devices, written in place ----------------------------------------------------
 
-class OutputDevices : public OutputFileTest, public ::testing::WithParamInterface<const char*> {};
+struct DeviceCase {
+    const char* name;
+    const char* path;
+    friend void PrintTo(const DeviceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class OutputDevices : public OutputFileCases<DeviceCase> {};
 
 TEST_P(OutputDevices, AreWrittenInPlaceAndNeverCreated) {
     fs::current_path(Folder());
-    const fs::path target = GetParam();
+    const fs::path target = TheCase().path;
     EXPECT_EQ(Check(target), "");
     {
         OutputFile file(target);
@@ -434,19 +492,20 @@ TEST_P(OutputDevices, AreWrittenInPlaceAndNeverCreated) {
     EXPECT_TRUE(Names(Folder()).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Null, OutputDevices, ::testing::Values("NUL", "nul", "\\\\.\\NUL"),
-                         [](const auto& info) {
-                             return std::string(info.index == 0   ? "Upper"
-                                                : info.index == 1 ? "Lower"
-                                                                  : "DeviceNamespace");
-                         });
+const DeviceCase kNullDevices[] = {
+    {"Upper", "NUL"},
+    {"Lower", "nul"},
+    {"DeviceNamespace", "\\\\.\\NUL"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Null, OutputDevices, BothWays(kNullDevices), CaseName<DeviceCase>);
 
 std::wstring PipeName(const char* what) {
     return L"\\\\.\\pipe\\zembrit-out-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
            std::wstring(what, what + std::strlen(what));
 }
 
-TEST_F(OutputFileTest, ANamedPipeIsWrittenInPlaceAndTheCheckLeavesItsInstanceFree) {
+TEST_P(OutputFileBothWays, ANamedPipeIsWrittenInPlaceAndTheCheckLeavesItsInstanceFree) {
     const std::wstring name = PipeName("written");
     const HANDLE server =
         CreateNamedPipeW(name.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE, 1, 0, 4096, 0, nullptr);
@@ -477,7 +536,7 @@ TEST_F(OutputFileTest, ANamedPipeIsWrittenInPlaceAndTheCheckLeavesItsInstanceFre
     EXPECT_EQ(received, kNew);
 }
 
-TEST_F(OutputFileTest, AMissingNamedPipeIsRefusedBeforeAnyByte) {
+TEST_P(OutputFileBothWays, AMissingNamedPipeIsRefusedBeforeAnyByte) {
     const fs::path target(PipeName("missing"));
     EXPECT_EQ(Write(target), "Cannot write " + target.string() + ": " + std::strerror(ENOENT));
 }
@@ -499,7 +558,7 @@ const bool kRunAsChild = [] {
     return true;
 }();
 
-TEST_F(OutputFileTest, AProcessKilledWhileWritingLeavesNoTemporaryFile) {
+TEST_F(OutputFileOnVista, AProcessKilledWhileWritingLeavesNoTemporaryFile) {
     const auto target = Old(Folder() / "block.bin");
     wchar_t program[MAX_PATH];
     ASSERT_NE(GetModuleFileNameW(nullptr, program, MAX_PATH), 0u);

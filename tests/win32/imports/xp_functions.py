@@ -18,6 +18,7 @@ XP_FUNCTIONS = {
     "gdi32.dll": {
         "CreateFontA", "DeleteObject", "ExtTextOutW", "GetStockObject", "GetTextMetricsW",
         "SelectObject", "SetBkColor", "SetTextColor",
+        "GetTextExtentPoint32A",
     },
     "kernel32.dll": {
         "AddVectoredExceptionHandler", "CloseHandle", "CreateEventA", "CreateFileA", "CreateFileW",
@@ -40,6 +41,7 @@ XP_FUNCTIONS = {
         "SetUnhandledExceptionFilter", "Sleep", "SuspendThread", "TlsAlloc", "TlsGetValue",
         "TlsSetValue", "TryEnterCriticalSection", "VirtualProtect", "VirtualQuery",
         "WaitForMultipleObjects", "WaitForSingleObject", "WideCharToMultiByte",
+        "FlushFileBuffers", "FormatMessageW", "ReplaceFileW", "SetFileAttributesW", "WriteFile",
     },
     "msvcrt.dll": {
         "__getmainargs", "__initenv", "__mb_cur_max", "__p__acmdln", "__p__commode", "__p__fmode",
@@ -56,6 +58,7 @@ XP_FUNCTIONS = {
         "strerror", "strftime", "strlen", "strncmp", "strtoul", "strxfrm", "tolower", "toupper",
         "towlower", "towupper", "ungetc", "ungetwc", "vfprintf", "wcscat", "wcscmp", "wcscoll",
         "wcscpy", "wcsftime", "wcslen", "wcsxfrm",
+        "_open_osfhandle", "iswalpha",
     },
     "user32.dll": {
         "AdjustWindowRectEx", "BeginPaint", "CallWindowProcA", "CallWindowProcW",
@@ -72,5 +75,6 @@ XP_FUNCTIONS = {
         "SetCursor", "SetFocus", "SetPropA", "SetScrollInfo", "SetScrollPos", "SetWindowLongA",
         "SetWindowLongW", "SetWindowTextA", "SetWindowTextW", "ShowScrollBar", "ShowWindow",
         "SystemParametersInfoW", "TranslateMessage", "UpdateWindow",
+        "GetDC", "GetDlgCtrlID", "ReleaseDC", "SetWindowPos",
     },
 }
