@@ -9,6 +9,10 @@
 #include "commands/compare.h"
 #include "memblock/cell_text.h"
 
+#include <CLI/CLI.hpp>
+
+#include <string>
+
 namespace zembrit::cli {
 
 namespace {
@@ -30,28 +34,37 @@ void CheckBeginsAt(const blockfile::ByteRuns& runs, std::uint16_t address,
         std::string(RowLabelText(runs.front().address, begins)) + "; give that ADDRESS");
 }
 
-} // namespace
+class CompareCommand : public Command {
+public:
+    std::string Name() const override { return "compare"; }
+    std::string Description() const override {
+        return "Compare FILE with the remote unit's memory: one line per differing byte, then a "
+               "summary; exit status 6 when any byte differs";
+    }
 
-void AddCompareCommand(CLI::App& app, CompareTexts& texts) {
-    auto* compare = app.add_subcommand(
-        "compare", "Compare FILE with the remote unit's memory: one line per differing byte, "
-                   "then a summary; exit status 6 when any byte differs");
-    compare
-        ->add_option("ADDRESS", texts.address,
-                     "Where a raw FILE begins; for an Intel HEX or S-record FILE, the "
-                     "address it begins at")
-        ->type_name("N")
-        ->required();
-    compare->add_option("FILE", texts.file, "A .bin, .hex, .srec or .s19 file")->required();
-    AddFormatOption(*compare, texts.format,
-                    "Read FILE as bin, ihex or srec, whatever its extension (default: by the "
-                    "extension; raw bytes for an unknown one)");
-}
+    void AddOptions(CLI::App& command) override {
+        command
+            .add_option("ADDRESS", address_,
+                        "Where a raw FILE begins; for an Intel HEX or S-record FILE, the "
+                        "address it begins at")
+            ->type_name("N")
+            ->required();
+        command.add_option("FILE", file_, "A .bin, .hex, .srec or .s19 file")->required();
+        AddFormatOption(command, format_,
+                        "Read FILE as bin, ihex or srec, whatever its extension (default: by the "
+                        "extension; raw bytes for an unknown one)");
+    }
 
-StatusCommand ResolveCompare(const CompareTexts& texts) {
-    const std::uint16_t address = Low16(texts.address);
-    const auto format = blockfile::FormatOf(texts.file, NamedFormat(texts.format));
-    return [address, format, file = texts.file](std::ostream& out, std::ostream&) {
+    StatusCommand Prepare(const CLI::App&, const CommandContext&) override;
+
+private:
+    std::string address_, file_, format_;
+};
+
+StatusCommand CompareCommand::Prepare(const CLI::App&, const CommandContext&) {
+    const std::uint16_t address = Low16(address_);
+    const auto format = blockfile::FormatOf(file_, NamedFormat(format_));
+    return [address, format, file = file_](std::ostream& out, std::ostream&) {
         const auto runs = blockfile::ReadBlockFile(file, format, address);
         if (format != blockfile::BlockFormat::Binary) {
             CheckBeginsAt(runs, address, file);
@@ -71,6 +84,12 @@ StatusCommand ResolveCompare(const CompareTexts& texts) {
             << (result.differences.size() == 1 ? " differs\n" : " differ\n");
         return kExitDiffers;
     };
+}
+
+} // namespace
+
+std::unique_ptr<Command> MakeCompareCommand() {
+    return std::make_unique<CompareCommand>();
 }
 
 } // namespace zembrit::cli

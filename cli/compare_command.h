@@ -17,22 +17,12 @@
 // file of its format (or a hex dump, which is not read back).
 #pragma once
 
-#include "cli/status_command.h"
+#include "cli/command.h"
 
-#include <CLI/CLI.hpp>
-
-#include <string>
+#include <memory>
 
 namespace zembrit::cli {
 
-struct CompareTexts {
-    std::string address, file, format;
-};
-
-// Registers "compare" on `app`; its arguments land in `texts`.
-void AddCompareCommand(CLI::App& app, CompareTexts& texts);
-
-// The command with its numbers converted (raises EConvertError for a bad one).
-StatusCommand ResolveCompare(const CompareTexts& texts);
+std::unique_ptr<Command> MakeCompareCommand();
 
 } // namespace zembrit::cli

@@ -1,5 +1,7 @@
 #include "cli/lines_command.h"
 
+#include "app/exit_status.h"
+#include "platform/machine.h"
 #include "platform/port_access.h"
 #include "remote/port_lines.h"
 
@@ -44,12 +46,26 @@ std::string BitRange(std::uint8_t mask) {
                        : "bits " + std::to_string(low) + "-" + std::to_string(high);
 }
 
+class LinesCommand : public Command {
+public:
+    std::string Name() const override { return "lines"; }
+    std::string Description() const override {
+        return "Read the data, status and control registers once (nothing is written) and show "
+               "each line the link uses, who drives it and its level";
+    }
+    void AddOptions(CLI::App&) override {}
+    StatusCommand Prepare(const CLI::App&, const CommandContext&) override {
+        return [](std::ostream& out, std::ostream&) {
+            ShowLines(out, platform::ChosenMachine().GetPort());
+            return kExitSuccess;
+        };
+    }
+};
+
 } // namespace
 
-void AddLinesCommand(CLI::App& app) {
-    app.add_subcommand(kLinesCommand,
-                       "Read the data, status and control registers once (nothing is written) "
-                       "and show each line the link uses, who drives it and its level");
+std::unique_ptr<Command> MakeLinesCommand() {
+    return std::make_unique<LinesCommand>();
 }
 
 void ShowLines(std::ostream& out, platform::Port& port) {

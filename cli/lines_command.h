@@ -3,19 +3,15 @@
 // who drives each (the PC or the remote unit) and what it means.
 #pragma once
 
+#include "cli/command.h"
 #include "platform/port.h"
 
+#include <memory>
 #include <ostream>
-
-namespace CLI {
-class App;
-}
 
 namespace zembrit::cli {
 
-inline constexpr char kLinesCommand[] = "lines";
-
-void AddLinesCommand(CLI::App& app);
+std::unique_ptr<Command> MakeLinesCommand();
 
 // Reads the three registers of `port` once each (data, status, control, in
 // that order) and prints them; never writes.

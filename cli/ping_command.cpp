@@ -1,21 +1,20 @@
 #include "cli/ping_command.h"
 
+#include "app/exit_status.h"
 #include "remote/remote64.h"
 
 #include <CLI/CLI.hpp>
 
 #include <chrono>
 #include <iomanip>
+#include <string>
 
 namespace zembrit::cli {
 
-void AddPingCommand(CLI::App& app) {
-    app.add_subcommand(kPingCommand,
-                       "Run only the synchronising exchange and say how long the remote unit "
-                       "took to answer");
-}
+namespace {
 
-void Ping(std::ostream& out) {
+// Runs the exchange on the chosen machine and prints how long it took.
+int Ping(std::ostream& out, std::ostream&) {
     const auto start = std::chrono::steady_clock::now();
     {
         auto remote = TRemote64::Create();
@@ -24,6 +23,24 @@ void Ping(std::ostream& out) {
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     out << "remote unit answered in " << std::fixed << std::setprecision(1) << took.count()
         << " ms\n";
+    return kExitSuccess;
+}
+
+class PingCommand : public Command {
+public:
+    std::string Name() const override { return "ping"; }
+    std::string Description() const override {
+        return "Run only the synchronising exchange and say how long the remote unit took to "
+               "answer";
+    }
+    void AddOptions(CLI::App&) override {}
+    StatusCommand Prepare(const CLI::App&, const CommandContext&) override { return Ping; }
+};
+
+} // namespace
+
+std::unique_ptr<Command> MakePingCommand() {
+    return std::make_unique<PingCommand>();
 }
 
 } // namespace zembrit::cli

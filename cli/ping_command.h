@@ -4,19 +4,12 @@
 // ends with the link's time-out message.
 #pragma once
 
-#include <ostream>
+#include "cli/command.h"
 
-namespace CLI {
-class App;
-}
+#include <memory>
 
 namespace zembrit::cli {
 
-inline constexpr char kPingCommand[] = "ping";
-
-void AddPingCommand(CLI::App& app);
-
-// Runs the exchange on the chosen machine and prints how long it took.
-void Ping(std::ostream& out);
+std::unique_ptr<Command> MakePingCommand();
 
 } // namespace zembrit::cli

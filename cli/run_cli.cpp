@@ -5,26 +5,15 @@
 #include "app/port_advice.h"
 #include "app/port_options.h"
 #include "app/privileges.h"
-#include "blockfile/block_file.h"
 #include "blockfile/errors.h"
-#include "blockfile/hex_dump.h"
-#include "cli/block_view.h"
-#include "cli/compare_command.h"
+#include "cli/command_table.h"
 #include "cli/diagnosis.h"
-#include "cli/enable_nt.h"
-#include "cli/format_option.h"
-#include "cli/lines_command.h"
+#include "cli/enable_nt_command.h"
 #include "cli/message_text.h"
-#include "cli/number_arguments.h"
-#include "cli/ping_command.h"
-#include "cli/ports.h"
 #include "cli/standard_output.h"
-#include "cli/watch_command.h"
-#include "commands/fetch.h"
 #include "commands/port_access.h"
-#include "commands/save_block.h"
-#include "commands/screen.h"
 #include "platform/exception.h"
+#include "platform/machine.h"
 #include "platform/output_file.h"
 #include "remote/errors.h"
 
@@ -32,7 +21,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,115 +46,6 @@ Exit status:
   5  privileges could not be dropped after opening the port
   6  compare: some bytes of the unit differ from the file's
   70 internal error (a fault of the program; please report it))";
-
-// The command line as typed.
-struct Texts {
-    std::string x, y, text, character, address, length, output, format;
-    bool grid = false;
-    bool text_view = false;
-};
-
-// Registers the commands on `app`; their arguments land in `texts`.
-void AddCommands(CLI::App& app, Texts& texts) {
-    auto* print = app.add_subcommand("print", "Show TEXT at column X, row Y of the remote screen");
-    print->add_option("X", texts.x, "Column")->type_name("N")->required();
-    print->add_option("Y", texts.y, "Row")->type_name("N")->required();
-    print->add_option("TEXT", texts.text, "Text, sent unchanged (may be empty)")->required();
-
-    auto* fill = app.add_subcommand("fill", "Fill the remote screen with " +
-                                                std::to_string(commands::FillLength) +
-                                                " copies of the character with code CHAR");
-    fill->add_option("CHAR", texts.character, "Character code")->type_name("N")->required();
-
-    auto* read = app.add_subcommand(
-        "read", "Read LENGTH bytes of the remote unit's memory from ADDRESS on: a hex dump to "
-                "standard output, or with --output FILE a file in the format of its extension");
-    read->add_option("ADDRESS", texts.address, "Start address")->type_name("N")->required();
-    read->add_option("LENGTH", texts.length, "Number of bytes")->type_name("N")->required();
-    read->add_option("-o,--output", texts.output,
-                     "Write the block to FILE (whole or not at all): .hex Intel HEX, .srec or "
-                     ".s19 S-records, .txt the hex dump, anything else the raw bytes")
-        ->type_name("FILE");
-    auto* format = AddFormatOption(*read, texts.format,
-                                   "Write the block as bin (raw bytes), ihex (Intel HEX), srec "
-                                   "(S-records) or dump (hex dump), to FILE or to standard "
-                                   "output, whatever the extension");
-    auto* grid = read->add_flag("--grid", texts.grid,
-                                "Print what the window's hex and character grids show (bytes of "
-                                "each pair swapped; at most 34001 bytes)");
-    auto* textView = read->add_flag("--text", texts.text_view,
-                                    "Print the block's printable characters as the window's text "
-                                    "page shows them (at most 34001 bytes)");
-    grid->excludes("--output");
-    textView->excludes("--output");
-    grid->excludes(textView);
-    format->excludes(grid);
-    format->excludes(textView);
-
-    app.add_subcommand("enable-nt", "Open the Windows NT port-access device \\\\.\\giveio for this "
-                                    "run only (Windows NT only); see --enable-nt");
-    app.add_subcommand("ports", "List the parallel ports the system knows and whether this "
-                                "program could use each (reads and writes no port)");
-    AddPingCommand(app);
-    AddLinesCommand(app);
-}
-
-// The chosen command with its numbers converted; runs on the installed port.
-std::function<void(std::ostream&)> Resolve(const CLI::App& app, const Texts& texts,
-                                           platform::TemporaryFile temporary) {
-    if (app.got_subcommand("print")) {
-        const std::uint8_t x = Low8(texts.x);
-        const std::uint8_t y = Low8(texts.y);
-        return [x, y, text = texts.text](std::ostream&) { commands::Print(text, x, y); };
-    }
-    if (app.got_subcommand("fill")) {
-        const std::uint8_t character = Low8(texts.character);
-        return [character](std::ostream&) { commands::Fill(character); };
-    }
-    if (app.got_subcommand("read")) {
-        const std::uint16_t address = Low16(texts.address);
-        const std::uint16_t length = Low16(texts.length);
-        const bool toFile = app.get_subcommand("read")->count("--output") > 0;
-        if (texts.grid || texts.text_view) {
-            return [address, length, grid = texts.grid](std::ostream& out) {
-                auto block = FetchIntoBlock(address, length);
-                if (grid) {
-                    WriteGridView(out, *block);
-                } else {
-                    WriteTextView(out, *block);
-                }
-            };
-        }
-        const auto named = NamedFormat(texts.format);
-        return [=, output = texts.output](std::ostream& out) {
-            if (!toFile) {
-                const auto bytes = commands::ReadBytes(address, length);
-                if (named) {
-                    out << blockfile::EncodeBlock(*named, address, bytes);
-                } else {
-                    blockfile::WriteHexDump(out, address, bytes);
-                }
-                return;
-            }
-            // Checked and opened before the exchange, so a target that
-            // cannot be written fails before any traffic.
-            platform::OutputFile file(output, temporary);
-            commands::SaveBlock(file, blockfile::FormatOf(output, named), address,
-                                commands::ReadBytes(address, length));
-        };
-    }
-    if (app.got_subcommand("ports")) {
-        return {}; // opens no port: run on its own
-    }
-    if (app.got_subcommand(kPingCommand)) {
-        return Ping;
-    }
-    if (app.got_subcommand(kLinesCommand)) {
-        return [](std::ostream& out) { ShowLines(out, platform::ChosenMachine().GetPort()); };
-    }
-    RequireWindowsNt(); // elsewhere refused before the port is opened
-    return [](std::ostream&) { EnableNtCommand(); };
-}
 
 constexpr char kMoreInformation[] = "Run with --help for more information.";
 
@@ -244,12 +123,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
 
     app::PortOptions options;
     app::AddPortOptions(app, options);
-    Texts texts;
-    AddCommands(app, texts);
-    CompareTexts compareTexts;
-    AddCompareCommand(app, compareTexts);
-    WatchTexts watchTexts;
-    AddWatchCommand(app, watchTexts);
+    const Commands commands(app);
     bool enableNtFirst = false;
     app.add_flag("--enable-nt", enableNtFirst,
                  "Open the Windows NT port-access device before the command. The driver grants "
@@ -262,20 +136,15 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
 
     const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
     const Reporter report(err, app::EchoableTexts(app, arguments));
-    StatusCommand command;
+    const CommandContext context{hooks.temporary, hooks.dropPrivileges};
+    StatusCommand run;
+    bool opensPort = true;
     try {
         app::RefuseEmptyValues(app, arguments);
         app.parse(argc, argv);
-        if (app.got_subcommand("compare")) {
-            command = ResolveCompare(compareTexts);
-        } else if (app.got_subcommand("watch")) {
-            command = ResolveWatch(watchTexts);
-        } else if (auto run = Resolve(app, texts, hooks.temporary)) {
-            command = [run](std::ostream& out, std::ostream&) {
-                run(out);
-                return kExitSuccess;
-            };
-        }
+        Command& chosen = commands.Chosen(app);
+        opensPort = chosen.OpensPort();
+        run = chosen.Prepare(*app.get_subcommands().front(), context);
     } catch (const CLI::CallForHelp& e) {
         app.exit(e, out, err);
         return CheckOutput(out, report, kExitSuccess);
@@ -291,21 +160,16 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return report(e, kExitUsage);
     } catch (const ENotOnThisSystem& e) {
         return report(e, kExitUsage);
+    } catch (const EUnknownCommand& e) {
+        return report.Internal(e.what());
     }
 
     std::optional<app::ScopedChosenPort> scopedPort;
     Diagnosis diagnosis(verbose); // after the port: it goes first
     int status = kExitSuccess;
     try {
-        if (app.got_subcommand("ports")) {
-            std::ostringstream table, note;
-            ListPorts(table, note); // tries the backends with the privileges given
-            if (hooks.dropPrivileges) {
-                hooks.dropPrivileges();
-            }
-            err << note.str();
-            out << table.str();
-            return CheckOutput(out, report, kExitSuccess);
+        if (!opensPort) {
+            return CheckOutput(out, report, run(out, err));
         }
         std::shared_ptr<emulator::RemoteUnit> unit;
         if (hooks.openPort) {
@@ -320,7 +184,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         if (enableNtFirst) {
             commands::EnableNtPortAccess();
         }
-        status = command(out, err);
+        status = run(out, err);
     } catch (const EPortTimeout& e) {
         report(e, kExitExchangeFailed);
         diagnosis.ExplainTimeout(err);

@@ -5,6 +5,8 @@
 //   zembrit-cli [--port KIND] [--base N] read ADDRESS LENGTH [--output FILE] [--format F]
 //   zembrit-cli [--port KIND] [--base N] compare ADDRESS FILE
 //   zembrit-cli [--port KIND] [--base N] watch ADDRESS LENGTH [--interval S] [--count N]
+//   zembrit-cli [--port KIND] [--base N] ping
+//   zembrit-cli [--port KIND] [--base N] lines
 //   zembrit-cli enable-nt
 //   zembrit-cli ports
 //

@@ -11,6 +11,8 @@
 #include "platform/machine.h"
 #include "remote/errors.h"
 
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -87,40 +89,55 @@ int Watch(const WatchSettings& settings, std::ostream& out, std::ostream& err) {
     return status;
 }
 
+class WatchCommand : public Command {
+public:
+    std::string Name() const override { return "watch"; }
+    std::string Description() const override {
+        return "Read LENGTH bytes from ADDRESS on again and again and print, with the time, the "
+               "bytes that changed since the read before; Ctrl+C ends it";
+    }
+
+    void AddOptions(CLI::App& command) override {
+        command.add_option("ADDRESS", address_, "Start address")->type_name("N")->required();
+        command.add_option("LENGTH", length_, "Number of bytes")->type_name("N")->required();
+        command
+            .add_option("--interval", interval_,
+                        "Wait SECONDS after each read (default 1; e.g. 0.25; 0 for none); each "
+                        "read takes half a second of its own")
+            ->type_name("SECONDS");
+        command.add_option("--count", count_, "Stop after N reads (default: until Ctrl+C)")
+            ->type_name("N");
+        command.add_flag("--stop-on-error", stopOnError_,
+                         "End at the first failed read, with exit status 1 (default: report it "
+                         "and go on)");
+    }
+
+    StatusCommand Prepare(const CLI::App&, const CommandContext&) override {
+        WatchSettings settings;
+        settings.address = Low16(address_);
+        settings.length = Low16(length_);
+        settings.interval = SecondsToMilliseconds(interval_);
+        if (!count_.empty()) {
+            const std::int32_t count = CommandLineStrToInt(count_);
+            if (count < 1) {
+                throw CLI::ValidationError("--count", "must be at least 1");
+            }
+            settings.count = static_cast<std::uint64_t>(count);
+        }
+        settings.stopOnError = stopOnError_;
+        return
+            [settings](std::ostream& out, std::ostream& err) { return Watch(settings, out, err); };
+    }
+
+private:
+    std::string address_, length_, interval_ = "1", count_;
+    bool stopOnError_ = false;
+};
+
 } // namespace
 
-void AddWatchCommand(CLI::App& app, WatchTexts& texts) {
-    auto* watch = app.add_subcommand(
-        "watch", "Read LENGTH bytes from ADDRESS on again and again and print, with the time, "
-                 "the bytes that changed since the read before; Ctrl+C ends it");
-    watch->add_option("ADDRESS", texts.address, "Start address")->type_name("N")->required();
-    watch->add_option("LENGTH", texts.length, "Number of bytes")->type_name("N")->required();
-    watch
-        ->add_option("--interval", texts.interval,
-                     "Wait SECONDS after each read (default 1; e.g. 0.25; 0 for none); each "
-                     "read takes half a second of its own")
-        ->type_name("SECONDS");
-    watch->add_option("--count", texts.count, "Stop after N reads (default: until Ctrl+C)")
-        ->type_name("N");
-    watch->add_flag("--stop-on-error", texts.stopOnError,
-                    "End at the first failed read, with exit status 1 (default: report it and "
-                    "go on)");
-}
-
-StatusCommand ResolveWatch(const WatchTexts& texts) {
-    WatchSettings settings;
-    settings.address = Low16(texts.address);
-    settings.length = Low16(texts.length);
-    settings.interval = SecondsToMilliseconds(texts.interval);
-    if (!texts.count.empty()) {
-        const std::int32_t count = CommandLineStrToInt(texts.count);
-        if (count < 1) {
-            throw CLI::ValidationError("--count", "must be at least 1");
-        }
-        settings.count = static_cast<std::uint64_t>(count);
-    }
-    settings.stopOnError = texts.stopOnError;
-    return [settings](std::ostream& out, std::ostream& err) { return Watch(settings, out, err); };
+std::unique_ptr<Command> MakeWatchCommand() {
+    return std::make_unique<WatchCommand>();
 }
 
 std::uint32_t SecondsToMilliseconds(const std::string& text) {

@@ -16,26 +16,17 @@
 // error.
 #pragma once
 
-#include "cli/status_command.h"
-
-#include <CLI/CLI.hpp>
+#include "cli/command.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace zembrit::cli {
 
-struct WatchTexts {
-    std::string address, length, interval = "1", count;
-    bool stopOnError = false;
-};
-
-// Registers "watch" on `app`; its arguments land in `texts`.
-void AddWatchCommand(CLI::App& app, WatchTexts& texts);
-
-// The command with its numbers converted (raises EConvertError for a bad
-// number, CLI::ValidationError for a count below 1).
-StatusCommand ResolveWatch(const WatchTexts& texts);
+// Its numbers are converted before the port is opened: EConvertError for a
+// bad number, CLI::ValidationError for a count below 1.
+std::unique_ptr<Command> MakeWatchCommand();
 
 // SECONDS as milliseconds: decimal digits, optionally a point and up to
 // three more; at most 4294967.295. Raises EConvertError otherwise.

@@ -1,16 +1,22 @@
-#include "cli/enable_nt.h"
+#include "cli/enable_nt_command.h"
 
+#include "app/exit_status.h"
 #include "commands/port_access.h"
 #include "remote/remote64.h"
 
-#ifdef _WIN32
-#include <windows.h>
+#include <CLI/CLI.hpp>
 
 #include <string>
+
+#ifdef _WIN32
+#include <windows.h>
 #endif
 
 namespace zembrit::cli {
 
+namespace {
+
+// Raises ENotOnThisSystem elsewhere than on Windows, before anything is done.
 void RequireWindowsNt() {
 #ifndef _WIN32
     throw ENotOnThisSystem("enable-nt works only on Windows NT, where the GIVEIO.SYS driver "
@@ -18,7 +24,9 @@ void RequireWindowsNt() {
 #endif
 }
 
-void EnableNtCommand() {
+// EnableNTPortAccess, then on Windows: EPortAccess naming the reason when the
+// device could not be opened (GIVEIO.SYS missing or not started).
+void EnableNt() {
 #ifdef _WIN32
     // The open keeps no handle to test; the system's last error tells.
     SetLastError(ERROR_SUCCESS);
@@ -42,6 +50,29 @@ void EnableNtCommand() {
 #else
     RequireWindowsNt();
 #endif
+}
+
+class EnableNtCommand : public Command {
+public:
+    std::string Name() const override { return "enable-nt"; }
+    std::string Description() const override {
+        return "Open the Windows NT port-access device \\\\.\\giveio for this run only "
+               "(Windows NT only); see --enable-nt";
+    }
+    void AddOptions(CLI::App&) override {}
+    StatusCommand Prepare(const CLI::App&, const CommandContext&) override {
+        RequireWindowsNt(); // elsewhere refused before the port is opened
+        return [](std::ostream&, std::ostream&) {
+            EnableNt();
+            return kExitSuccess;
+        };
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Command> MakeEnableNtCommand() {
+    return std::make_unique<EnableNtCommand>();
 }
 
 } // namespace zembrit::cli

@@ -1,9 +1,14 @@
 // The enable-nt command: opens the Windows NT port-access device
 // "\\.\giveio" for this process. The window's button reports nothing; the
 // tool says what happened.
+// Elsewhere than on Windows it is refused (ENotOnThisSystem) before the port
+// is opened.
 #pragma once
 
+#include "cli/command.h"
 #include "platform/exception.h"
+
+#include <memory>
 
 namespace zembrit::cli {
 
@@ -13,11 +18,6 @@ public:
     using Exception::Exception;
 };
 
-// Raises ENotOnThisSystem elsewhere than on Windows, before anything is done.
-void RequireWindowsNt();
-
-// EnableNTPortAccess, then on Windows: EPortAccess naming the reason when the
-// device could not be opened (GIVEIO.SYS missing or not started).
-void EnableNtCommand();
+std::unique_ptr<Command> MakeEnableNtCommand();
 
 } // namespace zembrit::cli

@@ -1,0 +1,47 @@
+#include "cli/ports_command.h"
+
+#include "app/exit_status.h"
+#include "cli/ports.h"
+
+#include <CLI/CLI.hpp>
+
+#include <sstream>
+#include <string>
+
+namespace zembrit::cli {
+
+namespace {
+
+class PortsCommand : public Command {
+public:
+    std::string Name() const override { return "ports"; }
+    std::string Description() const override {
+        return "List the parallel ports the system knows and whether this program could use "
+               "each (reads and writes no port)";
+    }
+
+    void AddOptions(CLI::App&) override {}
+
+    StatusCommand Prepare(const CLI::App&, const CommandContext& context) override {
+        return [drop = context.dropPrivileges](std::ostream& out, std::ostream& err) {
+            std::ostringstream table, note;
+            ListPorts(table, note); // tries the backends with the privileges given
+            if (drop) {
+                drop();
+            }
+            err << note.str();
+            out << table.str();
+            return kExitSuccess;
+        };
+    }
+
+    bool OpensPort() const override { return false; }
+};
+
+} // namespace
+
+std::unique_ptr<Command> MakePortsCommand() {
+    return std::make_unique<PortsCommand>();
+}
+
+} // namespace zembrit::cli
