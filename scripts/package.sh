@@ -5,7 +5,7 @@
 # tool from the package's files, unpacked into a scratch root, against the
 # emulated remote unit. Then makes a zip for each Windows architecture
 # (x86-64, and i686 for Windows XP and later) with the window zembrit.exe, the
-# tool zembrit-cli.exe, the README and the licence.
+# tool zembrit-cli.exe, the README with its guides (docs/*.md) and the licence.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ZEMBRIT_WITH_PACKAGE=1 ZEMBRIT_WITH_WINDOWS=1 ./scripts/setup.sh
@@ -85,8 +85,9 @@ expected="000000  5A 45 4D 42 52 49 54 20 45 4D 55 4C 41 54 45 44  ZEMBRIT EMULA
 echo "package.sh: ${deb} is good"
 
 # The Windows zips: the programs (stripped: they are linked statically and
-# need only Windows' own DLLs), README.md and the licence. Built from the
-# mingw and mingw-i686 presets (built again here only where out of date).
+# need only Windows' own DLLs), README.md, the guides docs/*.md (in docs/
+# beside it) and the licence. Built from the mingw and mingw-i686 presets
+# (built again here only where out of date).
 version="$(dpkg-deb --field "$deb" Version)"
 version="${version%%-*}"
 mkdir -p build/windows-packages
@@ -103,6 +104,8 @@ for arch in x86_64 i686; do
         "${arch}-w64-mingw32-strip" -o "$stage/$name/$(basename "$program")" "build/${preset}/${program}"
     done
     cp README.md "$stage/$name/README.md"
+    mkdir "$stage/$name/docs"
+    cp docs/*.md "$stage/$name/docs/"
     cp packaging/copyright "$stage/$name/LICENSE.txt"
     zip_file="build/windows-packages/${name}.zip"
     rm -f "$zip_file"
@@ -111,7 +114,8 @@ for arch in x86_64 i686; do
     echo "=== ${zip_file} ==="
     listing="$(zip -sf "$zip_file")"
     echo "$listing"
-    for member in zembrit.exe zembrit-cli.exe README.md LICENSE.txt; do
+    guides=(docs/*.md)
+    for member in zembrit.exe zembrit-cli.exe README.md "${guides[@]}" LICENSE.txt; do
         grep -qE "^[[:space:]]*${name}/${member}\$" <<<"$listing" || fail "${zip_file} holds no ${member}"
     done
     # Each program is a Windows program of its architecture.

@@ -1,5 +1,6 @@
 // A picture of each page after a print and a read on the emulated unit, for
-// the README. The pictures go to ZEMBRIT_SCREENSHOT_DIR (the build folder).
+// the README and docs/using-the-window.md (docs/zembrit-*.png). The pictures go
+// to ZEMBRIT_SCREENSHOT_DIR (the build folder).
 #include "tests/ui/window/window_fixture.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
-// Pictures of the workbench for the README: the Hex Edit page after a second
-// read that found changed bytes (and one local edit), and the tooltip over a
-// changed byte, shown through the grid's own tooltip event. They go to
-// ZEMBRIT_SCREENSHOT_DIR (the build folder).
+// Pictures of the workbench for docs/using-the-window.md: the Hex Edit page
+// after a second read that found changed bytes (and one local edit), and the
+// tooltip over a changed byte, shown through the grid's own tooltip event.
+// They go to ZEMBRIT_SCREENSHOT_DIR (the build folder).
 #include "tests/ui/window/window_fixture.h"
 
 #include <QApplication>

@@ -1,6 +1,7 @@
 // Pictures of each page of the Win32 window as it shows on the display,
 // after a print of the default text and a read of the emulated unit's
-// screen at $0100, as PNG files for the README (docs/zembrit-win32-*.png).
+// screen at $0100, as PNG files for the README and docs/using-the-window.md
+// (docs/zembrit-win32-*.png).
 #include "tests/win32/window/png_file.h"
 #include "tests/win32/window/window_fixture.h"
 
