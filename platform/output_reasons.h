@@ -11,7 +11,12 @@
 namespace zembrit::platform::output_reasons {
 
 inline std::string Quoted(const std::filesystem::path& path) {
-    return "'" + path.string() + "'";
+    // Appended rather than "'" + ...: GCC 12 warns falsely (-Wrestrict) on
+    // a literal put before a string when it inlines that.
+    std::string quoted = "'";
+    quoted += path.string();
+    quoted += '\'';
+    return quoted;
 }
 
 [[noreturn]] inline void Refuse(const std::filesystem::path& target, const std::string& reason) {

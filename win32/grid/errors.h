@@ -15,7 +15,14 @@ public:
 
 // A cell as the grid's messages name it: "(col, row)".
 inline std::string GridCellName(int col, int row) {
-    return "(" + std::to_string(col) + ", " + std::to_string(row) + ")";
+    // Appended rather than "(" + ...: GCC 12 warns falsely (-Wrestrict) on a
+    // literal put before a string when it inlines that.
+    std::string name = "(";
+    name += std::to_string(col);
+    name += ", ";
+    name += std::to_string(row);
+    name += ')';
+    return name;
 }
 
 } // namespace zembrit::win32
