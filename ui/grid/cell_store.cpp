@@ -2,86 +2,48 @@
 
 #include "ui/grid/cell_text.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace zembrit::ui {
 
 void TCellStore::Resize(int cols, int rows) {
-    if (cols == cols_) {
-        // Row by row: a change of the row count keeps every leading row.
-        slots_.resize(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows));
-        std::erase_if(aside_, [this](const auto& entry) { return entry.first >= slots_.size(); });
-        rows_ = rows;
-        return;
-    }
-    std::vector<Slot> resized(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows));
-    std::unordered_map<std::size_t, QString> aside;
-    const int keptCols = std::min(cols, cols_);
-    const int keptRows = std::min(rows, rows_);
-    for (int row = 0; row < keptRows; ++row) {
-        for (int col = 0; col < keptCols; ++col) {
-            const std::size_t from = Index(col, row);
-            const std::size_t to = static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) +
-                                   static_cast<std::size_t>(col);
-            resized[to] = slots_[from];
-            if (slots_[from].size == kAside) {
-                aside.emplace(to, std::move(aside_[from]));
-            }
-        }
-    }
-    slots_ = std::move(resized);
-    aside_ = std::move(aside);
-    cols_ = cols;
-    rows_ = rows;
-}
-
-void TCellStore::SetInline(std::size_t index, std::string_view bytes) {
-    Slot& slot = slots_[index];
-    if (slot.size == kAside) {
-        aside_.erase(index);
-    }
-    slot.size = static_cast<std::uint8_t>(bytes.size());
-    std::memcpy(slot.bytes.data(), bytes.data(), bytes.size());
+    bytes_.Resize(cols, rows);
+    std::erase_if(wide_, [cols, rows](const auto& entry) {
+        const auto col = static_cast<int>(entry.first & 0xFFFFFFFFu);
+        const auto row = static_cast<int>(entry.first >> 32);
+        return col >= cols || row >= rows;
+    });
 }
 
 void TCellStore::SetBytes(int col, int row, std::string_view bytes) {
-    const std::size_t index = Index(col, row);
-    if (bytes.size() <= kInline) {
-        SetInline(index, bytes);
-        return;
+    if (!wide_.empty()) {
+        wide_.erase(Key(col, row));
     }
-    aside_[index] = CellTextFromBytes(bytes);
-    slots_[index].size = kAside;
+    bytes_.Set(col, row, bytes);
 }
 
 void TCellStore::SetText(int col, int row, const QString& text) {
-    const std::size_t index = Index(col, row);
     const std::string bytes = CellTextToBytes(text);
-    if (bytes.size() <= kInline && CellTextFromBytes(bytes) == text) {
-        SetInline(index, bytes);
+    bytes_.Set(col, row, bytes);
+    if (CellTextFromBytes(bytes) == text) {
+        if (!wide_.empty()) {
+            wide_.erase(Key(col, row));
+        }
         return;
     }
-    aside_[index] = text;
-    slots_[index].size = kAside;
+    wide_[Key(col, row)] = text;
 }
 
 QString TCellStore::Text(int col, int row) const {
-    const std::size_t index = Index(col, row);
-    const Slot& slot = slots_[index];
-    if (slot.size == kAside) {
-        return aside_.at(index);
+    if (!wide_.empty()) {
+        const auto wide = wide_.find(Key(col, row));
+        if (wide != wide_.end()) {
+            return wide->second;
+        }
     }
-    return CellTextFromBytes(std::string_view(slot.bytes.data(), slot.size));
+    return CellTextFromBytes(bytes_.View(col, row));
 }
 
 std::string TCellStore::Bytes(int col, int row) const {
-    const std::size_t index = Index(col, row);
-    const Slot& slot = slots_[index];
-    if (slot.size == kAside) {
-        return CellTextToBytes(aside_.at(index));
-    }
-    return std::string(slot.bytes.data(), slot.size);
+    return std::string(bytes_.View(col, row));
 }
 
 } // namespace zembrit::ui

@@ -1,29 +1,29 @@
-// The texts of a grid's cells, row by row, stored compactly.
+// The texts of a grid's cells as the Qt grid shows them (QString), over the
+// shared byte store (memblock/grid_cells.h).
 //
-// A cell is an 8-byte slot. A text of up to seven 8-bit characters (every
-// text the memory block writes: two hex digits, one character, "**", a header,
-// a six-digit row label) lives inside its slot, so filling tens of thousands
-// of cells allocates nothing. Any other text (longer, or with a character
-// outside the grid's 8-bit set, as an editor may deliver) is kept aside, in a
-// table that is empty in the usual case.
+// Every text of 8-bit characters (all the memory block writes) lives in the
+// byte store: compactly, without an allocation per cell. A text with a
+// character outside the grid's 8-bit set, as an editor may deliver, is kept
+// here as it was typed, in a table that is empty in the usual case; the byte
+// store holds its 8-bit conversion.
 //
 // 8-bit texts and the texts shown (QString) convert through cell_text.h.
 #pragma once
 
+#include "memblock/grid_cells.h"
+
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 namespace zembrit::ui {
 
 class TCellStore {
 public:
-    int Cols() const { return cols_; }
-    int Rows() const { return rows_; }
+    int Cols() const { return bytes_.Cols(); }
+    int Rows() const { return bytes_.Rows(); }
 
     // New dimensions; texts of cells inside both the old and the new grid are
     // kept, new cells are empty. Callers keep (col, row) inside the grid.
@@ -37,24 +37,13 @@ public:
     std::string Bytes(int col, int row) const;
 
 private:
-    static constexpr std::uint8_t kInline = 7;
-    static constexpr std::uint8_t kAside = 0xFF;
-    struct Slot {
-        std::uint8_t size = 0; // 0 to kInline, or kAside
-        std::array<char, kInline> bytes{};
-    };
-    static_assert(sizeof(Slot) == 8);
-
-    std::size_t Index(int col, int row) const {
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) +
-               static_cast<std::size_t>(col);
+    static std::uint64_t Key(int col, int row) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(row)) << 32) |
+               static_cast<std::uint32_t>(col);
     }
-    void SetInline(std::size_t index, std::string_view bytes);
 
-    int cols_ = 0;
-    int rows_ = 0;
-    std::vector<Slot> slots_;                        // cols_ * rows_, row by row
-    std::unordered_map<std::size_t, QString> aside_; // by slot index
+    TGridCells bytes_;
+    std::unordered_map<std::uint64_t, QString> wide_; // by Key(col, row)
 };
 
 } // namespace zembrit::ui

@@ -59,7 +59,7 @@
 // in-place editor and its mask).
 #pragma once
 
-#include "win32/grid/cell_store.h"
+#include "memblock/grid_cells.h"
 #include "win32/grid/edit_mask.h"
 
 #include <windows.h>
@@ -197,7 +197,7 @@ private:
     static constexpr int kGridLine = 1;
 
     HWND hwnd_ = nullptr;
-    TCellStore cells_;
+    TGridCells cells_;
     std::vector<int> colWidths_; // per column; -1: the default width
     int defaultColWidth_ = 64;
     int defaultRowHeight_ = 24;

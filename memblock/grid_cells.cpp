@@ -1,11 +1,11 @@
-#include "win32/grid/cell_store.h"
+#include "memblock/grid_cells.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace zembrit::win32 {
+namespace zembrit {
 
-void TCellStore::Resize(int cols, int rows) {
+void TGridCells::Resize(int cols, int rows) {
     if (cols == cols_) {
         // Row by row: a change of the row count keeps every leading row.
         slots_.resize(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows));
@@ -34,7 +34,7 @@ void TCellStore::Resize(int cols, int rows) {
     rows_ = rows;
 }
 
-void TCellStore::Set(int col, int row, std::string_view bytes) {
+void TGridCells::Set(int col, int row, std::string_view bytes) {
     const std::size_t index = Index(col, row);
     Slot& slot = slots_[index];
     if (bytes.size() > kInline) {
@@ -49,7 +49,7 @@ void TCellStore::Set(int col, int row, std::string_view bytes) {
     std::memcpy(slot.bytes.data(), bytes.data(), bytes.size());
 }
 
-std::string_view TCellStore::View(int col, int row) const {
+std::string_view TGridCells::View(int col, int row) const {
     const std::size_t index = Index(col, row);
     const Slot& slot = slots_[index];
     if (slot.size == kAside) {
@@ -58,4 +58,4 @@ std::string_view TCellStore::View(int col, int row) const {
     return std::string_view(slot.bytes.data(), slot.size);
 }
 
-} // namespace zembrit::win32
+} // namespace zembrit

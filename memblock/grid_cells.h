@@ -1,4 +1,5 @@
-// The byte texts of a grid's cells, row by row, stored compactly.
+// The byte texts of a grid's cells, row by row, stored compactly; the store
+// behind both windows' string grids.
 //
 // A cell is an 8-byte slot. A text of up to seven bytes (every text the
 // memory block writes: two hex digits, one character, "**", a header, a
@@ -14,9 +15,9 @@
 #include <unordered_map>
 #include <vector>
 
-namespace zembrit::win32 {
+namespace zembrit {
 
-class TCellStore {
+class TGridCells {
 public:
     int Cols() const { return cols_; }
     int Rows() const { return rows_; }
@@ -28,6 +29,9 @@ public:
     void Set(int col, int row, std::string_view bytes);
     // A view of the stored text, valid until the cell or the size changes.
     std::string_view View(int col, int row) const;
+
+    // How many texts are kept aside (longer than a slot holds).
+    std::size_t AsideCount() const { return aside_.size(); }
 
 private:
     static constexpr std::uint8_t kInline = 7;
@@ -49,4 +53,4 @@ private:
     std::unordered_map<std::size_t, std::string> aside_; // by slot index
 };
 
-} // namespace zembrit::win32
+} // namespace zembrit
