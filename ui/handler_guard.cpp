@@ -1,36 +1,19 @@
 #include "ui/handler_guard.h"
 
-#include "app/port_advice.h"
-#include "platform/exception.h"
+#include "app/error_text.h"
 
-#include <exception>
 #include <iostream>
-#include <string_view>
 
 namespace zembrit::ui {
 
-namespace {
-
-void ReportInternalError(QWidget* parent, const ErrorReporter& report, std::string_view what) {
-    std::cerr << "zembrit: internal error: " << what << std::endl;
-    report(parent, InternalErrorText(what));
-}
-
-} // namespace
-
 void ReportCurrentException(QWidget* parent, const ErrorReporter& report) {
-    try {
-        throw;
-    } catch (const EPortAccess& e) {
-        // A refused port: the facts, then the way out that the window offers.
-        report(parent, ErrorBoxText(app::PortAccessText(e, app::FrontEnd::Window)));
-    } catch (const Exception& e) {
-        report(parent, ErrorBoxText(e.Message()));
-    } catch (const std::exception& e) {
-        ReportInternalError(parent, report, e.what());
-    } catch (...) {
-        ReportInternalError(parent, report, "an exception of unknown type");
+    const app::HandlerFailure failure = app::CurrentHandlerFailure();
+    if (failure.internal) {
+        std::cerr << app::InternalErrorLine(failure.message) << std::endl;
+        report(parent, InternalErrorText(failure.message));
+        return;
     }
+    report(parent, ErrorBoxText(failure.message));
 }
 
 } // namespace zembrit::ui
