@@ -68,6 +68,25 @@ std::vector<std::uint8_t> HexPairs(std::string_view text, std::size_t line) {
     return bytes;
 }
 
+void AppendRecordLine(std::string& text, std::string_view start,
+                      std::span<const std::uint8_t> bytes) {
+    text += start;
+    for (std::uint8_t byte : bytes) {
+        AppendHexByte(text, byte);
+    }
+    text += '\n';
+}
+
+void CheckChecksum(const std::string& at, std::uint8_t given, std::uint8_t needed) {
+    if (given != needed) {
+        std::string message = at + "checksum ";
+        AppendHexByte(message, given);
+        message += " does not match the record, which needs ";
+        AppendHexByte(message, needed);
+        throw EBlockFile(message);
+    }
+}
+
 void RecordLines::Feed(std::string_view piece) {
     while (!piece.empty()) {
         const std::size_t end = piece.find('\n');
