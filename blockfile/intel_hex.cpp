@@ -29,11 +29,7 @@ void AppendRecord(std::string& text, std::uint8_t type, std::uint16_t offset,
                                      static_cast<std::uint8_t>(offset & 0xFF), type};
     record.insert(record.end(), data.begin(), data.end());
     record.push_back(static_cast<std::uint8_t>(-ByteSum(record)));
-    text += ':';
-    for (std::uint8_t byte : record) {
-        AppendHexByte(text, byte);
-    }
-    text += '\n';
+    AppendRecordLine(text, ":", record);
 }
 
 } // namespace
@@ -81,14 +77,7 @@ void IntelHexReader::Record(std::size_t line, std::string_view record) {
                          " data bytes, its count says " + std::to_string(count));
     }
     const std::span<const std::uint8_t> body(bytes.data(), bytes.size() - 1);
-    const auto expected = static_cast<std::uint8_t>(-ByteSum(body));
-    if (bytes.back() != expected) {
-        std::string message = at + "checksum ";
-        AppendHexByte(message, bytes.back());
-        message += " does not match the record, which needs ";
-        AppendHexByte(message, expected);
-        throw EBlockFile(message);
-    }
+    CheckChecksum(at, bytes.back(), static_cast<std::uint8_t>(-ByteSum(body)));
     const std::uint32_t offset = BigEndian(body.subspan(1, 2));
     const std::uint8_t type = bytes[3];
     const auto data = body.subspan(4);
@@ -137,20 +126,12 @@ void IntelHexReader::Record(std::size_t line, std::string_view record) {
     }
 }
 
-ByteRuns IntelHexReader::Finish() {
-    auto runs = runs_.Finish(); // a byte given twice is named first
-    if (!ended_) {
-        throw EBlockFile("the file ends without an end-of-file record (:00000001FF): it is "
-                         "incomplete");
-    }
-    return runs;
-}
+IntelHexReader::IntelHexReader()
+    : RecordReader("the file ends without an end-of-file record (:00000001FF): it is "
+                   "incomplete") {}
 
 ByteRuns ReadIntelHex(std::string_view text) {
-    IntelHexReader reader;
-    ForEachRecordLine(
-        text, [&](std::size_t line, std::string_view record) { reader.Record(line, record); });
-    return reader.Finish();
+    return ReadRecordFile<IntelHexReader>(text);
 }
 
 } // namespace zembrit::blockfile

@@ -18,6 +18,7 @@
 #pragma once
 
 #include "blockfile/byte_runs.h"
+#include "blockfile/record_reader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,22 +32,16 @@ namespace zembrit::blockfile {
 // bits (raises std::invalid_argument otherwise).
 std::string WriteIntelHex(std::uint32_t address, std::span<const std::uint8_t> bytes);
 
-// Reads a file record by record, as its lines arrive.
-class IntelHexReader {
+// Reads a file record by record, as its lines arrive; Finish raises
+// EBlockFile when the end-of-file record is missing.
+class IntelHexReader : public RecordReader {
 public:
-    // The record on `line` (counted from 1), a line that is not blank.
-    // Raises EBlockFile "line N: reason".
-    void Record(std::size_t line, std::string_view record);
-
-    // The bytes the file holds, once every record is taken. Raises
-    // EBlockFile when the end-of-file record is missing.
-    ByteRuns Finish();
+    IntelHexReader();
+    void Record(std::size_t line, std::string_view record) override;
 
 private:
-    ByteRunsBuilder runs_;
     std::uint64_t base_ = 0;
     bool segmented_ = false; // an extended segment address is in force
-    bool ended_ = false;
 };
 
 // The bytes a whole file holds. Raises EBlockFile "line N: reason".

@@ -3,25 +3,13 @@
 #include "blockfile/errors.h"
 #include "memblock/cell_text.h"
 #include "memblock/printable.h"
+#include "platform/hex_digit.h"
 
 #include <stdexcept>
 
 namespace zembrit::blockfile {
 
 namespace {
-
-std::optional<std::uint8_t> HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return static_cast<std::uint8_t>(c - '0');
-    }
-    if (c >= 'A' && c <= 'F') {
-        return static_cast<std::uint8_t>(c - 'A' + 10);
-    }
-    if (c >= 'a' && c <= 'f') {
-        return static_cast<std::uint8_t>(c - 'a' + 10);
-    }
-    return std::nullopt;
-}
 
 // A character as a message shows it: printable ones quoted, others in hex.
 std::string CharacterText(char c) {
@@ -54,7 +42,7 @@ std::vector<std::uint8_t> HexPairs(std::string_view text, std::size_t line) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(text.size() / 2);
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!HexDigit(text[i])) {
+        if (!IsHexDigit(text[i])) {
             throw EBlockFile(LinePrefix(line) + CharacterText(text[i]) + " is no hex digit");
         }
     }
@@ -63,9 +51,28 @@ std::vector<std::uint8_t> HexPairs(std::string_view text, std::size_t line) {
     }
     for (std::size_t i = 0; i < text.size(); i += 2) {
         bytes.push_back(
-            static_cast<std::uint8_t>(*HexDigit(text[i]) << 4 | *HexDigit(text[i + 1])));
+            static_cast<std::uint8_t>(HexDigitValue(text[i]) << 4 | HexDigitValue(text[i + 1])));
     }
     return bytes;
+}
+
+void AppendRecordLine(std::string& text, std::string_view start,
+                      std::span<const std::uint8_t> bytes) {
+    text += start;
+    for (std::uint8_t byte : bytes) {
+        AppendHexByte(text, byte);
+    }
+    text += '\n';
+}
+
+void CheckChecksum(const std::string& at, std::uint8_t given, std::uint8_t needed) {
+    if (given != needed) {
+        std::string message = at + "checksum ";
+        AppendHexByte(message, given);
+        message += " does not match the record, which needs ";
+        AppendHexByte(message, needed);
+        throw EBlockFile(message);
+    }
 }
 
 void RecordLines::Feed(std::string_view piece) {

@@ -77,6 +77,14 @@ void ForEachRecordLine(std::string_view text, const RecordLines::Take& take);
 // would reach past address 0xFFFFFFFF, where every block file's addresses end.
 void CheckBlockAddresses(std::uint32_t address, std::size_t size);
 
+// Appends a record's line: `start`, `bytes` as hex pairs, then "\n".
+void AppendRecordLine(std::string& text, std::string_view start,
+                      std::span<const std::uint8_t> bytes);
+
+// Raises EBlockFile "<at>checksum GG does not match the record, which needs
+// NN" when a record's checksum `given` is not the `needed` one.
+void CheckChecksum(const std::string& at, std::uint8_t given, std::uint8_t needed);
+
 // The sum of `bytes`, low 8 bits.
 std::uint8_t ByteSum(std::span<const std::uint8_t> bytes);
 

@@ -25,12 +25,8 @@ void AppendRecord(std::string& text, int type, std::uint32_t address,
     }
     record.insert(record.end(), data.begin(), data.end());
     record.push_back(static_cast<std::uint8_t>(~ByteSum(record)));
-    text += 'S';
-    text += static_cast<char>('0' + type);
-    for (std::uint8_t byte : record) {
-        AppendHexByte(text, byte);
-    }
-    text += '\n';
+    const char start[] = {'S', static_cast<char>('0' + type)};
+    AppendRecordLine(text, {start, sizeof start}, record);
 }
 
 } // namespace
@@ -83,14 +79,7 @@ void SRecordReader::Record(std::size_t line, std::string_view record) {
                          std::to_string(addressBytes + 1) + ")");
     }
     const std::span<const std::uint8_t> body(bytes.data(), bytes.size() - 1);
-    const auto expected = static_cast<std::uint8_t>(~ByteSum(body));
-    if (bytes.back() != expected) {
-        std::string message = at + "checksum ";
-        AppendHexByte(message, bytes.back());
-        message += " does not match the record, which needs ";
-        AppendHexByte(message, expected);
-        throw EBlockFile(message);
-    }
+    CheckChecksum(at, bytes.back(), static_cast<std::uint8_t>(~ByteSum(body)));
     const std::uint32_t address = BigEndian(body.subspan(1, addressBytes));
     const auto data = body.subspan(1 + addressBytes);
     switch (type) {
@@ -123,20 +112,12 @@ void SRecordReader::Record(std::size_t line, std::string_view record) {
     }
 }
 
-ByteRuns SRecordReader::Finish() {
-    auto runs = runs_.Finish(); // a byte given twice is named first
-    if (!ended_) {
-        throw EBlockFile("the file ends without a termination record (S7, S8 or S9): it is "
-                         "incomplete");
-    }
-    return runs;
-}
+SRecordReader::SRecordReader()
+    : RecordReader("the file ends without a termination record (S7, S8 or S9): it is "
+                   "incomplete") {}
 
 ByteRuns ReadSRecords(std::string_view text) {
-    SRecordReader reader;
-    ForEachRecordLine(
-        text, [&](std::size_t line, std::string_view record) { reader.Record(line, record); });
-    return reader.Finish();
+    return ReadRecordFile<SRecordReader>(text);
 }
 
 } // namespace zembrit::blockfile

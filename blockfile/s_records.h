@@ -20,6 +20,7 @@
 #pragma once
 
 #include "blockfile/byte_runs.h"
+#include "blockfile/record_reader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,21 +37,15 @@ inline constexpr std::string_view kSRecordHeader = "ZEMBRIT";
 // bits (raises std::invalid_argument otherwise).
 std::string WriteSRecords(std::uint32_t address, std::span<const std::uint8_t> bytes);
 
-// Reads a file record by record, as its lines arrive.
-class SRecordReader {
+// Reads a file record by record, as its lines arrive; Finish raises
+// EBlockFile when the termination record is missing.
+class SRecordReader : public RecordReader {
 public:
-    // The record on `line` (counted from 1), a line that is not blank.
-    // Raises EBlockFile "line N: reason".
-    void Record(std::size_t line, std::string_view record);
-
-    // The bytes the file holds, once every record is taken. Raises
-    // EBlockFile when the termination record is missing.
-    ByteRuns Finish();
+    SRecordReader();
+    void Record(std::size_t line, std::string_view record) override;
 
 private:
-    ByteRunsBuilder runs_;
     std::size_t dataRecords_ = 0;
-    bool ended_ = false;
 };
 
 // The bytes a whole file holds. Raises EBlockFile "line N: reason".

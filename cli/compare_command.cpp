@@ -1,5 +1,6 @@
 #include "cli/compare_command.h"
 
+#include "app/exit_status.h"
 #include "blockfile/block_file.h"
 #include "blockfile/compare_with_unit.h"
 #include "blockfile/errors.h"
@@ -38,8 +39,11 @@ class CompareCommand : public Command {
 public:
     std::string Name() const override { return "compare"; }
     std::string Description() const override {
-        return "Compare FILE with the remote unit's memory: one line per differing byte, then a "
-               "summary; exit status 6 when any byte differs";
+        std::string text = "Compare FILE with the remote unit's memory: one line per differing "
+                           "byte, then a summary; exit status ";
+        text += std::to_string(kExitDiffers);
+        text += " when any byte differs";
+        return text;
     }
 
     void AddOptions(CLI::App& command) override {

@@ -8,6 +8,7 @@
 #include "cli/number_arguments.h"
 #include "commands/fetch.h"
 #include "commands/save_block.h"
+#include "memblock/mem_block.h"
 #include "platform/output_file.h"
 
 #include <CLI/CLI.hpp>
@@ -38,12 +39,17 @@ public:
                                        "Write the block as bin (raw bytes), ihex (Intel HEX), srec "
                                        "(S-records) or dump (hex dump), to FILE or to standard "
                                        "output, whatever the extension");
-        auto* grid = command.add_flag("--grid", grid_,
-                                      "Print what the window's hex and character grids show "
-                                      "(bytes of each pair swapped; at most 34001 bytes)");
-        auto* textView = command.add_flag("--text", textView_,
-                                          "Print the block's printable characters as the window's "
-                                          "text page shows them (at most 34001 bytes)");
+        std::string mostBytes = "at most ";
+        mostBytes += std::to_string(TMemBlock::DataSize);
+        mostBytes += " bytes)";
+        std::string gridText = "Print what the window's hex and character grids show "
+                               "(bytes of each pair swapped; ";
+        gridText += mostBytes;
+        std::string textViewText = "Print the block's printable characters as the window's "
+                                   "text page shows them (";
+        textViewText += mostBytes;
+        auto* grid = command.add_flag("--grid", grid_, gridText);
+        auto* textView = command.add_flag("--text", textView_, textViewText);
         grid->excludes("--output");
         textView->excludes("--output");
         grid->excludes(textView);

@@ -28,24 +28,47 @@ namespace zembrit::cli {
 
 namespace {
 
-constexpr char kFooter[] = R"(Numbers (X, Y, CHAR, ADDRESS, LENGTH, --base):
+constexpr char kNumbersHelp[] = R"(Numbers (X, Y, CHAR, ADDRESS, LENGTH, --base):
   decimal with an optional sign (-5, +12), or hex after "$" or "0x" ($41, 0x41,
   0XFFFF); leading blanks are skipped, nothing may follow the digits, and
   the value must fit 32 bits. A position or a character keeps its low 8 bits,
   an address or a length its low 16 bits. Quote "$" forms from the shell.
   Put "--" before arguments that begin with "-" and are no decimal number
-  (print 0 0 -- -x, fill -- -$41).
+  (print 0 0 -- -x, fill -- -$41).)";
 
-Exit status:
-  0  done
-  1  the exchange with the remote unit failed (no answer, wrong acknowledgement)
-  2  bad command line or number, or a file to compare that cannot be read
-  3  the port may not be used (permission, missing device, a base refused);
-     for ports: no parallel port is known
-  4  the output file or standard output could not be written
-  5  privileges could not be dropped after opening the port
-  6  compare: some bytes of the unit differ from the file's
-  70 internal error (a fault of the program; please report it))";
+// A row of the exit status table: the number in a column two wide, then what
+// it means.
+std::string ExitStatusRow(int status, const char* meaning) {
+    std::string row = "\n  ";
+    row += std::to_string(status);
+    row.resize(std::max<std::size_t>(row.size(), 5), ' ');
+    row += ' ';
+    row += meaning;
+    return row;
+}
+
+// The help text after the commands: how numbers are written, and the exit
+// statuses.
+std::string Footer() {
+    std::string footer = kNumbersHelp;
+    footer += "\n\nExit status:";
+    return footer + ExitStatusRow(kExitSuccess, "done") +
+           ExitStatusRow(kExitExchangeFailed,
+                         "the exchange with the remote unit failed (no answer, wrong "
+                         "acknowledgement)") +
+           ExitStatusRow(kExitUsage,
+                         "bad command line or number, or a file to compare that cannot be read") +
+           ExitStatusRow(kExitPortAccess,
+                         "the port may not be used (permission, missing device, a base "
+                         "refused);\n     for ports: no parallel port is known") +
+           ExitStatusRow(kExitOutputFile,
+                         "the output file or standard output could not be written") +
+           ExitStatusRow(kExitPrivileges,
+                         "privileges could not be dropped after opening the port") +
+           ExitStatusRow(kExitDiffers, "compare: some bytes of the unit differ from the file's") +
+           ExitStatusRow(kExitInternalError,
+                         "internal error (a fault of the program; please report it)");
+}
 
 constexpr char kMoreInformation[] = "Run with --help for more information.";
 
@@ -117,7 +140,7 @@ std::string InternalErrorText(const std::string& what) {
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
            const CliHooks& hooks) {
     CLI::App app{"Drives the remote unit over the PC's parallel port.", "zembrit-cli"};
-    app.footer(kFooter);
+    app.footer(Footer());
     app.require_subcommand(1);
     app.fallthrough(); // --port and --base may also follow the command
 

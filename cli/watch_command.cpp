@@ -1,5 +1,6 @@
 #include "cli/watch_command.h"
 
+#include "app/exit_status.h"
 #include "app/number_rule.h"
 #include "blockfile/byte_changes.h"
 #include "cli/interrupt.h"
@@ -107,9 +108,10 @@ public:
             ->type_name("SECONDS");
         command.add_option("--count", count_, "Stop after N reads (default: until Ctrl+C)")
             ->type_name("N");
-        command.add_flag("--stop-on-error", stopOnError_,
-                         "End at the first failed read, with exit status 1 (default: report it "
-                         "and go on)");
+        std::string stopOnError = "End at the first failed read, with exit status ";
+        stopOnError += std::to_string(kExitExchangeFailed);
+        stopOnError += " (default: report it and go on)";
+        command.add_flag("--stop-on-error", stopOnError_, stopOnError);
     }
 
     StatusCommand Prepare(const CLI::App&, const CommandContext&) override {

@@ -1,25 +1,10 @@
 #include "memblock/byte_search.h"
 
+#include "platform/hex_digit.h"
+
 #include <algorithm>
 
 namespace zembrit {
-
-namespace {
-
-std::optional<std::uint8_t> HexValue(char ch) {
-    if (ch >= '0' && ch <= '9') {
-        return static_cast<std::uint8_t>(ch - '0');
-    }
-    if (ch >= 'A' && ch <= 'F') {
-        return static_cast<std::uint8_t>(ch - 'A' + 10);
-    }
-    if (ch >= 'a' && ch <= 'f') {
-        return static_cast<std::uint8_t>(ch - 'a' + 10);
-    }
-    return std::nullopt;
-}
-
-} // namespace
 
 std::optional<std::vector<std::uint8_t>> HexBytesPattern(std::string_view text) {
     std::vector<std::uint8_t> digits;
@@ -27,11 +12,11 @@ std::optional<std::vector<std::uint8_t>> HexBytesPattern(std::string_view text) 
         if (ch == ' ' || ch == '\t') {
             continue;
         }
-        const std::optional<std::uint8_t> value = HexValue(ch);
-        if (!value) {
+        const int value = HexDigitValue(ch);
+        if (value < 0) {
             return std::nullopt;
         }
-        digits.push_back(*value);
+        digits.push_back(static_cast<std::uint8_t>(value));
     }
     if (digits.empty() || digits.size() % 2 != 0) {
         return std::nullopt;
