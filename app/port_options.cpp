@@ -4,7 +4,7 @@
 #include "emulator/emulated_port.h"
 #include "platform/devport_port.h"
 #include "platform/direct_port.h"
-#include "platform/port_access.h"
+#include "platform/port_failure_text.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,7 +1,7 @@
 #include "app/privileged_base.h"
 
 #include "platform/exception.h"
-#include "platform/port_access.h"
+#include "platform/port_failure_text.h"
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,7 @@
 #include "cli/diagnosis.h"
 
 #include "cli/run_cli.h"
-#include "platform/port_access.h"
+#include "platform/port_failure_text.h"
 #include "remote/port_lines.h"
 
 #include <bit>

@@ -2,7 +2,7 @@
 
 #include "app/exit_status.h"
 #include "platform/machine.h"
-#include "platform/port_access.h"
+#include "platform/port_failure_text.h"
 #include "remote/port_lines.h"
 
 #include <CLI/CLI.hpp>

@@ -2,7 +2,7 @@
 
 #include "platform/exception.h"
 #include "platform/parallel_ports.h"
-#include "platform/port_access.h"
+#include "platform/port_failure_text.h"
 #include "platform/port_probe.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "platform/direct_port.h"
 
 #include "platform/exception.h"
-#include "platform/port_access.h"
+#include "platform/port_failure_text.h"
 
 #include <cerrno>
 

@@ -1,6 +1,6 @@
 #include "platform/parallel_ports.h"
 
-#include "platform/port_access.h"
+#include "platform/port_failure_text.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,7 +1,7 @@
 #include "platform/port_permission.h"
 
 #include "platform/port.h"
-#include "platform/port_access.h"
+#include "platform/port_failure_text.h"
 
 #include <utility>
 

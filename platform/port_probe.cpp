@@ -1,6 +1,6 @@
 #include "platform/port_probe.h"
 
-#include "platform/port_access.h"
+#include "platform/port_failure_text.h"
 
 #include <cerrno>
 

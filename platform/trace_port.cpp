@@ -1,6 +1,6 @@
 #include "platform/trace_port.h"
 
-#include "platform/port_access.h"
+#include "platform/port_failure_text.h"
 
 #include <cerrno>
 #include <cstring>

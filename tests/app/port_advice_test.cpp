@@ -3,7 +3,7 @@
 // a machine without port instructions and Windows without the driver each
 // get their own.
 #include "app/port_advice.h"
-#include "platform/port_access.h"
+#include "platform/port_failure_text.h"
 
 #include <cerrno>
 

@@ -4,7 +4,7 @@
 #include "platform/devport_port.h"
 #include "platform/direct_port.h"
 #include "platform/exception.h"
-#include "platform/port_access.h"
+#include "platform/port_failure_text.h"
 #include "tests/support/without_rawio.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "app/privileges.h"
 #include "cli/run_cli.h"
 #include "platform/device.h"
-#include "platform/port_access.h"
+#include "platform/port_failure_text.h"
 #include "tests/cli/cli_runner.h"
 
 #include <gtest/gtest.h>

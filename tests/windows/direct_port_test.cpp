@@ -5,7 +5,7 @@
 #include "platform/exception.h"
 #include "platform/guarded_port_instructions.h"
 #include "platform/machine.h"
-#include "platform/port_access.h"
+#include "platform/port_failure_text.h"
 #include "remote/remote64.h"
 
 #include <gtest/gtest.h>

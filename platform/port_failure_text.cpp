@@ -1,4 +1,4 @@
-#include "platform/port_access.h"
+#include "platform/port_failure_text.h"
 
 #include <cerrno>
 #include <cstdio>
