@@ -1,7 +1,7 @@
 #include "cli/enable_nt_command.h"
 
 #include "app/exit_status.h"
-#include "commands/port_access.h"
+#include "commands/enable_nt_port_access.h"
 #include "remote/remote64.h"
 
 #include <CLI/CLI.hpp>

@@ -11,7 +11,7 @@
 #include "cli/enable_nt_command.h"
 #include "cli/message_text.h"
 #include "cli/standard_output.h"
-#include "commands/port_access.h"
+#include "commands/enable_nt_port_access.h"
 #include "platform/exception.h"
 #include "platform/machine.h"
 #include "platform/output_file.h"

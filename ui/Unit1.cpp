@@ -1,7 +1,7 @@
 #include "ui/Unit1.h"
 
+#include "commands/enable_nt_port_access.h"
 #include "commands/fetch.h"
-#include "commands/port_access.h"
 #include "commands/screen.h"
 #include "memblock/cell_text.h"
 #include "ui/edit_text.h"

@@ -2,8 +2,8 @@
 // the order in which each one reads its values and touches the port, what
 // reaches the unit, and what a failure at each step leaves behind. The
 // front ends' own tests only check that they route here.
+#include "commands/enable_nt_port_access.h"
 #include "commands/fetch.h"
-#include "commands/port_access.h"
 #include "commands/screen.h"
 #include "platform/device.h"
 #include "remote/errors.h"

@@ -1,4 +1,4 @@
-#include "commands/port_access.h"
+#include "commands/enable_nt_port_access.h"
 
 #include "remote/remote64.h"
 
