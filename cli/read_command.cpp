@@ -7,7 +7,7 @@
 #include "cli/format_option.h"
 #include "cli/number_arguments.h"
 #include "commands/fetch.h"
-#include "commands/save_block.h"
+#include "commands/save_in_format.h"
 #include "memblock/mem_block.h"
 #include "platform/output_file.h"
 

@@ -1,7 +1,7 @@
 #include "ui/workbench/save_block.h"
 
 #include "blockfile/block_format.h"
-#include "commands/save_block.h"
+#include "commands/save_in_format.h"
 #include "platform/output_file.h"
 
 #include <optional>

@@ -1,4 +1,4 @@
-#include "commands/save_block.h"
+#include "commands/save_in_format.h"
 
 #include "blockfile/block_file.h"
 
