@@ -10,7 +10,7 @@
 #include "ui/grid/string_grid_model.h"
 #include "ui/handler_guard.h"
 #include "ui/workbench/byte_look.h"
-#include "ui/workbench/save_block.h"
+#include "ui/workbench/save_by_extension.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

@@ -1,4 +1,4 @@
-#include "ui/workbench/save_block.h"
+#include "ui/workbench/save_by_extension.h"
 
 #include "blockfile/block_format.h"
 #include "commands/save_in_format.h"
