@@ -1,7 +1,7 @@
 #include "blockfile/record_text.h"
 
 #include "blockfile/errors.h"
-#include "memblock/cell_text.h"
+#include "memblock/cell_format.h"
 #include "memblock/printable.h"
 #include "platform/hex_digit.h"
 

@@ -1,7 +1,7 @@
 #include "cli/block_view.h"
 
 #include "commands/fetch.h"
-#include "memblock/cell_text.h"
+#include "memblock/cell_format.h"
 #include "memblock/grid_shape.h"
 #include "memblock/printable.h"
 #include "memblock/text_grid.h"

@@ -8,7 +8,7 @@
 #include "cli/number_arguments.h"
 #include "cli/run_cli.h"
 #include "commands/compare.h"
-#include "memblock/cell_text.h"
+#include "memblock/cell_format.h"
 
 #include <CLI/CLI.hpp>
 

@@ -8,7 +8,7 @@
 #include "cli/run_cli.h"
 #include "cli/time_stamp.h"
 #include "commands/fetch.h"
-#include "memblock/cell_text.h"
+#include "memblock/cell_format.h"
 #include "platform/machine.h"
 #include "remote/errors.h"
 

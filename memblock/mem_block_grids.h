@@ -1,7 +1,7 @@
 // The grid operations of TMemBlock; included by mem_block.h.
 #pragma once
 
-#include "memblock/cell_text.h"
+#include "memblock/cell_format.h"
 #include "memblock/mem_block.h"
 
 #include <stdexcept>

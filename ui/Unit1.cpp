@@ -3,7 +3,7 @@
 #include "commands/enable_nt_port_access.h"
 #include "commands/fetch.h"
 #include "commands/screen.h"
-#include "memblock/cell_text.h"
+#include "memblock/cell_format.h"
 #include "ui/edit_text.h"
 #include "ui/form_fonts.h"
 #include "ui/form_look.h"

@@ -3,7 +3,7 @@
 #include "commands/enable_nt_port_access.h"
 #include "commands/fetch.h"
 #include "commands/screen.h"
-#include "memblock/cell_text.h"
+#include "memblock/cell_format.h"
 #include "platform/hex_digit.h"
 #include "win32/edit_text.h"
 #include "win32/form/form_table.h"

@@ -1,6 +1,6 @@
 #include "ui/workbench/byte_look.h"
 
-#include "memblock/cell_text.h"
+#include "memblock/cell_format.h"
 #include "ui/grid/ansi_charset.h"
 
 #include <QColor>

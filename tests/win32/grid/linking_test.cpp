@@ -2,7 +2,7 @@
 // grids: what the window's handlers need of the grid (events during SetCol,
 // SetRow and SetTopRow, refusal inside a linked move, no endless echo). The
 // handlers here follow the window's.
-#include "memblock/cell_text.h"
+#include "memblock/cell_format.h"
 #include "memblock/mem_block.h"
 #include "tests/win32/grid/grid_window.h"
 

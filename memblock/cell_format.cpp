@@ -1,4 +1,4 @@
-#include "memblock/cell_text.h"
+#include "memblock/cell_format.h"
 
 namespace zembrit {
 

@@ -1,5 +1,5 @@
 // The texts of single cells.
-#include "memblock/cell_text.h"
+#include "memblock/cell_format.h"
 
 #include <gtest/gtest.h>
 
