@@ -1,6 +1,6 @@
 #include "ui/grid/cell_store.h"
 
-#include "ui/grid/cell_text.h"
+#include "ui/grid/cell_text_conversion.h"
 
 namespace zembrit::ui {
 

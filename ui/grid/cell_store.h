@@ -7,7 +7,7 @@
 // here as it was typed, in a table that is empty in the usual case; the byte
 // store holds its 8-bit conversion.
 //
-// 8-bit texts and the texts shown (QString) convert through cell_text.h.
+// 8-bit texts and the texts shown (QString) convert through cell_text_conversion.h.
 #pragma once
 
 #include "memblock/grid_cells.h"

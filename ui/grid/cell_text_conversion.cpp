@@ -1,4 +1,4 @@
-#include "ui/grid/cell_text.h"
+#include "ui/grid/cell_text_conversion.h"
 
 #include "ui/grid/ansi_charset.h"
 
