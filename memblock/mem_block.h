@@ -19,7 +19,7 @@
 // no byte outside Data[0, Length).
 #pragma once
 
-#include "memblock/string_grid.h"
+#include "memblock/string_grid_concept.h"
 #include "remote/remote64.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 // The plain in-memory grid.
 #include "memblock/text_grid.h"
 
-#include "memblock/string_grid.h"
+#include "memblock/string_grid_concept.h"
 #include "remote/errors.h"
 
 #include <gtest/gtest.h>

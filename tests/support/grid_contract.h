@@ -1,4 +1,4 @@
-// The grid contract of the memory block (memblock/string_grid.h) as a typed
+// The grid contract of the memory block (memblock/string_grid_concept.h) as a typed
 // test suite, run against every implementation: the plain TextGrid and the
 // windows' string grids. Whatever the block renders must read back the same
 // from each.
@@ -12,7 +12,7 @@
 #pragma once
 
 #include "memblock/mem_block.h"
-#include "memblock/string_grid.h"
+#include "memblock/string_grid_concept.h"
 #include "memblock/text_grid.h"
 #include "platform/exception.h"
 
