@@ -9,7 +9,7 @@
 #include "blockfile/intel_hex.h"
 #include "blockfile/record_text.h"
 #include "blockfile/s_records.h"
-#include "tests/blockfile/block_helpers.h"
+#include "tests/blockfile/test_blocks.h"
 
 #include <gtest/gtest.h>
 

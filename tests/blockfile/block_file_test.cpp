@@ -1,7 +1,7 @@
 // Each format through EncodeBlock and DecodeBlock, and a file by name.
 #include "blockfile/block_file.h"
 #include "blockfile/errors.h"
-#include "tests/blockfile/block_helpers.h"
+#include "tests/blockfile/test_blocks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The bytes that differ at the same address between two blocks.
 #include "blockfile/byte_changes.h"
-#include "tests/blockfile/block_helpers.h"
+#include "tests/blockfile/test_blocks.h"
 
 #include <gtest/gtest.h>
 

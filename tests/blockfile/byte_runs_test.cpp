@@ -1,7 +1,7 @@
 // Gathering a file's records into runs: order, joins, gaps and overlaps.
 #include "blockfile/byte_runs.h"
 #include "blockfile/errors.h"
-#include "tests/blockfile/block_helpers.h"
+#include "tests/blockfile/test_blocks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Comparing a file's runs with the unit's memory: the reads it makes (few,
 // at most 65535 bytes, at 16-bit addresses) and the differences it lists.
 #include "blockfile/compare_with_unit.h"
-#include "tests/blockfile/block_helpers.h"
+#include "tests/blockfile/test_blocks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The hex dump: each row labelled with the remote address of its first byte.
 #include "blockfile/hex_dump.h"
-#include "tests/blockfile/block_helpers.h"
+#include "tests/blockfile/test_blocks.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // what srec_cat writes. Skipped only where the tools are not installed.
 #include "blockfile/block_file.h"
 #include "blockfile/errors.h"
-#include "tests/blockfile/block_helpers.h"
+#include "tests/blockfile/test_blocks.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // other writers' habits), and each reason it refuses a file.
 #include "blockfile/errors.h"
 #include "blockfile/intel_hex.h"
-#include "tests/blockfile/block_helpers.h"
+#include "tests/blockfile/test_blocks.h"
 
 #include <gtest/gtest.h>
 

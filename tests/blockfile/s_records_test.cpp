@@ -3,7 +3,7 @@
 // it refuses a file.
 #include "blockfile/errors.h"
 #include "blockfile/s_records.h"
-#include "tests/blockfile/block_helpers.h"
+#include "tests/blockfile/test_blocks.h"
 
 #include <gtest/gtest.h>
 
