@@ -1,6 +1,6 @@
 #include "app/number_rule.h"
 
-#include "platform/hex_digit.h"
+#include "platform/hex_text.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "blockfile/errors.h"
 #include "memblock/cell_format.h"
 #include "memblock/printable.h"
-#include "platform/hex_digit.h"
+#include "platform/hex_text.h"
 
 #include <stdexcept>
 

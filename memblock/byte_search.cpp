@@ -1,6 +1,6 @@
 #include "memblock/byte_search.h"
 
-#include "platform/hex_digit.h"
+#include "platform/hex_text.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "memblock/mem_block.h"
 
 #include "memblock/printable.h"
-#include "platform/hex_digit.h"
+#include "platform/hex_text.h"
 #include "remote/errors.h"
 
 #include <limits>

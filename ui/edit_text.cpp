@@ -1,7 +1,7 @@
 #include "ui/edit_text.h"
 
 #include "app/number_rule.h"
-#include "platform/hex_digit.h"
+#include "platform/hex_text.h"
 #include "ui/grid/ansi_charset.h"
 
 #include <QByteArray>

@@ -4,7 +4,7 @@
 #include "commands/fetch.h"
 #include "commands/screen.h"
 #include "memblock/cell_format.h"
-#include "platform/hex_digit.h"
+#include "platform/hex_text.h"
 #include "win32/edit_text.h"
 #include "win32/form/form_table.h"
 #include "win32/handler_guard.h"
