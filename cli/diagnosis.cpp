@@ -1,11 +1,11 @@
 #include "cli/diagnosis.h"
 
 #include "cli/run_cli.h"
+#include "platform/hex_text.h"
 #include "platform/port_failure_text.h"
 #include "remote/port_lines.h"
 
 #include <bit>
-#include <cstdio>
 
 namespace zembrit::cli {
 
@@ -41,9 +41,8 @@ std::string TimeoutText(const platform::WaitTimeout& timeout, std::uint16_t base
         text += " bits " + platform::PortText(timeout.mask) +
                 (timeout.wantSet ? " all still 0" : " not all 0 yet");
     }
-    char last[8];
-    std::snprintf(last, sizeof last, "0x%02X", timeout.last);
-    return text + " after " + std::to_string(timeout.reads) + " reads (last " + last + ")";
+    return text + " after " + std::to_string(timeout.reads) + " reads (last 0x" +
+           ByteHex(timeout.last) + ")";
 }
 
 void Diagnosis::ExplainTimeout(std::ostream& err) const {

@@ -1,6 +1,7 @@
 #include "cli/lines_command.h"
 
 #include "app/exit_status.h"
+#include "platform/hex_text.h"
 #include "platform/machine.h"
 #include "platform/port_failure_text.h"
 #include "remote/port_lines.h"
@@ -9,7 +10,6 @@
 
 #include <array>
 #include <bit>
-#include <cstdio>
 #include <iomanip>
 #include <string>
 
@@ -75,10 +75,8 @@ void ShowLines(std::ostream& out, platform::Port& port) {
     }
     for (unsigned offset = 0; offset < values.size(); ++offset) {
         const auto reg = static_cast<PortRegister>(offset);
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "0x%02X", values[offset]);
         out << std::left << std::setw(8) << PortRegisterName(reg) << ' '
-            << platform::PortText(port.Base() + offset) << "  " << hex << "  "
+            << platform::PortText(port.Base() + offset) << "  0x" << ByteHex(values[offset]) << "  "
             << Bits(values[offset]) << '\n';
         for (const auto& line : kLinkLines) {
             if (line.reg != reg) {

@@ -1,6 +1,8 @@
 #include "cli/message_text.h"
 
-#include <cstdio>
+#include "platform/hex_text.h"
+
+#include <cstdint>
 
 namespace zembrit::cli {
 
@@ -85,9 +87,7 @@ std::string EscapeControls(std::string_view text) {
             continue;
         }
         for (std::size_t k = 0; k < character.length; ++k, ++i) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(text[i]));
-            shown += hex;
+            shown += "\\x" + ByteHex(static_cast<std::uint8_t>(text[i]));
         }
     }
     return shown;

@@ -1,15 +1,14 @@
 #include "platform/port_failure_text.h"
 
+#include "platform/hex_text.h"
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 namespace zembrit::platform {
 
 std::string PortText(unsigned address) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", address);
-    return text;
+    return "0x" + HexText(address);
 }
 
 std::string PortRangeText(std::uint16_t base) {

@@ -1,5 +1,6 @@
 #include "platform/trace_port.h"
 
+#include "platform/hex_text.h"
 #include "platform/port_failure_text.h"
 
 #include <cerrno>
@@ -48,22 +49,6 @@ bool WriteAll(int fd, const char* data, std::size_t length) {
     return true;
 }
 
-// Hex digits of `value` without leading zeros (at least `width` digits) into
-// `out`; returns the number of characters. Safe in a signal handler.
-std::size_t Hex(char* out, std::uint64_t value, int width) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    char reversed[16];
-    int n = 0;
-    do {
-        reversed[n++] = kDigits[value & 0xF];
-        value >>= 4;
-    } while (value != 0 || n < width);
-    for (int i = 0; i < n; ++i) {
-        out[i] = reversed[n - 1 - i];
-    }
-    return static_cast<std::size_t>(n);
-}
-
 std::size_t Decimal(char* out, std::uint64_t value) {
     char reversed[20];
     int n = 0;
@@ -84,9 +69,9 @@ std::size_t AccessLine(char* out, char kind, std::uint16_t address, std::uint8_t
     std::size_t n = 0;
     out[n++] = kind;
     out[n++] = ' ';
-    n += Hex(out + n, address, 1);
+    n += WriteHex(out + n, address, 1, HexLetters::Lower);
     out[n++] = ' ';
-    n += Hex(out + n, value, 2);
+    n += WriteHex(out + n, value, 2, HexLetters::Lower);
     if (count > 1) {
         out[n++] = ' ';
         out[n++] = 'x';

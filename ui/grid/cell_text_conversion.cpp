@@ -1,5 +1,7 @@
 #include "ui/grid/cell_text_conversion.h"
 
+#include "memblock/cell_format.h"
+#include "platform/hex_text.h"
 #include "ui/grid/ansi_charset.h"
 
 #include <array>
@@ -7,7 +9,17 @@
 namespace zembrit::ui {
 namespace {
 
-constexpr std::string_view kPairAlphabet = "0123456789ABCDEF*";
+// The characters of the hex grid's cells: the hex digits and the '*' of the
+// placeholder for a cell without a byte.
+constexpr std::array<char, kHexDigits.size() + 1> kPairCharacters = [] {
+    std::array<char, kHexDigits.size() + 1> characters{};
+    for (size_t i = 0; i < kHexDigits.size(); ++i) {
+        characters[i] = kHexDigits[i];
+    }
+    characters[kHexDigits.size()] = NoByteText[0];
+    return characters;
+}();
+constexpr std::string_view kPairAlphabet(kPairCharacters.data(), kPairCharacters.size());
 constexpr size_t kPairs = kPairAlphabet.size() * kPairAlphabet.size();
 
 // The characters of the cached texts. They live as long as the program, so

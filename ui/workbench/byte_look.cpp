@@ -1,6 +1,7 @@
 #include "ui/workbench/byte_look.h"
 
 #include "memblock/cell_format.h"
+#include "platform/hex_text.h"
 #include "ui/grid/ansi_charset.h"
 
 #include <QColor>
@@ -22,7 +23,7 @@ QColor Mix(const QColor& base, const QColor& accent, double share) {
 }
 
 QString Hex2(std::uint8_t byte) {
-    return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+    return QString::fromStdString(ByteHex(byte));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "blockfile/hex_dump.h"
 #include "memblock/block_places.h"
 #include "memblock/byte_search.h"
+#include "platform/hex_text.h"
 #include "ui/Unit1.h"
 #include "ui/edit_text.h"
 #include "ui/grid/ansi_charset.h"
@@ -27,7 +28,7 @@ namespace zembrit::ui {
 namespace {
 
 QString Address4(std::uint32_t address) {
-    return QStringLiteral("$%1").arg(address, 4, 16, QLatin1Char('0')).toUpper();
+    return QString::fromStdString("$" + HexText(address, 4));
 }
 
 QAction* NewAction(QObject* parent, const QString& text, const QKeySequence& key,
