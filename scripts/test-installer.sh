@@ -129,6 +129,10 @@ for shortcut in "Zembrit.lnk:zembrit.exe" "Zembrit on Windows (guide).lnk:notepa
     [[ -f "$start_menu/$name" ]] || fail "no Start-menu shortcut Zembrit\\${name}"
     grep -aqi "$target" "$start_menu/$name" || fail "the shortcut ${name} does not lead to ${target}"
 done
+# A shortcut's arguments are kept in UTF-16.
+strings -el "$start_menu/Zembrit on Windows (guide).lnk" | grep -q 'docs\\windows\.md' ||
+    fail "the guide's shortcut does not open docs\\windows.md"
+[[ -f "$install_dir/docs/windows.md" ]] || fail "the guide the Start menu opens, docs\\windows.md, is not installed"
 # 64-bit Windows: the window reaches the port through InpOut.
 strings -el "$start_menu/Zembrit.lnk" | grep -qx -- '--port inpout' ||
     fail "the shortcut Zembrit.lnk does not start the window with --port inpout"
