@@ -5,7 +5,10 @@
 # tool from the package's files, unpacked into a scratch root, against the
 # emulated remote unit. Then makes a zip for each Windows architecture
 # (x86-64, and i686 for Windows XP and later) with the window zembrit.exe, the
-# tool zembrit-cli.exe, the README with its guides (docs/*.md) and the licence.
+# tool zembrit-cli.exe, the README with its guides (docs/*.md) and the licence,
+# and an installer of the same files for each (NSIS): the i686 one is checked
+# by its headers, the x86-64 one installed, run and uninstalled under Wine
+# (scripts/test-installer.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ZEMBRIT_WITH_PACKAGE=1 ZEMBRIT_WITH_WINDOWS=1 ./scripts/setup.sh
@@ -110,7 +113,6 @@ for arch in x86_64 i686; do
     zip_file="build/windows-packages/${name}.zip"
     rm -f "$zip_file"
     (cd "$stage" && zip -q -X -r "$OLDPWD/$zip_file" "$name")
-    rm -rf "$stage"
     echo "=== ${zip_file} ==="
     listing="$(zip -sf "$zip_file")"
     echo "$listing"
@@ -128,5 +130,48 @@ for arch in x86_64 i686; do
             fail "${name}/${program} is not a ${format} program"
     done
     rm -rf "$check"
+
+    # The installer: the same files, the texts with Windows line ends so
+    # that Notepad shows them on every Windows (the Start menu opens the
+    # Windows guide with it).
+    installer_start=$SECONDS
+    setup_stage="$(mktemp -d)"
+    cp -R "$stage/$name/." "$setup_stage/"
+    rm -rf "$stage"
+    for text in "$setup_stage"/*.md "$setup_stage"/docs/*.md "$setup_stage/LICENSE.txt"; do
+        sed -i 's/\r\{0,1\}$/\r/' "$text"
+    done
+    installer="build/windows-packages/zembrit-${version}-windows-${arch}-setup.exe"
+    rm -f "$installer"
+    echo "=== ${installer} ==="
+    makensis -V2 -WX "-DARCH=${arch}" "-DVERSION=${version}" "-DSTAGE=${setup_stage}" \
+        "-DOUTFILE=${PWD}/${installer}" packaging/windows/zembrit.nsi ||
+        fail "makensis could not build ${installer}"
+    # A Windows program of its architecture with the installer's data after
+    # it: compressed, the files take more than a tenth of their size, and
+    # the installer's own code less than a MiB.
+    "${arch}-w64-mingw32-objdump" -f "$installer" | grep -q "file format ${format}" ||
+        fail "${installer} is not a ${format} program"
+    grep -aq NullsoftInst "$installer" || fail "${installer} holds no installer data"
+    staged_size="$(du -sb "$setup_stage" | cut -f1)"
+    installer_size="$(stat -c %s "$installer")"
+    if ((installer_size < staged_size / 10 || installer_size > staged_size + 1048576)); then
+        fail "${installer} has ${installer_size} bytes for ${staged_size} bytes of files"
+    fi
+    echo "${installer}: ${installer_size} bytes (${staged_size} bytes of files)"
+    # This machine runs no 32-bit code: only the x86-64 installer is run;
+    # the i686 one must at least load on Windows XP (subsystem 5.01 or less).
+    if [[ "$arch" == x86_64 ]]; then
+        ./scripts/test-installer.sh "$installer" "$setup_stage" "$version" "$expected"
+    else
+        headers="$("${arch}-w64-mingw32-objdump" -p "$installer")"
+        major="$(awk '$1 == "MajorSubsystemVersion" { print $2 }' <<<"$headers")"
+        minor="$(awk '$1 == "MinorSubsystemVersion" { print $2 }' <<<"$headers")"
+        if [[ -z "$major" || -z "$minor" ]] || ((major * 100 + minor > 501)); then
+            fail "${installer} asks for Windows ${major:-?}.${minor:-?}: Windows XP (5.01) cannot load it"
+        fi
+    fi
+    rm -rf "$setup_stage"
+    echo "(${installer}: built and checked in $((SECONDS - installer_start)) s)"
 done
-echo "package.sh: the Windows zips in build/windows-packages are good"
+echo "package.sh: the Windows zips and installers in build/windows-packages are good"

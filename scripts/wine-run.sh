@@ -11,7 +11,9 @@ set -euo pipefail
 export WINEPREFIX="${ZEMBRIT_WINEPREFIX:-/tmp/zembrit-wine-$(id -u)}"
 export WINEDEBUG=-all
 # Mono and Gecko are not needed and would be offered for installation.
-export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d"
+# winemenubuilder would copy every Start-menu shortcut a program makes (an
+# installer's) into the user's own desktop menus.
+export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d;winemenubuilder.exe=d"
 
 wine="${ZEMBRIT_WINE:-/usr/lib/wine/wine64}"
 if [[ ! -x "$wine" ]]; then

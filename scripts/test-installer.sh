@@ -1,0 +1,198 @@
+#!/usr/bin/env bash
+# Tests an x86-64 Windows installer of Zembrit under Wine, in a fresh Wine
+# prefix removed afterwards, on an X display of its own (Xvfb):
+# - a silent install (/S) into the default folder, C:\Program Files\Zembrit;
+# - every staged file installed unchanged, the Uninstall.exe, the Start-menu
+#   shortcuts, and the Add/Remove Programs entry in the 64-bit registry view
+#   (and none in the 32-bit one);
+# - the installed zembrit-cli.exe reads the emulated unit, the installed
+#   zembrit.exe opens its window on it and ends with 0 when it is closed;
+# - a silent uninstall leaves no folder, shortcut or registry key behind.
+# Any failure ends the script with status 1 and says what was wrong.
+#
+#   scripts/test-installer.sh INSTALLER STAGE VERSION EXPECTED_READ
+#
+# STAGE is the folder the installer was built from, VERSION the version it
+# must register, EXPECTED_READ what `zembrit-cli --port emulated read 0 16`
+# prints.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if (($# != 4)); then
+    echo "usage: scripts/test-installer.sh INSTALLER STAGE VERSION EXPECTED_READ" >&2
+    exit 2
+fi
+installer="$(realpath "$1")"
+stage="$(realpath "$2")"
+version="$3"
+expected_read="$4"
+
+fail() {
+    echo "test-installer.sh: $(basename "$installer"): $*" >&2
+    exit 1
+}
+
+wineserver=/usr/lib/wine/wineserver
+if [[ ! -x "$wineserver" ]]; then
+    wineserver="$(command -v wineserver)"
+fi
+ZEMBRIT_WINEPREFIX="$(mktemp -d /tmp/zembrit-setup-wine.XXXXXX)"
+export ZEMBRIT_WINEPREFIX
+# Wine keeps the server's socket in /tmp/wine-*/server-<device>-<inode of the
+# prefix>; it goes together with the prefix.
+server_dir="server-$(stat -c %D "$ZEMBRIT_WINEPREFIX")-$(printf %x "$(stat -c %i "$ZEMBRIT_WINEPREFIX")")"
+xvfb_pid=""
+window_pid=""
+cleanup() {
+    if [[ -n "$window_pid" ]]; then
+        kill "$window_pid" 2>/dev/null || true
+    fi
+    WINEPREFIX="$ZEMBRIT_WINEPREFIX" "$wineserver" -k 2>/dev/null || true
+    WINEPREFIX="$ZEMBRIT_WINEPREFIX" "$wineserver" -w 2>/dev/null || true
+    if [[ -n "$xvfb_pid" ]]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$ZEMBRIT_WINEPREFIX"
+    for dir in /tmp/wine-*/"$server_dir"; do
+        if [[ -d "$dir" ]]; then
+            rm -rf "$dir"
+            rmdir "$(dirname "$dir")" 2>/dev/null || true
+        fi
+    done
+}
+trap cleanup EXIT
+
+# An X display of its own, up before Wine's first process so that Wine
+# takes it, on a free display number.
+display=""
+for _ in 1 2 3 4 5 6 7 8 9 10; do
+    candidate=$((100 + RANDOM % 800))
+    [[ -e "/tmp/.X${candidate}-lock" || -e "/tmp/.X11-unix/X${candidate}" ]] && continue
+    Xvfb ":${candidate}" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 50); do
+        [[ -e "/tmp/.X11-unix/X${candidate}" ]] && break
+        sleep 0.1
+    done
+    if [[ -e "/tmp/.X11-unix/X${candidate}" ]] && kill -0 "$xvfb_pid" 2>/dev/null; then
+        display=":${candidate}"
+        break
+    fi
+    kill "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+done
+[[ -n "$display" ]] || fail "no X display could be started"
+export DISPLAY="$display"
+
+wine() {
+    ./scripts/wine-run.sh "$@" </dev/null
+}
+# Waits until every process of the prefix has ended (an uninstaller run
+# from its folder starts a copy of itself and returns at once).
+wait_for_wine() {
+    WINEPREFIX="$ZEMBRIT_WINEPREFIX" timeout 120 "$wineserver" -w ||
+        fail "Wine's processes did not end within 120 s ($1)"
+}
+
+echo "=== Wine prefix ${ZEMBRIT_WINEPREFIX}, display ${DISPLAY} ==="
+wine wineboot --init >/dev/null 2>&1 || fail "wineboot could not set up the prefix"
+
+drive_c="$ZEMBRIT_WINEPREFIX/drive_c"
+install_dir="$drive_c/Program Files/Zembrit"
+install_dir_windows='C:\Program Files\Zembrit'
+start_menu="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Zembrit"
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zembrit'
+uninstall_key_32='HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall\Zembrit'
+
+echo "=== install: $(basename "$installer") /S ==="
+status=0
+wine "$installer" /S || status=$?
+((status == 0)) || fail "the silent install ended with status ${status}"
+wait_for_wine "after the install"
+
+# Every staged file, byte for byte, and the uninstaller.
+[[ -d "$install_dir" ]] || fail "no folder ${install_dir_windows}"
+while IFS= read -r -d '' file; do
+    relative="${file#"$stage"/}"
+    [[ -f "$install_dir/$relative" ]] || fail "${relative} is not installed"
+    cmp -s "$file" "$install_dir/$relative" || fail "${relative} differs from the staged file"
+done < <(find "$stage" -type f -print0)
+[[ -f "$install_dir/Uninstall.exe" ]] || fail "no Uninstall.exe in ${install_dir_windows}"
+echo "installed: $(cd "$install_dir" && find . -type f | sort | tr '\n' ' ')"
+
+# The Start-menu shortcuts, each leading to its program.
+for shortcut in "Zembrit.lnk:zembrit.exe" "Zembrit on Windows (guide).lnk:notepad.exe" \
+    "Uninstall Zembrit.lnk:Uninstall.exe"; do
+    name="${shortcut%%:*}"
+    target="${shortcut#*:}"
+    [[ -f "$start_menu/$name" ]] || fail "no Start-menu shortcut Zembrit\\${name}"
+    grep -aqi "$target" "$start_menu/$name" || fail "the shortcut ${name} does not lead to ${target}"
+done
+# A shortcut's arguments are kept in UTF-16.
+strings -el "$start_menu/Zembrit on Windows (guide).lnk" | grep -q 'docs\\windows\.md' ||
+    fail "the guide's shortcut does not open docs\\windows.md"
+[[ -f "$install_dir/docs/windows.md" ]] || fail "the guide the Start menu opens, docs\\windows.md, is not installed"
+# 64-bit Windows: the window reaches the port through InpOut.
+strings -el "$start_menu/Zembrit.lnk" | grep -qx -- '--port inpout' ||
+    fail "the shortcut Zembrit.lnk does not start the window with --port inpout"
+
+# The Add/Remove Programs entry, in the 64-bit view only.
+registry="$(wine reg query "$uninstall_key" 2>/dev/null | tr -d '\r')" ||
+    fail "no registry key ${uninstall_key}"
+echo "$registry"
+value() {
+    sed -n "s/^ *$1 \{1,\}REG_SZ \{1,\}//p" <<<"$registry"
+}
+check_value() {
+    [[ "$(value "$1")" == "$2" ]] || fail "the registry value $1 is '$(value "$1")', not '$2'"
+}
+check_value Publisher Zembrit
+check_value DisplayVersion "$version"
+check_value InstallLocation "$install_dir_windows"
+check_value UninstallString "\"${install_dir_windows}\\Uninstall.exe\""
+[[ "$(value DisplayName)" == Zembrit* ]] || fail "the registry value DisplayName is '$(value DisplayName)'"
+if wine reg query "$uninstall_key_32" >/dev/null 2>&1; then
+    fail "the uninstall entry is in the 32-bit registry view (${uninstall_key_32})"
+fi
+
+echo "=== ${install_dir_windows}\\zembrit-cli.exe --port emulated read 0 16 ==="
+output="$(wine "${install_dir_windows}\\zembrit-cli.exe" --port emulated read 0 16 | tr -d '\r')" ||
+    fail "the installed zembrit-cli.exe failed"
+echo "$output"
+[[ "$output" == "$expected_read" ]] || fail "unexpected output from the installed zembrit-cli.exe"
+
+echo "=== ${install_dir_windows}\\zembrit.exe --port emulated ==="
+wine "${install_dir_windows}\\zembrit.exe" --port emulated >/dev/null 2>&1 &
+window_pid=$!
+# The window's caption ("Win Zembrit", then the port); Wine's windows are X
+# windows with that title.
+timeout 60 xdotool search --sync --onlyvisible --name '^Win Zembrit' >/dev/null ||
+    fail "the installed zembrit.exe showed no window within 60 s"
+# taskkill without /f asks the window to close (WM_CLOSE), as its close box does.
+wine taskkill /im zembrit.exe >/dev/null 2>&1 || fail "taskkill could not ask zembrit.exe to close"
+for _ in $(seq 600); do
+    kill -0 "$window_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$window_pid" 2>/dev/null && fail "the installed zembrit.exe did not end within 60 s of being asked to close"
+status=0
+wait "$window_pid" || status=$?
+window_pid=""
+((status == 0)) || fail "the installed zembrit.exe ended with status ${status} when its window was closed"
+echo "the window opened and closed (status 0)"
+wait_for_wine "after the window"
+
+echo "=== uninstall: Uninstall.exe /S ==="
+status=0
+wine "${install_dir_windows}\\Uninstall.exe" /S || status=$?
+((status == 0)) || fail "the silent uninstall ended with status ${status}"
+wait_for_wine "after the uninstall"
+if [[ -e "$install_dir" ]]; then
+    fail "the uninstall left ${install_dir_windows}: $(cd "$install_dir" && find . | tr '\n' ' ')"
+fi
+[[ ! -e "$start_menu" ]] || fail "the uninstall left the Start-menu folder Zembrit"
+if wine reg query "$uninstall_key" >/dev/null 2>&1; then
+    fail "the uninstall left the registry key ${uninstall_key}"
+fi
+echo "test-installer.sh: $(basename "$installer") installs, runs and uninstalls cleanly"
