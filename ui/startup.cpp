@@ -68,17 +68,20 @@ int StartAndRun(int argc, char** argv) {
     // in the error box. A base refused here, privileges that cannot be
     // dropped and a trace that cannot be opened end the start-up through
     // RunStartup with their statuses.
-    app::OpenPortAndDropPrivileges(options);
+    // The start-up owns the machine for the run, hands it to the window and
+    // lends it to the process as its chosen one.
+    const app::OpenedMachine opened = app::OpenPortAndDropPrivileges(options);
+    const platform::ScopedMachine lent(*opened.machine);
     // The trace of --trace, opened as the user; written out after each
     // command and, through the signal plan installed by main, when a signal
     // ends the program.
-    platform::TracePort* const trace = app::StartTrace(platform::ChosenMachine(), options);
+    platform::TracePort* const trace = app::StartTrace(*opened.machine, options);
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
     InstallFontSubstitutes();
 
-    TForm1 window;
+    TForm1 window(*opened.machine);
     Form1 = &window;
     window.setWindowTitle(WindowCaption(options.kind));
     window.show();

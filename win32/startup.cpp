@@ -63,10 +63,13 @@ int StartAndRun(int argc, char** argv) {
     // command, in the error box. A base refused here, privileges that cannot
     // be dropped and a trace that cannot be opened end the start-up through
     // RunStartup with their statuses.
-    app::OpenPortAndDropPrivileges(options);
-    platform::TracePort* const trace = app::StartTrace(platform::ChosenMachine(), options);
+    // The start-up owns the machine for the run, hands it to the window and
+    // lends it to the process as its chosen one.
+    const app::OpenedMachine opened = app::OpenPortAndDropPrivileges(options);
+    const platform::ScopedMachine lent(*opened.machine);
+    platform::TracePort* const trace = app::StartTrace(*opened.machine, options);
 
-    TForm1 window(true);
+    TForm1 window(*opened.machine, true);
     Form1 = &window;
     SetWindowTextA(window.Handle(), WindowCaption(options.kind).c_str());
     ShowWindow(window.Handle(), SW_SHOWNORMAL);
