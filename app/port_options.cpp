@@ -67,14 +67,6 @@ OpenedMachine OpenMachine(const PortOptions& options, platform::PauseHandler pau
             std::move(opened.unit)};
 }
 
-std::shared_ptr<emulator::RemoteUnit> ChooseStartupMachine(const PortOptions& options,
-                                                           platform::PauseHandler pause,
-                                                           platform::DeviceOpener opener) {
-    auto opened = OpenMachine(options, std::move(pause), std::move(opener));
-    platform::ChooseMachine(std::move(opened.machine));
-    return opened.unit;
-}
-
 ScopedChosenPort::ScopedChosenPort(const PortOptions& options, platform::PauseHandler pause,
                                    platform::DeviceOpener opener)
     : ScopedChosenPort(OpenMachine(options, std::move(pause), std::move(opener))) {}

@@ -71,12 +71,6 @@ struct OpenedMachine {
 OpenedMachine OpenMachine(const PortOptions& options, platform::PauseHandler pause = {},
                           platform::DeviceOpener opener = {});
 
-// Opens the machine as OpenMachine does and chooses it for the rest of the
-// process (once). Returns the emulated unit, if any.
-std::shared_ptr<emulator::RemoteUnit> ChooseStartupMachine(const PortOptions& options,
-                                                           platform::PauseHandler pause = {},
-                                                           platform::DeviceOpener opener = {});
-
 // Installs the machine of OpenMachine for the lifetime of the guard.
 class ScopedChosenPort {
 public:

@@ -380,13 +380,12 @@ PrivilegeDrop DropPrivileges() {
 
 #endif
 
-std::shared_ptr<emulator::RemoteUnit> OpenPortAndDropPrivileges(const PortOptions& options,
-                                                                platform::PauseHandler pause,
-                                                                platform::DeviceOpener opener) {
+OpenedMachine OpenPortAndDropPrivileges(const PortOptions& options, platform::PauseHandler pause,
+                                        platform::DeviceOpener opener) {
     CheckPortBase(options); // a refused base: before the port is opened
-    auto unit = ChooseStartupMachine(options, std::move(pause), std::move(opener));
+    auto opened = OpenMachine(options, std::move(pause), std::move(opener));
     DropPrivileges();
-    return unit;
+    return opened;
 }
 
 } // namespace zembrit::app

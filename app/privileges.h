@@ -56,14 +56,14 @@ enum class PrivilegeDrop {
 PrivilegeDrop DropPrivileges();
 
 // The start-up of both programs: checks the base (app/privileged_base.h;
-// EPortAccess when refused), opens the chosen backend at options.base and
-// chooses it, with `pause` and `opener` (empty: the system's), as the machine
-// of the rest of the process, then drops every privilege. Returns the
+// EPortAccess when refused), opens the machine of the chosen backend at
+// options.base with `pause` and `opener` (empty: the system's), then drops
+// every privilege. Returns the machine, which the start-up owns, with the
 // emulated unit, if any. Call it while the process has one thread (before
 // the toolkit starts) and on the thread that will use the port. Raises
 // EPrivilegeDrop when the drop fails.
-std::shared_ptr<emulator::RemoteUnit> OpenPortAndDropPrivileges(const PortOptions& options,
-                                                                platform::PauseHandler pause = {},
-                                                                platform::DeviceOpener opener = {});
+OpenedMachine OpenPortAndDropPrivileges(const PortOptions& options,
+                                        platform::PauseHandler pause = {},
+                                        platform::DeviceOpener opener = {});
 
 } // namespace zembrit::app

@@ -33,8 +33,9 @@ std::string Printable(const std::string& cell) {
 }
 } // namespace
 
-std::unique_ptr<TMemBlock> FetchIntoBlock(std::uint16_t address, std::uint16_t length) {
-    auto block = commands::CreateViewBlock();
+std::unique_ptr<TMemBlock> FetchIntoBlock(platform::Machine& machine, std::uint16_t address,
+                                          std::uint16_t length) {
+    auto block = commands::CreateViewBlock(machine);
     commands::Fetch(*block, address, length);
     return block;
 }

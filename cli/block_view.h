@@ -5,6 +5,7 @@
 #pragma once
 
 #include "memblock/mem_block.h"
+#include "platform/machine.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,10 +13,11 @@
 
 namespace zembrit::cli {
 
-// A fresh view block fetched from `address`: the block as the window holds it
-// after a Read. A length above the block's capacity raises ERangeError
-// before the port is touched.
-std::unique_ptr<TMemBlock> FetchIntoBlock(std::uint16_t address, std::uint16_t length);
+// A fresh view block on `machine` fetched from `address`: the block as the
+// window holds it after a Read. A length above the block's capacity raises
+// ERangeError before the port is touched.
+std::unique_ptr<TMemBlock> FetchIntoBlock(platform::Machine& machine, std::uint16_t address,
+                                          std::uint16_t length);
 
 // One line per grid row: the header row, then each data row with its label,
 // its hex cells and its character cells. A character cell shows a byte that

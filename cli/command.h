@@ -42,12 +42,11 @@ public:
     // Called once the command line is read and this subcommand was chosen,
     // before any port is opened: converts the arguments (raising EConvertError,
     // CLI::ParseError or ENotOnThisSystem for a usage error) and returns what
-    // runs. The run returns the exit status (app/exit_status.h).
-    virtual StatusCommand Prepare(const CLI::App& command, const CommandContext& context) = 0;
-
-    // True (the default): the run goes on the chosen, opened port, with the
-    // diagnosis of --verbose. False: it runs on its own and opens no port.
-    virtual bool OpensPort() const { return true; }
+    // runs. The run returns the exit status (app/exit_status.h). A
+    // StatusCommand runs on the machine opened for the run (the chosen port),
+    // with the diagnosis of --verbose; a PortlessCommand runs on its own and
+    // no port is opened.
+    virtual PreparedRun Prepare(const CLI::App& command, const CommandContext& context) = 0;
 };
 
 } // namespace zembrit::cli

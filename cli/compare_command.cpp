@@ -59,21 +59,22 @@ public:
                         "extension; raw bytes for an unknown one)");
     }
 
-    StatusCommand Prepare(const CLI::App&, const CommandContext&) override;
+    PreparedRun Prepare(const CLI::App&, const CommandContext&) override;
 
 private:
     std::string address_, file_, format_;
 };
 
-StatusCommand CompareCommand::Prepare(const CLI::App&, const CommandContext&) {
+PreparedRun CompareCommand::Prepare(const CLI::App&, const CommandContext&) {
     const std::uint16_t address = Low16(address_);
     const auto format = blockfile::FormatOf(file_, NamedFormat(format_));
-    return [address, format, file = file_](std::ostream& out, std::ostream&) {
+    return [address, format, file = file_](platform::Machine& machine, std::ostream& out,
+                                           std::ostream&) {
         const auto runs = blockfile::ReadBlockFile(file, format, address);
         if (format != blockfile::BlockFormat::Binary) {
             CheckBeginsAt(runs, address, file);
         }
-        const auto result = commands::CompareWithUnit(runs);
+        const auto result = commands::CompareWithUnit(machine, runs);
         CellTextBuffer label, before, after;
         for (const auto& d : result.differences) {
             out << RowLabelText(d.address, label) << "  file " << HexByteText(d.before, before)

@@ -26,11 +26,11 @@ void RequireWindowsNt() {
 
 // EnableNTPortAccess, then on Windows: EPortAccess naming the reason when the
 // device could not be opened (GIVEIO.SYS missing or not started).
-void EnableNt() {
+void EnableNt([[maybe_unused]] platform::Machine& machine) {
 #ifdef _WIN32
     // The open keeps no handle to test; the system's last error tells.
     SetLastError(ERROR_SUCCESS);
-    commands::EnableNtPortAccess();
+    commands::EnableNtPortAccess(machine);
     const DWORD error = GetLastError();
     if (error != ERROR_SUCCESS) {
         char text[512] = {};
@@ -60,12 +60,12 @@ public:
                "(Windows NT only); see --enable-nt";
     }
     void AddOptions(CLI::App&) override {}
-    StatusCommand Prepare(const CLI::App&, const CommandContext&) override {
+    PreparedRun Prepare(const CLI::App&, const CommandContext&) override {
         RequireWindowsNt(); // elsewhere refused before the port is opened
-        return [](std::ostream&, std::ostream&) {
-            EnableNt();
+        return StatusCommand([](platform::Machine& machine, std::ostream&, std::ostream&) {
+            EnableNt(machine);
             return kExitSuccess;
-        };
+        });
     }
 };
 

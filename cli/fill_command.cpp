@@ -24,10 +24,10 @@ public:
         command.add_option("CHAR", character_, "Character code")->type_name("N")->required();
     }
 
-    StatusCommand Prepare(const CLI::App&, const CommandContext&) override {
+    PreparedRun Prepare(const CLI::App&, const CommandContext&) override {
         const std::uint8_t character = Low8(character_);
-        return [character](std::ostream&, std::ostream&) {
-            commands::Fill(character);
+        return [character](platform::Machine& machine, std::ostream&, std::ostream&) {
+            commands::Fill(machine, character);
             return kExitSuccess;
         };
     }

@@ -54,11 +54,11 @@ public:
                "each line the link uses, who drives it and its level";
     }
     void AddOptions(CLI::App&) override {}
-    StatusCommand Prepare(const CLI::App&, const CommandContext&) override {
-        return [](std::ostream& out, std::ostream&) {
-            ShowLines(out, platform::ChosenMachine().GetPort());
+    PreparedRun Prepare(const CLI::App&, const CommandContext&) override {
+        return StatusCommand([](platform::Machine& machine, std::ostream& out, std::ostream&) {
+            ShowLines(out, machine.GetPort());
             return kExitSuccess;
-        };
+        });
     }
 };
 

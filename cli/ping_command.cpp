@@ -13,12 +13,12 @@ namespace zembrit::cli {
 
 namespace {
 
-// Runs the exchange on the chosen machine and prints how long it took.
-int Ping(std::ostream& out, std::ostream&) {
+// Runs the exchange on `machine` and prints how long it took.
+int Ping(platform::Machine& machine, std::ostream& out, std::ostream&) {
     const auto start = std::chrono::steady_clock::now();
     {
-        auto remote = TRemote64::Create();
-        remote->Reset();
+        TRemote64 remote(machine);
+        remote.Reset();
     }
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     out << "remote unit answered in " << std::fixed << std::setprecision(1) << took.count()
@@ -34,7 +34,9 @@ public:
                "answer";
     }
     void AddOptions(CLI::App&) override {}
-    StatusCommand Prepare(const CLI::App&, const CommandContext&) override { return Ping; }
+    PreparedRun Prepare(const CLI::App&, const CommandContext&) override {
+        return StatusCommand(Ping);
+    }
 };
 
 } // namespace

@@ -22,20 +22,19 @@ public:
 
     void AddOptions(CLI::App&) override {}
 
-    StatusCommand Prepare(const CLI::App&, const CommandContext& context) override {
-        return [drop = context.dropPrivileges](std::ostream& out, std::ostream& err) {
-            std::ostringstream table, note;
-            ListPorts(table, note); // tries the backends with the privileges given
-            if (drop) {
-                drop();
-            }
-            err << note.str();
-            out << table.str();
-            return kExitSuccess;
-        };
+    PreparedRun Prepare(const CLI::App&, const CommandContext& context) override {
+        return PortlessCommand(
+            [drop = context.dropPrivileges](std::ostream& out, std::ostream& err) {
+                std::ostringstream table, note;
+                ListPorts(table, note); // tries the backends with the privileges given
+                if (drop) {
+                    drop();
+                }
+                err << note.str();
+                out << table.str();
+                return kExitSuccess;
+            });
     }
-
-    bool OpensPort() const override { return false; }
 };
 
 } // namespace

@@ -25,11 +25,11 @@ public:
         command.add_option("TEXT", text_, "Text, sent unchanged (may be empty)")->required();
     }
 
-    StatusCommand Prepare(const CLI::App&, const CommandContext&) override {
+    PreparedRun Prepare(const CLI::App&, const CommandContext&) override {
         const std::uint8_t x = Low8(x_);
         const std::uint8_t y = Low8(y_);
-        return [x, y, text = text_](std::ostream&, std::ostream&) {
-            commands::Print(text, x, y);
+        return [x, y, text = text_](platform::Machine& machine, std::ostream&, std::ostream&) {
+            commands::Print(machine, text, x, y);
             return kExitSuccess;
         };
     }

@@ -57,12 +57,13 @@ public:
         format->excludes(textView);
     }
 
-    StatusCommand Prepare(const CLI::App& command, const CommandContext& context) override {
+    PreparedRun Prepare(const CLI::App& command, const CommandContext& context) override {
         const std::uint16_t address = Low16(address_);
         const std::uint16_t length = Low16(length_);
         if (grid_ || textView_) {
-            return [address, length, grid = grid_](std::ostream& out, std::ostream&) {
-                auto block = FetchIntoBlock(address, length);
+            return [address, length, grid = grid_](platform::Machine& machine, std::ostream& out,
+                                                   std::ostream&) {
+                auto block = FetchIntoBlock(machine, address, length);
                 if (grid) {
                     WriteGridView(out, *block);
                 } else {
@@ -73,24 +74,24 @@ public:
         }
         const bool toFile = command.count("--output") > 0;
         const auto named = NamedFormat(format_);
-        return
-            [=, output = output_, temporary = context.temporary](std::ostream& out, std::ostream&) {
-                if (!toFile) {
-                    const auto bytes = commands::ReadBytes(address, length);
-                    if (named) {
-                        out << blockfile::EncodeBlock(*named, address, bytes);
-                    } else {
-                        blockfile::WriteHexDump(out, address, bytes);
-                    }
-                    return kExitSuccess;
+        return [=, output = output_, temporary = context.temporary](
+                   platform::Machine& machine, std::ostream& out, std::ostream&) {
+            if (!toFile) {
+                const auto bytes = commands::ReadBytes(machine, address, length);
+                if (named) {
+                    out << blockfile::EncodeBlock(*named, address, bytes);
+                } else {
+                    blockfile::WriteHexDump(out, address, bytes);
                 }
-                // Checked and opened before the exchange, so a target that
-                // cannot be written fails before any traffic.
-                platform::OutputFile file(output, temporary);
-                commands::SaveBlock(file, blockfile::FormatOf(output, named), address,
-                                    commands::ReadBytes(address, length));
                 return kExitSuccess;
-            };
+            }
+            // Checked and opened before the exchange, so a target that
+            // cannot be written fails before any traffic.
+            platform::OutputFile file(output, temporary);
+            commands::SaveBlock(file, blockfile::FormatOf(output, named), address,
+                                commands::ReadBytes(machine, address, length));
+            return kExitSuccess;
+        };
     }
 
 private:

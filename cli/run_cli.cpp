@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace zembrit::cli {
@@ -160,13 +161,11 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
     const Reporter report(err, app::EchoableTexts(app, arguments));
     const CommandContext context{hooks.temporary, hooks.dropPrivileges};
-    StatusCommand run;
-    bool opensPort = true;
+    PreparedRun run;
     try {
         app::RefuseEmptyValues(app, arguments);
         app.parse(argc, argv);
         Command& chosen = commands.Chosen(app);
-        opensPort = chosen.OpensPort();
         run = chosen.Prepare(*app.get_subcommands().front(), context);
     } catch (const CLI::CallForHelp& e) {
         app.exit(e, out, err);
@@ -187,27 +186,28 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return report.Internal(e.what());
     }
 
-    std::optional<app::ScopedChosenPort> scopedPort;
-    Diagnosis diagnosis(verbose); // after the port: it goes first
+    // The machine of the run: opened here, owned here, lent to the process as
+    // its chosen one for the run, and handed to the command.
+    app::OpenedMachine opened;
+    std::optional<platform::ScopedMachine> lent;
+    Diagnosis diagnosis(verbose); // after the machine: it goes first
     int status = kExitSuccess;
     try {
-        if (!opensPort) {
-            return CheckOutput(out, report, run(out, err));
+        if (const auto* alone = std::get_if<PortlessCommand>(&run)) {
+            return CheckOutput(out, report, (*alone)(out, err));
         }
-        std::shared_ptr<emulator::RemoteUnit> unit;
-        if (hooks.openPort) {
-            unit = hooks.openPort(options, hooks.pause, hooks.opener);
-        } else {
-            unit = scopedPort.emplace(options, hooks.pause, hooks.opener).Unit();
+        opened = hooks.openPort ? hooks.openPort(options, hooks.pause, hooks.opener)
+                                : app::OpenMachine(options, hooks.pause, hooks.opener);
+        platform::Machine& machine = *opened.machine;
+        lent.emplace(machine);
+        if (hooks.onEmulatedUnit && opened.unit) {
+            hooks.onEmulatedUnit(opened.unit);
         }
-        if (hooks.onEmulatedUnit && unit) {
-            hooks.onEmulatedUnit(unit);
-        }
-        diagnosis.Start(platform::ChosenMachine(), options);
+        diagnosis.Start(machine, options);
         if (enableNtFirst) {
-            commands::EnableNtPortAccess();
+            commands::EnableNtPortAccess(machine);
         }
-        status = run(out, err);
+        status = std::get<StatusCommand>(run)(machine, out, err);
     } catch (const EPortTimeout& e) {
         report(e, kExitExchangeFailed);
         diagnosis.ExplainTimeout(err);

@@ -26,14 +26,14 @@
 namespace zembrit::cli {
 
 struct CliHooks {
-    // Opens the chosen port and chooses it, with the pause and the device
-    // opener below, as the machine of the rest of the process; called after
-    // the command line is read and before the command runs or opens a file.
-    // Returns the emulated unit, if any. zembrit-cli passes
-    // app::OpenPortAndDropPrivileges. Left empty, the machine is installed
-    // for the run only and the process keeps its privileges (as tests need).
-    std::function<std::shared_ptr<emulator::RemoteUnit>(
-        const app::PortOptions&, platform::PauseHandler, platform::DeviceOpener)>
+    // Opens the machine of the chosen port, with the pause and the device
+    // opener below; called after the command line is read and before the
+    // command runs or opens a file. RunCli owns what it returns for the run.
+    // zembrit-cli passes app::OpenPortAndDropPrivileges. Left empty, the
+    // machine is opened with app::OpenMachine and the process keeps its
+    // privileges (as tests need).
+    std::function<app::OpenedMachine(const app::PortOptions&, platform::PauseHandler,
+                                     platform::DeviceOpener)>
         openPort;
     // The pause of the command protocol and the opener of the port-access
     // device; empty: the system's.
@@ -56,11 +56,12 @@ struct CliHooks {
 std::string InternalErrorText(const std::string& what);
 
 // Runs one command line. Results go to `out`, messages to `err`; returns the
-// exit status (app/exit_status.h). The chosen port is installed for the run
-// only. A failed write to `out` ends the run with "write error: REASON" and
-// kExitOutputFile. Messages that echo an argument show it with control
-// characters escaped and cut to a sensible length. An exception that is not
-// one of the system's own ends it with an internal error (kExitInternalError).
+// exit status (app/exit_status.h). The machine of the chosen port is opened
+// for the run only, handed to the command and, for the run, lent to the
+// process as its chosen machine. A failed write to `out` ends the run with "write error: REASON"
+// and kExitOutputFile. Messages that echo an argument show it with control characters escaped and
+// cut to a sensible length. An exception that is not one of the system's own ends it with an
+// internal error (kExitInternalError).
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
            const CliHooks& hooks = {});
 

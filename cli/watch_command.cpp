@@ -33,16 +33,18 @@ struct WatchSettings {
     bool stopOnError = false;
 };
 
-// Waits `milliseconds`, or less once Ctrl+C arrives.
-void Wait(std::uint32_t milliseconds) {
+// Waits `milliseconds` with the pause of `machine`, or less once Ctrl+C
+// arrives.
+void Wait(platform::Machine& machine, std::uint32_t milliseconds) {
     while (milliseconds > 0 && !ScopedInterrupt::Requested()) {
         const std::uint32_t slice = std::min(milliseconds, kWaitSlice);
-        platform::ChosenMachine().Pause(slice);
+        machine.Pause(slice);
         milliseconds -= slice;
     }
 }
 
-int Watch(const WatchSettings& settings, std::ostream& out, std::ostream& err) {
+int Watch(platform::Machine& machine, const WatchSettings& settings, std::ostream& out,
+          std::ostream& err) {
     ScopedInterrupt interrupt;
     std::optional<std::vector<std::uint8_t>> previous;
     std::uint64_t reads = 0, failed = 0, changes = 0;
@@ -50,14 +52,14 @@ int Watch(const WatchSettings& settings, std::ostream& out, std::ostream& err) {
     CellTextBuffer label, was, now;
     while (!ScopedInterrupt::Requested() && (!settings.count || reads < *settings.count)) {
         if (reads > 0) {
-            Wait(settings.interval);
+            Wait(machine, settings.interval);
             if (ScopedInterrupt::Requested()) {
                 break;
             }
         }
         ++reads;
         try {
-            auto bytes = commands::ReadBytes(settings.address, settings.length);
+            auto bytes = commands::ReadBytes(machine, settings.address, settings.length);
             const std::string stamp = TimeStamp();
             if (!previous) {
                 out << stamp << "  read " << bytes.size() << " bytes from "
@@ -114,7 +116,7 @@ public:
         command.add_flag("--stop-on-error", stopOnError_, stopOnError);
     }
 
-    StatusCommand Prepare(const CLI::App&, const CommandContext&) override {
+    PreparedRun Prepare(const CLI::App&, const CommandContext&) override {
         WatchSettings settings;
         settings.address = Low16(address_);
         settings.length = Low16(length_);
@@ -127,8 +129,9 @@ public:
             settings.count = static_cast<std::uint64_t>(count);
         }
         settings.stopOnError = stopOnError_;
-        return
-            [settings](std::ostream& out, std::ostream& err) { return Watch(settings, out, err); };
+        return [settings](platform::Machine& machine, std::ostream& out, std::ostream& err) {
+            return Watch(machine, settings, out, err);
+        };
     }
 
 private:

@@ -4,8 +4,11 @@
 
 namespace zembrit::commands {
 
-blockfile::Comparison CompareWithUnit(const blockfile::ByteRuns& file) {
-    return blockfile::CompareWithUnit(file, ReadBytes);
+blockfile::Comparison CompareWithUnit(platform::Machine& machine, const blockfile::ByteRuns& file) {
+    return blockfile::CompareWithUnit(file,
+                                      [&machine](std::uint16_t address, std::uint16_t length) {
+                                          return ReadBytes(machine, address, length);
+                                      });
 }
 
 } // namespace zembrit::commands

@@ -3,12 +3,13 @@
 
 #include "blockfile/byte_runs.h"
 #include "blockfile/compare_with_unit.h"
+#include "platform/machine.h"
 
 namespace zembrit::commands {
 
-// Reads from the remote unit the addresses that `file` holds, in as few
-// exchanges as the runs allow, and lists every byte that differs. Raises
-// what the exchanges raise.
-blockfile::Comparison CompareWithUnit(const blockfile::ByteRuns& file);
+// Reads from the remote unit on `machine` the addresses that `file` holds, in
+// as few exchanges as the runs allow, and lists every byte that differs.
+// Raises what the exchanges raise.
+blockfile::Comparison CompareWithUnit(platform::Machine& machine, const blockfile::ByteRuns& file);
 
 } // namespace zembrit::commands

@@ -4,8 +4,8 @@
 
 namespace zembrit::commands {
 
-void EnableNtPortAccess() {
-    TRemote64::Create()->EnableNTPortAccess();
+void EnableNtPortAccess(platform::Machine& machine) {
+    TRemote64(machine).EnableNTPortAccess();
 }
 
 } // namespace zembrit::commands

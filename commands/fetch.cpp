@@ -4,9 +4,10 @@
 
 namespace zembrit::commands {
 
-std::unique_ptr<TMemBlock> CreateViewBlock() {
+std::unique_ptr<TMemBlock> CreateViewBlock(platform::Machine& machine) {
     auto block = TMemBlock::Create();
     block->SwapBytes = true;
+    block->Machine = &machine;
     return block;
 }
 
@@ -20,9 +21,10 @@ void Fetch(TMemBlock& block, std::uint16_t address, std::uint16_t length) {
     Fetch(block, {Given(address), Given(length)});
 }
 
-std::vector<std::uint8_t> ReadBytes(std::uint16_t address, std::uint16_t length) {
+std::vector<std::uint8_t> ReadBytes(platform::Machine& machine, std::uint16_t address,
+                                    std::uint16_t length) {
     std::vector<std::uint8_t> buffer(ReadBufferSize);
-    const auto remote = TRemote64::Create();
+    const auto remote = std::make_unique<TRemote64>(machine);
     remote->Reset();
     remote->ReadMemory(buffer, address, length);
     buffer.resize(length);

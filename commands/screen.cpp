@@ -2,10 +2,12 @@
 
 #include "remote/remote64.h"
 
+#include <memory>
+
 namespace zembrit::commands {
 
-void Print(const PrintSources& sources) {
-    const auto remote = TRemote64::Create();
+void Print(platform::Machine& machine, const PrintSources& sources) {
+    const auto remote = std::make_unique<TRemote64>(machine);
     remote->Reset();
     const std::uint8_t y = sources.y();
     const std::uint8_t x = sources.x();
@@ -13,13 +15,13 @@ void Print(const PrintSources& sources) {
     remote->PrintAt(text, x, y);
 }
 
-void Print(std::string_view text, std::uint8_t x, std::uint8_t y) {
+void Print(platform::Machine& machine, std::string_view text, std::uint8_t x, std::uint8_t y) {
     TRemote64::CheckTextLength(text);
-    Print({Given(y), Given(x), Given(std::string(text))});
+    Print(machine, {Given(y), Given(x), Given(std::string(text))});
 }
 
-void Fill(const ValueSource<std::uint8_t>& character) {
-    const auto remote = TRemote64::Create();
+void Fill(platform::Machine& machine, const ValueSource<std::uint8_t>& character) {
+    const auto remote = std::make_unique<TRemote64>(machine);
     std::string text;
     text.reserve(FillLength);
     for (std::size_t i = 0; i < FillLength; ++i) {
@@ -29,8 +31,8 @@ void Fill(const ValueSource<std::uint8_t>& character) {
     remote->PrintAt(text, 0, 0);
 }
 
-void Fill(std::uint8_t character) {
-    Fill(Given(character));
+void Fill(platform::Machine& machine, std::uint8_t character) {
+    Fill(machine, Given(character));
 }
 
 } // namespace zembrit::commands

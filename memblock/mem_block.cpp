@@ -37,7 +37,8 @@ void TMemBlock::Fetch(std::uint16_t address, std::uint16_t length) {
                           std::to_string(DataSize) + " bytes");
     }
     {
-        const std::unique_ptr<TRemote64> remote = TRemote64::Create();
+        const std::unique_ptr<TRemote64> remote =
+            Machine != nullptr ? std::make_unique<TRemote64>(*Machine) : TRemote64::Create();
         const RemoteInProgress inProgress(Remote, *remote);
         remote->Reset();
         remote->ReadMemory(Data, address, length);

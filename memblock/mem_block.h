@@ -1,6 +1,7 @@
 // TMemBlock: the local copy of one block of the remote unit's memory.
 //
-// It fetches the block through TRemote64, keeps its address, length and
+// It fetches the block through TRemote64 on its Machine, keeps its address,
+// length and
 // bytes, and presents them through the byte-swap rule (DataIndex): view
 // position d shows the byte of remote address (Address + d) with its lowest
 // bit flipped, so each pair of addresses 2k, 2k + 1 is shown swapped. It
@@ -20,6 +21,7 @@
 #pragma once
 
 #include "memblock/string_grid_concept.h"
+#include "platform/machine.h"
 #include "remote/remote64.h"
 
 #include <array>
@@ -42,6 +44,13 @@ public:
     std::uint16_t Length = 0;
     // The remote object of the fetch in progress; null outside Fetch.
     TRemote64* Remote = nullptr;
+    // The machine that Fetch reads from, set by whoever makes the block (the
+    // front ends through commands::CreateViewBlock) and outliving it. Null
+    // (as Create leaves it): Fetch makes its remote object with
+    // TRemote64::Create, on the process's chosen machine, and with none
+    // chosen raises platform Exception "No port has been selected" before
+    // any port is touched, as that constructor does.
+    platform::Machine* Machine = nullptr;
     // On: the byte-swap rule applies. Off: view position d shows Data[d].
     bool SwapBytes = false;
     // Data[i] is the byte at remote address Address + i, for i < Length.
@@ -55,7 +64,8 @@ public:
     static std::unique_ptr<TMemBlock> Create();
 
     // Reads `length` bytes from remote address `address` into Data[0, length)
-    // with a fresh TRemote64 (Reset, then ReadMemory), released on every path.
+    // with a fresh TRemote64 on Machine (see there for a block without one;
+    // Reset, then ReadMemory), released on every path.
     // On success Address and Length take the new values. On failure the
     // exception (EPortTimeout) passes unchanged, Address and Length keep their
     // values, and Data holds the bytes received before the failure from index

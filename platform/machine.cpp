@@ -5,8 +5,8 @@
 namespace zembrit::platform {
 
 namespace {
-// The one process-wide choice: the machine of the start-up, or the one a
-// ScopedMachine installed over it.
+// The one process-wide choice: the machine that the innermost ScopedMachine
+// installed, or none.
 Machine* g_chosen = nullptr;
 } // namespace
 
@@ -67,16 +67,13 @@ Machine& ChosenMachine() {
     return *g_chosen;
 }
 
-void ChooseMachine(std::unique_ptr<Machine> machine) {
-    if (g_chosen != nullptr) {
-        throw Exception("The port has already been chosen");
-    }
-    g_chosen = machine.release(); // kept for the life of the process
+ScopedMachine::ScopedMachine(Machine& machine) : installed_(&machine), previous_(g_chosen) {
+    g_chosen = installed_;
 }
 
 ScopedMachine::ScopedMachine(std::unique_ptr<Machine> machine)
-    : machine_(std::move(machine)), previous_(g_chosen) {
-    g_chosen = machine_.get();
+    : owned_(std::move(machine)), installed_(owned_.get()), previous_(g_chosen) {
+    g_chosen = installed_;
 }
 
 ScopedMachine::~ScopedMachine() {

@@ -1,11 +1,15 @@
 // The machine the program drives: the port, the pause of the command
 // protocol and the opener of the port-access device, chosen together.
 //
-// The program chooses its machine once, at start-up (the port the user asked
-// for, the system's pause and opener). A remote object made with no argument
-// takes that machine; one made for a machine takes the one handed in. Tests
-// install their own machine for a scope with ScopedMachine, which covers the
-// port, the pause and the opener at once.
+// A start-up (the tool's, each window's) opens its machine once (the port the
+// user asked for, the system's pause and opener), owns it for the run and
+// hands it to every command, which makes its remote objects on it. The start-up
+// also lends it to the process as the chosen machine for the run
+// (ScopedMachine over a reference): that choice is read in one place only,
+// the nullary constructors of TTalk64 and TRemote64, whose Create takes no
+// argument. Tests, benchmarks and fuzzers that use those constructors install
+// a machine for a scope with ScopedMachine, which covers the port, the pause
+// and the opener at once.
 #pragma once
 
 #include "platform/device.h"
@@ -63,18 +67,17 @@ private:
     FanOut fanOut_{observers_};
 };
 
-// The machine chosen at start-up (or installed by a ScopedMachine). Raises
-// Exception when none has been chosen.
+// The machine that a ScopedMachine installed, the innermost one. Raises
+// Exception "No port has been selected" when none is installed.
 Machine& ChosenMachine();
 
-// Chooses the machine of the process, once, at start-up. Raises Exception
-// when one was chosen before.
-void ChooseMachine(std::unique_ptr<Machine> machine);
-
-// Installs a machine for the lifetime of the guard and restores the previous
-// one (or none) afterwards. Meant for tests and tools.
+// Installs a machine as the process's chosen one for the lifetime of the
+// guard and restores the previous one (or none) afterwards.
 class ScopedMachine {
 public:
+    // Lends `machine`, which outlives the guard: a start-up's own machine.
+    explicit ScopedMachine(Machine& machine);
+    // Owns `machine` for the lifetime of the guard.
     explicit ScopedMachine(std::unique_ptr<Machine> machine);
     explicit ScopedMachine(std::unique_ptr<Port> port, PauseHandler pause = {},
                            DeviceOpener opener = {})
@@ -84,10 +87,11 @@ public:
     ScopedMachine& operator=(const ScopedMachine&) = delete;
     ~ScopedMachine();
 
-    Machine& Get() { return *machine_; }
+    Machine& Get() { return *installed_; }
 
 private:
-    std::unique_ptr<Machine> machine_;
+    std::unique_ptr<Machine> owned_;
+    Machine* installed_;
     Machine* previous_;
 };
 

@@ -37,10 +37,15 @@ inline constexpr std::size_t MaxPrintTextLength = RemoteBufferSize - 1;
 
 class TRemote64 {
 public:
-    // Create: makes the link on the machine chosen at start-up (its port and
-    // base, its pause and device opener). Touches no port.
+    // Create: makes the link on the process's chosen machine
+    // (platform::ChosenMachine: its port and base, its pause and device
+    // opener). Touches no port. With TTalk64's nullary constructor the one
+    // reader of that choice; the program's own paths hand their machine to
+    // the constructor below. Raises platform Exception when no machine is
+    // chosen.
     TRemote64();
-    // The same on `machine`, which outlives the object.
+    // The same on `machine`, which outlives the object: what every command
+    // of the program uses.
     explicit TRemote64(platform::Machine& machine);
     static std::unique_ptr<TRemote64> Create() { return std::make_unique<TRemote64>(); }
 

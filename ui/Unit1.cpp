@@ -56,7 +56,7 @@ std::uint16_t Low16In(const QLineEdit& edit) {
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+TForm1::TForm1(platform::Machine& machine, QWidget* parent) : QWidget(parent), machine_(machine) {
     setupUi(this);
     ApplyFontPixelHeights(*this);
     ApplyFormLook(*this);
@@ -69,7 +69,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 }
 
 void TForm1::FormCreate() {
-    MemBlock = commands::CreateViewBlock();
+    MemBlock = commands::CreateViewBlock(machine_);
     SyncEnabled = true;
 }
 
@@ -89,20 +89,20 @@ template <typename Handler> void TForm1::RunGridHandler(Handler&& handler) {
 
 void TForm1::ButtonPrintPrintClick() {
     RunCommand([this] {
-        commands::Print({
-            [this] { return Low8In(*EditPrintY); },
-            [this] { return Low8In(*EditPrintX); },
-            [this] { return EightBitText(EditPrintString->text()); },
-        });
+        commands::Print(machine_, {
+                                      [this] { return Low8In(*EditPrintY); },
+                                      [this] { return Low8In(*EditPrintX); },
+                                      [this] { return EightBitText(EditPrintString->text()); },
+                                  });
     });
 }
 
 void TForm1::ButtonPrintFillClick() {
-    RunCommand([this] { commands::Fill([this] { return Low8In(*EditFill); }); });
+    RunCommand([this] { commands::Fill(machine_, [this] { return Low8In(*EditFill); }); });
 }
 
 void TForm1::ButtonNTClick() {
-    RunCommand([] { commands::EnableNtPortAccess(); });
+    RunCommand([this] { commands::EnableNtPortAccess(machine_); });
 }
 
 // --- Read page ----------------------------------------------------------------

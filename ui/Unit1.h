@@ -12,6 +12,7 @@
 // moc cannot parse the memory block's concepts; it needs nothing from it.
 #ifndef Q_MOC_RUN
 #include "memblock/mem_block.h"
+#include "platform/machine.h"
 #endif
 #include "ui/error_box.h"
 #include "ui/grid/string_grid.h"
@@ -28,8 +29,9 @@ class TForm1 : public QWidget, public Ui::TForm1 {
 
 public:
     // Builds the controls from the form file, binds the handlers, then runs
-    // FormCreate.
-    explicit TForm1(QWidget* parent = nullptr);
+    // FormCreate. Every command of the window runs on `machine`, the one the
+    // start-up opened, which outlives the window.
+    explicit TForm1(platform::Machine& machine, QWidget* parent = nullptr);
 
     // The block of the Read page and of both grids.
     std::unique_ptr<TMemBlock> MemBlock;
@@ -70,6 +72,7 @@ private:
     // a command's is, without the wait cursor.
     template <typename Handler> void RunGridHandler(Handler&& handler);
 
+    platform::Machine& machine_;
     ErrorReporter reportError_ = ShowErrorBox;
 };
 

@@ -4,17 +4,13 @@
 #include "ui/error_box.h"
 #include "ui/form_fonts.h"
 
-#include "app/exit_status.h"
-#include "app/option_values.h"
-#include "app/privileges.h"
-#include "app/startup_failure.h"
+#include "app/window_startup.h"
 
 #include <CLI/CLI.hpp>
 #include <QApplication>
 
 #include <iostream>
 #include <string>
-#include <vector>
 
 namespace zembrit::ui {
 
@@ -27,13 +23,8 @@ QString WindowCaption(app::PortKind kind) {
 }
 
 int RunStartup(const std::function<int()>& body) {
-    try {
-        return body();
-    } catch (...) {
-        const app::StartupFailure failure = app::CurrentStartupFailure();
-        std::cerr << "zembrit: " << failure.message << std::endl;
-        return failure.status;
-    }
+    return app::RunWindowStartup(body,
+                                 [](const std::string& line) { std::cerr << line << std::endl; });
 }
 
 namespace {
@@ -43,50 +34,35 @@ namespace {
 int StartAndRun(int argc, char** argv) {
     // The options are read before the toolkit starts, so that --help and a
     // bad option need no display; the toolkit's own options pass through.
+    // --help ends with success; every other refusal with the tool's status
+    // for a bad command line.
     app::PortOptions options;
-    CLI::App cli{"Zembrit: prints on and reads the memory of a remote unit on the parallel port",
-                 "zembrit"};
-    cli.allow_extras();
-    app::AddPortOptions(cli, options);
-    try {
-        // An empty value ("--trace=", "--port ''") is refused as the tool
-        // refuses it, not taken for no value.
-        app::RefuseEmptyValues(cli, std::vector<std::string>(argv + 1, argv + argc));
-        cli.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        // --help ends with success; every other refusal with the tool's
-        // status for a bad command line.
-        return cli.exit(e) == 0 ? kExitSuccess : kExitUsage;
-    } catch (const Exception& e) {
-        std::cerr << "zembrit: " << e.Message() << '\n';
-        return kExitUsage;
+    const app::WindowStartupReport report{
+        [](const CLI::App& cli, const CLI::ParseError& e, const std::string&) {
+            return cli.exit(e) == 0;
+        },
+        [](const std::string& line) { std::cerr << line << '\n'; }};
+    if (const auto status = app::ReadWindowOptions(argc, argv, true, options, report)) {
+        return *status;
     }
 
-    // The port is opened (taking its permission), then every privilege is
-    // dropped, before the toolkit starts a thread or opens a display. A port
-    // that the process may not use shows as EPortAccess on the first command,
-    // in the error box. A base refused here, privileges that cannot be
-    // dropped and a trace that cannot be opened end the start-up through
-    // RunStartup with their statuses.
-    app::OpenPortAndDropPrivileges(options);
-    // The trace of --trace, opened as the user; written out after each
-    // command and, through the signal plan installed by main, when a signal
-    // ends the program.
-    platform::TracePort* const trace = app::StartTrace(platform::ChosenMachine(), options);
+    // The machine is opened and the privileges dropped before the toolkit
+    // starts a thread or opens a display; the trace of --trace, opened as the
+    // user, is written out after each command and, through the signal plan
+    // installed by main, when a signal ends the program.
+    app::WindowMachine machine(options);
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
     InstallFontSubstitutes();
 
-    TForm1 window;
+    TForm1 window(machine.Get());
     Form1 = &window;
     window.setWindowTitle(WindowCaption(options.kind));
     window.show();
     const int code = QApplication::exec();
     Form1 = nullptr;
-    if (trace != nullptr) {
-        trace->Flush();
-    }
+    machine.FlushTrace();
     return code;
 }
 

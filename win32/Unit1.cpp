@@ -84,7 +84,8 @@ void TForm1::RegisterWindowClass(HINSTANCE instance) {
     }
 }
 
-TForm1::TForm1(bool quitOnClose, HINSTANCE instance) : quitOnClose_(quitOnClose) {
+TForm1::TForm1(platform::Machine& machine, bool quitOnClose, HINSTANCE instance)
+    : machine_(machine), quitOnClose_(quitOnClose) {
     RegisterWindowClass(instance);
     constexpr DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     constexpr DWORD exStyle = WS_EX_CONTROLPARENT;
@@ -168,7 +169,7 @@ void TForm1::BindControls() {
 }
 
 void TForm1::FormCreate() {
-    MemBlock = commands::CreateViewBlock();
+    MemBlock = commands::CreateViewBlock(machine_);
     SyncEnabled = true;
 }
 
@@ -278,20 +279,20 @@ template <typename Handler> void TForm1::RunGridHandler(Handler&& handler) {
 
 void TForm1::ButtonPrintPrintClick() {
     RunCommand([this] {
-        commands::Print({
-            [this] { return Low8In(EditPrintY); },
-            [this] { return Low8In(EditPrintX); },
-            [this] { return WindowText(EditPrintString); },
-        });
+        commands::Print(machine_, {
+                                      [this] { return Low8In(EditPrintY); },
+                                      [this] { return Low8In(EditPrintX); },
+                                      [this] { return WindowText(EditPrintString); },
+                                  });
     });
 }
 
 void TForm1::ButtonPrintFillClick() {
-    RunCommand([this] { commands::Fill([this] { return Low8In(EditFill); }); });
+    RunCommand([this] { commands::Fill(machine_, [this] { return Low8In(EditFill); }); });
 }
 
 void TForm1::ButtonNTClick() {
-    RunCommand([] { commands::EnableNtPortAccess(); });
+    RunCommand([this] { commands::EnableNtPortAccess(machine_); });
 }
 
 // --- Read page ----------------------------------------------------------------

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "memblock/mem_block.h"
+#include "platform/machine.h"
 #include "win32/error_box.h"
 #include "win32/form/form_controls.h"
 #include "win32/grid/string_grid.h"
@@ -29,8 +30,10 @@ class TForm1 {
 public:
     // Makes the window (not yet shown) with its controls, binds the handlers,
     // then runs FormCreate. A window made with quitOnClose ends the message
-    // loop when it is closed.
-    explicit TForm1(bool quitOnClose = false, HINSTANCE instance = GetModuleHandleA(nullptr));
+    // loop when it is closed. Every command of the window runs on `machine`,
+    // the one the start-up opened, which outlives the window.
+    explicit TForm1(platform::Machine& machine, bool quitOnClose = false,
+                    HINSTANCE instance = GetModuleHandleA(nullptr));
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
     ~TForm1();
@@ -100,6 +103,7 @@ private:
     template <typename Handler> void RunGridHandler(Handler&& handler);
 
     HWND window_ = nullptr;
+    platform::Machine& machine_;
     bool quitOnClose_;
     std::unique_ptr<form::FormControls> controls_;
     ErrorReporter reportError_ = ShowErrorBox;

@@ -1,9 +1,6 @@
 #include "win32/startup.h"
 
-#include "app/exit_status.h"
-#include "app/option_values.h"
-#include "app/privileges.h"
-#include "app/startup_failure.h"
+#include "app/window_startup.h"
 #include "win32/Unit1.h"
 #include "win32/error_box.h"
 #include "win32/message_loop.h"
@@ -11,7 +8,6 @@
 #include <CLI/CLI.hpp>
 
 #include <string>
-#include <vector>
 
 namespace zembrit::win32 {
 
@@ -24,13 +20,8 @@ std::string WindowCaption(app::PortKind kind) {
 }
 
 int RunStartup(const std::function<int()>& body) {
-    try {
-        return body();
-    } catch (...) {
-        const app::StartupFailure failure = app::CurrentStartupFailure();
-        ShowMessageBox("zembrit: " + failure.message, MB_ICONERROR);
-        return failure.status;
-    }
+    return app::RunWindowStartup(
+        body, [](const std::string& line) { ShowMessageBox(line, MB_ICONERROR); });
 }
 
 namespace {
@@ -38,44 +29,33 @@ namespace {
 // The start-up and the message loop; an exception that leaves it is the
 // start-up's failure.
 int StartAndRun(int argc, char** argv) {
+    // The program has no console: help and refusals go to message boxes.
     app::PortOptions options;
-    CLI::App cli{"Zembrit: prints on and reads the memory of a remote unit on the parallel port",
-                 "zembrit"};
-    app::AddPortOptions(cli, options);
-    try {
-        // An empty value ("--trace=", "--port ''") is refused as the tool
-        // refuses it, not taken for no value.
-        app::RefuseEmptyValues(cli, std::vector<std::string>(argv + 1, argv + argc));
-        cli.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        ShowMessageBox(cli.help(), MB_ICONINFORMATION);
-        return kExitSuccess;
-    } catch (const CLI::ParseError& e) {
-        ShowMessageBox(std::string("zembrit: ") + e.what(), MB_ICONERROR);
-        return kExitUsage;
-    } catch (const Exception& e) {
-        ShowMessageBox("zembrit: " + e.Message(), MB_ICONERROR);
-        return kExitUsage;
+    const app::WindowStartupReport report{
+        [](const CLI::App& cli, const CLI::ParseError& e, const std::string& line) {
+            if (dynamic_cast<const CLI::CallForHelp*>(&e) != nullptr) {
+                ShowMessageBox(cli.help(), MB_ICONINFORMATION);
+                return true;
+            }
+            ShowMessageBox(line, MB_ICONERROR);
+            return false;
+        },
+        [](const std::string& line) { ShowMessageBox(line, MB_ICONERROR); }};
+    if (const auto status = app::ReadWindowOptions(argc, argv, false, options, report)) {
+        return *status;
     }
 
-    // The port is opened (taking its permission) before the window opens. A
-    // port that the process may not use shows as EPortAccess on the first
-    // command, in the error box. A base refused here, privileges that cannot
-    // be dropped and a trace that cannot be opened end the start-up through
-    // RunStartup with their statuses.
-    app::OpenPortAndDropPrivileges(options);
-    platform::TracePort* const trace = app::StartTrace(platform::ChosenMachine(), options);
+    // The machine is opened (taking its permission) before the window opens.
+    app::WindowMachine machine(options);
 
-    TForm1 window(true);
+    TForm1 window(machine.Get(), true);
     Form1 = &window;
     SetWindowTextA(window.Handle(), WindowCaption(options.kind).c_str());
     ShowWindow(window.Handle(), SW_SHOWNORMAL);
     UpdateWindow(window.Handle());
     const int code = RunMessageLoop(window.Handle());
     Form1 = nullptr;
-    if (trace != nullptr) {
-        trace->Flush();
-    }
+    machine.FlushTrace();
     return code;
 }
 

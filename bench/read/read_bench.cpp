@@ -38,7 +38,7 @@ void ReadClick(benchmark::State& state) {
     platform::ScopedMachine machine(std::make_unique<emulator::EmulatedPort>(unit, DefaultPortBase),
                                     [](std::uint32_t) {});
 
-    ui::TForm1 form;
+    ui::TForm1 form(machine.Get());
     bool failed = false;
     form.SetErrorReporter([&](QWidget*, const QString&) { failed = true; });
     form.EditReadAddress->setText("0");

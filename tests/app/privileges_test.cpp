@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -155,13 +156,19 @@ Held RunInChildAndObserve(const std::function<void()>& setUp,
 
 // Opens the backend of `kind` at kBase through the start-up and drops.
 Held RunDrop(const std::function<void()>& setUp, PortKind kind) {
-    return RunInChildAndObserve(setUp, [kind](Held&) { OpenPortAndDropPrivileges({kind, kBase}); });
+    OpenedMachine opened; // the child's, installed until it is observed
+    std::optional<platform::ScopedMachine> installed;
+    return RunInChildAndObserve(setUp, [&](Held&) {
+        opened = OpenPortAndDropPrivileges({kind, kBase});
+        installed.emplace(*opened.machine);
+    });
 }
 
 // As RunDrop, with DropPrivileges' own outcome and no backend.
 Held RunDropOnly(const std::function<void()>& setUp) {
-    return RunInChildAndObserve(setUp, [](Held& held) {
-        platform::ChooseMachine(
+    std::optional<platform::ScopedMachine> installed; // until the child is observed
+    return RunInChildAndObserve(setUp, [&](Held& held) {
+        installed.emplace(
             std::make_unique<platform::Machine>(std::make_unique<emulator::EmulatedPort>(
                 std::make_shared<emulator::RemoteUnit>(), kBase)));
         held.outcome = static_cast<int>(DropPrivileges());

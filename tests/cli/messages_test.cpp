@@ -234,13 +234,12 @@ TEST(CliInternalError, IsNeitherAnExchangeFailureNorSilent) {
     };
     for (const auto& fault : faults) {
         SCOPED_TRACE(fault.name);
-        const auto result =
-            RunTool({"--port", "emulated", "read", "0", "4"},
-                    [&](const app::PortOptions&, platform::PauseHandler,
-                        platform::DeviceOpener) -> std::shared_ptr<emulator::RemoteUnit> {
-                        fault.raise();
-                        return nullptr;
-                    });
+        const auto result = RunTool({"--port", "emulated", "read", "0", "4"},
+                                    [&](const app::PortOptions&, platform::PauseHandler,
+                                        platform::DeviceOpener) -> app::OpenedMachine {
+                                        fault.raise();
+                                        return {};
+                                    });
         EXPECT_EQ(result.status, kExitInternalError);
         EXPECT_NE(result.status, kExitExchangeFailed);
         EXPECT_EQ(result.err, "Internal error: " + fault.what +

@@ -84,7 +84,7 @@ TEST(CliPorts, ListsWhatTheSystemKnowsWithoutOpeningAPort) {
     CliHooks hooks;
     hooks.openPort = [&](const app::PortOptions&, platform::PauseHandler, platform::DeviceOpener) {
         opened = true;
-        return std::shared_ptr<emulator::RemoteUnit>();
+        return app::OpenedMachine{};
     };
     hooks.dropPrivileges = [&] { dropped = true; };
     const int status = RunCli(2, argv.data(), out, err, hooks);

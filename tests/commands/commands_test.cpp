@@ -65,8 +65,8 @@ protected:
 // --- Print -----------------------------------------------------------------------
 
 TEST_F(CommandsTest, PrintSynchronisesThenReadsYThenXThenTheText) {
-    Print({Noted<std::uint8_t>("y", 3), Noted<std::uint8_t>("x", 7),
-           Noted<std::string>("text", "HI")});
+    Print(emulated.machine(), {Noted<std::uint8_t>("y", 3), Noted<std::uint8_t>("x", 7),
+                               Noted<std::string>("text", "HI")});
 
     // The synchronising exchange is the one frame before the values are read.
     EXPECT_EQ(reads, (std::vector<std::string>{"y after 1 frames", "x after 1 frames",
@@ -83,7 +83,7 @@ TEST_F(CommandsTest, PrintWithASilentUnitTimesOutBeforeReadingAnyValue) {
         reads.push_back("bad");
         throw EBadValue("not a number");
     };
-    EXPECT_THROW(Print({bad, bad, Given(std::string("X"))}), EPortTimeout);
+    EXPECT_THROW(Print(emulated.machine(), {bad, bad, Given(std::string("X"))}), EPortTimeout);
     EXPECT_TRUE(reads.empty());
 }
 
@@ -91,7 +91,7 @@ TEST_F(CommandsTest, PrintStopsAtTheFirstValueThatCannotBeRead) {
     const auto badY = []() -> std::uint8_t { throw EBadValue("bad y"); };
     const auto badX = []() -> std::uint8_t { throw EBadValue("bad x"); };
     try {
-        Print({badY, badX, Noted<std::string>("text", "NOT SHOWN")});
+        Print(emulated.machine(), {badY, badX, Noted<std::string>("text", "NOT SHOWN")});
         FAIL() << "no exception";
     } catch (const EBadValue& e) {
         EXPECT_EQ(e.Message(), "bad y");
@@ -100,15 +100,16 @@ TEST_F(CommandsTest, PrintStopsAtTheFirstValueThatCannotBeRead) {
     EXPECT_EQ(FrameKinds(), std::vector<FrameKind>{FrameKind::Sync});
 
     // The next command starts afresh and works.
-    Print("AGAIN", 0, 1);
+    Print(emulated.machine(), "AGAIN", 0, 1);
     EXPECT_EQ(unit.ScreenRow(1).substr(0, 5), "AGAIN");
 }
 
 TEST_F(CommandsTest, PrintOfValuesAtHandRefusesATooLongTextBeforeAnyTraffic) {
-    EXPECT_THROW(Print(std::string(MaxPrintTextLength + 1, 'x'), 0, 0), ERangeError);
+    EXPECT_THROW(Print(emulated.machine(), std::string(MaxPrintTextLength + 1, 'x'), 0, 0),
+                 ERangeError);
     EXPECT_FALSE(PortTouched());
 
-    Print("", 0, 0);
+    Print(emulated.machine(), "", 0, 0);
     EXPECT_EQ(FramesOf(FrameKind::Text), std::vector<std::vector<std::uint8_t>>{{0xFF}});
 }
 
@@ -116,7 +117,7 @@ TEST_F(CommandsTest, PrintOfValuesAtHandRefusesATooLongTextBeforeAnyTraffic) {
 
 TEST_F(CommandsTest, FillReadsEveryCharacterBeforeTheFirstPortAccess) {
     std::size_t calls = 0;
-    Fill([&]() -> std::uint8_t {
+    Fill(emulated.machine(), [&]() -> std::uint8_t {
         EXPECT_FALSE(PortTouched()) << "at read " << calls;
         ++calls;
         return 'A';
@@ -140,12 +141,12 @@ TEST_F(CommandsTest, FillWithACharacterThatCannotBeReadTouchesNoPort) {
         }
         return 'B';
     };
-    EXPECT_THROW(Fill(failsLate), EBadValue);
+    EXPECT_THROW(Fill(emulated.machine(), failsLate), EBadValue);
     EXPECT_FALSE(PortTouched());
 }
 
 TEST_F(CommandsTest, FillOfACharacterAtHandFillsTheScreen) {
-    Fill(std::uint8_t{'Z'});
+    Fill(emulated.machine(), std::uint8_t{'Z'});
     EXPECT_EQ(unit.ScreenRow(RemoteUnit::ScreenRows - 1),
               std::string(RemoteUnit::ScreenColumns, 'Z'));
 }
@@ -153,7 +154,7 @@ TEST_F(CommandsTest, FillOfACharacterAtHandFillsTheScreen) {
 // --- Fetch -----------------------------------------------------------------------
 
 TEST_F(CommandsTest, FetchReadsTheAddressThenTheLengthThenFetchesIntoTheBlock) {
-    auto block = CreateViewBlock();
+    auto block = CreateViewBlock(emulated.machine());
     EXPECT_TRUE(block->SwapBytes);
     Fetch(*block, {Noted<std::uint16_t>("address", RemoteUnit::HandlerTextAddress),
                    Noted<std::uint16_t>("length", 8)});
@@ -166,7 +167,7 @@ TEST_F(CommandsTest, FetchReadsTheAddressThenTheLengthThenFetchesIntoTheBlock) {
 }
 
 TEST_F(CommandsTest, FetchWithAValueThatCannotBeReadLeavesPortAndBlockAlone) {
-    auto block = CreateViewBlock();
+    auto block = CreateViewBlock(emulated.machine());
     Fetch(*block, 0x0100, 4);
     const auto before = block->Data;
     const auto badAddress = []() -> std::uint16_t { throw EBadValue("bad address"); };
@@ -186,7 +187,7 @@ TEST_F(CommandsTest, FetchWithAValueThatCannotBeReadLeavesPortAndBlockAlone) {
 }
 
 TEST_F(CommandsTest, FetchThatTimesOutPassesTheTimeOutAndKeepsTheBlock) {
-    auto block = CreateViewBlock();
+    auto block = CreateViewBlock(emulated.machine());
     unit.SetSilentAfterAnswers(0);
     EXPECT_THROW(Fetch(*block, 0x0100, 16), EPortTimeout);
     EXPECT_EQ(block->Length, 0);
@@ -194,7 +195,7 @@ TEST_F(CommandsTest, FetchThatTimesOutPassesTheTimeOutAndKeepsTheBlock) {
 
 TEST_F(CommandsTest, ReadBytesGivesTheBytesInAddressOrderBeyondABlocksCapacity) {
     const std::uint16_t length = TMemBlock::DataSize + 99;
-    const auto bytes = ReadBytes(0x0400, length);
+    const auto bytes = ReadBytes(emulated.machine(), 0x0400, length);
     ASSERT_EQ(bytes.size(), length);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         ASSERT_EQ(bytes[i], unit.Memory()[0x0400 + i]) << "at " << i;
@@ -208,7 +209,7 @@ TEST_F(CommandsTest, EnableNtPortAccessOpensTheDeviceAndTouchesNoPort) {
     emulated.opener = [&](const platform::DeviceOpenRequest& request) {
         opened.push_back(request.path);
     };
-    EnableNtPortAccess();
+    EnableNtPortAccess(emulated.machine());
     EXPECT_EQ(opened, std::vector<std::string>{"\\\\.\\giveio"});
     EXPECT_FALSE(PortTouched());
 }

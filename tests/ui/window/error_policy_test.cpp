@@ -62,12 +62,16 @@ public:
 using ErrorPolicyTest = WindowTest;
 
 TEST_F(ErrorPolicyTest, AFaultUnderAButtonIsAnInternalErrorNotAPortFailure) {
-    platform::ScopedMachine faulty(std::make_unique<FaultyPort>(), [](std::uint32_t) {});
+    // A window on a machine whose port fails as no port may.
+    platform::Machine faulty(std::make_unique<FaultyPort>(), [](std::uint32_t) {});
+    form = std::make_unique<ui::TForm1>(faulty);
+    form->SetErrorReporter([this](QWidget*, const QString& text) { errors.push_back(text); });
     CaptureStderr();
     form->ButtonPrintPrint->click();
     const std::string logged = GetCapturedStderr();
     EXPECT_EQ(errors, std::vector<QString>{"Internal error: backend fault."});
     EXPECT_NE(logged.find("internal error: backend fault"), std::string::npos) << logged;
+    form.reset(); // before its machine
 }
 
 TEST_F(ErrorPolicyTest, ABadNumberIsTheUsersErrorAndNothingIsLogged) {

@@ -234,7 +234,7 @@ TEST_F(FormLayoutTest, EveryHandlerIsBoundToItsEvent) {
 TEST(FormBindingTest, BuildingTheFormRaisesNoBindingWarning) {
     ClearQtWarnings();
     EmulatedUnitFixture emulated;
-    ui::TForm1 form;
+    ui::TForm1 form(emulated.machine());
     form.show();
     for (const QString& warning : QtWarnings()) {
         EXPECT_FALSE(warning.contains("QObject::") || warning.contains("slot") ||

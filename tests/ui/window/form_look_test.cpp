@@ -67,7 +67,7 @@ TEST_F(FormLookTest, MemoShowsItsTextInTheWindowsFont) {
         const QFont themeFont("DejaVu Sans Mono", 15);
         QApplication::setFont(themeFont, "QPlainTextEdit");
         QApplication::setFont(themeFont, "QAbstractScrollArea");
-        ui::TForm1 themed;
+        ui::TForm1 themed(emulated.machine());
         QApplication::setFont(QFont(), "QPlainTextEdit");
         QApplication::setFont(QFont(), "QAbstractScrollArea");
         expectWindowFont(*themed.MemoAsc);

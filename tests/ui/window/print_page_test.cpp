@@ -223,13 +223,17 @@ public:
 };
 
 TEST_F(PrintPageTest, PortWithoutPermissionShowsItsMessage) {
-    platform::ScopedMachine refused(std::make_unique<RefusedPort>());
+    // A window on a machine whose port refuses.
+    platform::Machine refused(std::make_unique<RefusedPort>());
+    form = std::make_unique<ui::TForm1>(refused);
+    form->SetErrorReporter([this](QWidget*, const QString& text) { errors.push_back(text); });
     form->ButtonPrintPrint->click();
     Fill("65");
     ASSERT_EQ(errors.size(), 2u);
     for (const QString& error : errors) {
         EXPECT_EQ(error, QString(RefusedPort::kMessage) + ".");
     }
+    form.reset(); // before its machine
 }
 
 TEST_F(PrintPageTest, WindowsNtButtonOpensTheDeviceAndTouchesNoPort) {

@@ -2,7 +2,8 @@
 
 namespace zembrit::test {
 
-WindowTest::WindowTest() : unit(*emulated.unit), form(std::make_unique<ui::TForm1>()) {
+WindowTest::WindowTest()
+    : unit(*emulated.unit), form(std::make_unique<ui::TForm1>(emulated.machine())) {
     form->SetErrorReporter([this](QWidget*, const QString& text) { errors.push_back(text); });
 }
 

@@ -16,7 +16,8 @@ std::string HostPath(std::string_view unixPath) {
     return path;
 }
 
-Win32WindowTest::Win32WindowTest() : unit(*emulated.unit), form(std::make_unique<win32::TForm1>()) {
+Win32WindowTest::Win32WindowTest()
+    : unit(*emulated.unit), form(std::make_unique<win32::TForm1>(emulated.machine())) {
     form->SetErrorReporter([this](HWND, const std::string& text) { errors.push_back(text); });
     ShowWindow(form->Handle(), SW_SHOW);
     SetForegroundWindow(form->Handle());
