@@ -22,8 +22,6 @@ public:
     // `path` names the device; tests hand in a stand-in file.
     explicit DevPortPort(std::uint16_t base, std::string path = kDevPortPath);
     ~DevPortPort() override;
-    DevPortPort(const DevPortPort&) = delete;
-    DevPortPort& operator=(const DevPortPort&) = delete;
 
     std::uint8_t Read(std::uint16_t address) override;
     void Write(std::uint16_t address, std::uint8_t value) override;

@@ -23,8 +23,6 @@ class DirectPort : public PermittedPort {
 public:
     explicit DirectPort(std::uint16_t base);
     ~DirectPort() override;
-    DirectPort(const DirectPort&) = delete;
-    DirectPort& operator=(const DirectPort&) = delete;
 
     std::uint8_t Read(std::uint16_t address) override;
     void Write(std::uint16_t address, std::uint8_t value) override;

@@ -39,7 +39,7 @@ private:
 
 // A port backend that holds its permission: what it tells about a refusal.
 // The backend refuses through Permission() while it is made and checks every
-// access there.
+// access there. Like every port it cannot be copied.
 class PermittedPort : public Port {
 public:
     // True when the backend may touch its registers.
