@@ -4,6 +4,7 @@
 #include "platform/exception.h"
 
 #include <exception>
+#include <iostream>
 
 namespace zembrit::app {
 
@@ -25,6 +26,27 @@ std::string InternalErrorLine(std::string_view what) {
     std::string line = "zembrit: internal error: ";
     line += what;
     return line;
+}
+
+std::string ErrorBoxText(std::string_view message) {
+    std::string text(message);
+    text += '.';
+    return text;
+}
+
+std::string InternalErrorBoxText(std::string_view what) {
+    std::string text = "Internal error: ";
+    text += ErrorBoxText(what);
+    return text;
+}
+
+std::string HandlerFailureText() {
+    const HandlerFailure failure = CurrentHandlerFailure();
+    if (!failure.internal) {
+        return ErrorBoxText(failure.message);
+    }
+    std::cerr << InternalErrorLine(failure.message) << std::endl;
+    return InternalErrorBoxText(failure.message);
 }
 
 } // namespace zembrit::app

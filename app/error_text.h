@@ -5,8 +5,9 @@
 // A refused port gives its facts and the way out that the window offers; any
 // other of the system's own exceptions gives its message. Anything else is a
 // fault of the program: its text ("an exception of unknown type" when it has
-// none), which the window writes to standard error (InternalErrorLine) and
-// shows as "Internal error: ...".
+// none), written to standard error (InternalErrorLine) and shown as
+// "Internal error: ...". A window only shows the text that HandlerFailureText
+// gives.
 #pragma once
 
 #include <string>
@@ -25,5 +26,18 @@ HandlerFailure CurrentHandlerFailure();
 
 // The line written to standard error for a fault of the program.
 std::string InternalErrorLine(std::string_view what);
+
+// The error box's text for a message: the message and ".", always added,
+// also behind a message that already ends in a full stop.
+std::string ErrorBoxText(std::string_view message);
+
+// The error box's text for a fault of the program: "Internal error: ", the
+// exception's text and ".".
+std::string InternalErrorBoxText(std::string_view what);
+
+// The error box's text for the exception being handled (8-bit, UTF-8 where
+// the message is); a fault of the program is written to standard error
+// first. Call it only from inside a catch block.
+std::string HandlerFailureText();
 
 } // namespace zembrit::app

@@ -1,19 +1,9 @@
 # Cross-compiles for 64-bit Windows with Debian's MinGW-w64 (posix thread
 # model: the win32 model has no std::thread or std::mutex) and runs the
 # resulting programs, such as the tests, under Wine.
-set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-
 set(ZEMBRIT_MINGW_TRIPLE x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${ZEMBRIT_MINGW_TRIPLE}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${ZEMBRIT_MINGW_TRIPLE}-g++-posix)
-set(CMAKE_RC_COMPILER ${ZEMBRIT_MINGW_TRIPLE}-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${ZEMBRIT_MINGW_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-common.cmake)
 
 # Static executables need no MinGW DLLs beside them, so a missing DLL can
 # never make a program (or a test) exit early without a word.

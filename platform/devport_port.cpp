@@ -15,19 +15,19 @@
 namespace zembrit::platform {
 
 DevPortPort::DevPortPort(std::uint16_t base, std::string path)
-    : Port(base), path_(std::move(path)), permission_(base, path_) {
-    if (!permission_.Granted()) {
+    : PermittedPort(base, path), path_(std::move(path)) {
+    if (!Usable()) {
         return;
     }
 #if defined(ZEMBRIT_PORT_DEVPORT)
     fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
     if (fd_ < 0) {
         const int error = errno;
-        permission_.Refuse(AccessRefusedText(base, path_, ErrnoText(error)), RefusalOf(error));
+        Permission().Refuse(AccessRefusedText(base, path_, ErrnoText(error)), RefusalOf(error));
     }
 #else
-    permission_.Refuse(AccessRefusedText(base, path_, "this system has no " + path_),
-                       PortRefusal::NoDevice);
+    Permission().Refuse(AccessRefusedText(base, path_, "this system has no " + path_),
+                        PortRefusal::NoDevice);
 #endif
 }
 
@@ -47,7 +47,7 @@ void DevPortPort::ShortTransfer(const char* what, std::uint16_t address, long re
 }
 
 std::uint8_t DevPortPort::Read(std::uint16_t address) {
-    permission_.Check(address);
+    Permission().Check(address);
     std::uint8_t value = 0xFF;
 #if defined(ZEMBRIT_PORT_DEVPORT)
     const auto result = ::pread(fd_, &value, 1, address);
@@ -59,7 +59,7 @@ std::uint8_t DevPortPort::Read(std::uint16_t address) {
 }
 
 void DevPortPort::Write(std::uint16_t address, std::uint8_t value) {
-    permission_.Check(address);
+    Permission().Check(address);
 #if defined(ZEMBRIT_PORT_DEVPORT)
     const auto result = ::pwrite(fd_, &value, 1, address);
     if (result != 1) {

@@ -8,8 +8,6 @@
 // backend is always refused.
 #pragma once
 
-#include "platform/exception.h"
-#include "platform/port.h"
 #include "platform/port_permission.h"
 
 #include <cstdint>
@@ -19,29 +17,20 @@ namespace zembrit::platform {
 
 inline constexpr char kDevPortPath[] = "/dev/port";
 
-class DevPortPort : public Port {
+class DevPortPort : public PermittedPort {
 public:
     // `path` names the device; tests hand in a stand-in file.
     explicit DevPortPort(std::uint16_t base, std::string path = kDevPortPath);
     ~DevPortPort() override;
-    DevPortPort(const DevPortPort&) = delete;
-    DevPortPort& operator=(const DevPortPort&) = delete;
 
     std::uint8_t Read(std::uint16_t address) override;
     void Write(std::uint16_t address, std::uint8_t value) override;
-
-    // True when the device was opened at start-up.
-    bool Usable() const { return permission_.Granted(); }
-    // The message every access raises (with Refusal()) when the device could not be opened.
-    const std::string& Error() const { return permission_.Error(); }
-    PortRefusal Refusal() const { return permission_.Refusal(); }
 
 private:
     [[noreturn]] void ShortTransfer(const char* what, std::uint16_t address, long result,
                                     int error) const;
 
     std::string path_;
-    PortPermission permission_;
     int fd_ = -1;
 };
 

@@ -17,20 +17,20 @@
 namespace zembrit::platform {
 
 DirectPort::DirectPort(std::uint16_t base)
-    : Port(base), permission_(base, "port instructions"), owner_(std::this_thread::get_id()) {
-    if (!permission_.Granted()) {
+    : PermittedPort(base, "port instructions"), owner_(std::this_thread::get_id()) {
+    if (!Usable()) {
         return;
     }
 #if defined(ZEMBRIT_PORT_IOPERM)
     if (ioperm(base, kPortRegisters, 1) != 0) {
         const int error = errno;
-        permission_.Refuse(AccessRefusedText(base, "ioperm", ErrnoText(error)), RefusalOf(error));
+        Permission().Refuse(AccessRefusedText(base, "ioperm", ErrnoText(error)), RefusalOf(error));
     }
 #elif defined(ZEMBRIT_PORT_INTRIN)
     // The port-access driver grants the whole process, maybe only later:
     // every access checks for itself.
 #else
-    permission_.Refuse(
+    Permission().Refuse(
         AccessRefusedText(base, "port instructions", "this machine has no x86 port instructions"),
         PortRefusal::NoPortInstructions);
 #endif
@@ -45,7 +45,7 @@ DirectPort::~DirectPort() {
 }
 
 void DirectPort::Check(std::uint16_t address) const {
-    permission_.Check(address);
+    Permission().Check(address);
 #if defined(ZEMBRIT_PORT_IOPERM)
     if (std::this_thread::get_id() != owner_) {
         throw EPortAccess("The I/O ports " + PortRangeText(Base()) +

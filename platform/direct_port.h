@@ -11,8 +11,6 @@
 // Off x86 the backend is always refused.
 #pragma once
 
-#include "platform/exception.h"
-#include "platform/port.h"
 #include "platform/port_permission.h"
 
 #include <cstdint>
@@ -21,26 +19,17 @@
 
 namespace zembrit::platform {
 
-class DirectPort : public Port {
+class DirectPort : public PermittedPort {
 public:
     explicit DirectPort(std::uint16_t base);
     ~DirectPort() override;
-    DirectPort(const DirectPort&) = delete;
-    DirectPort& operator=(const DirectPort&) = delete;
 
     std::uint8_t Read(std::uint16_t address) override;
     void Write(std::uint16_t address, std::uint8_t value) override;
 
-    // True when permission was granted at start-up.
-    bool Usable() const { return permission_.Granted(); }
-    // The message every access raises (with Refusal()) when permission was refused.
-    const std::string& Error() const { return permission_.Error(); }
-    PortRefusal Refusal() const { return permission_.Refusal(); }
-
 private:
     void Check(std::uint16_t address) const;
 
-    PortPermission permission_;
     std::thread::id owner_;
 };
 

@@ -124,6 +124,8 @@ public:
 private:
     [[noreturn]] void Fail(const std::string& reason) const;
     [[noreturn]] void FailErrno(int error) const;
+    // Refuses a second Commit, and one after a failed Commit closed the file.
+    void RequireUnwritten() const;
     void Close() noexcept;
 
     std::filesystem::path target_;   // as given, for messages

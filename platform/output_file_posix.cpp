@@ -361,10 +361,6 @@ OutputFile::OutputFile(std::filesystem::path target, TemporaryFile temporary)
     oldMode_ = examined.file.st_mode & 07777;
 }
 
-OutputFile::~OutputFile() {
-    Close();
-}
-
 void OutputFile::Close() noexcept {
     if (!temporary_.empty()) {
         SignalsBlocked blocked;
@@ -384,18 +380,8 @@ void OutputFile::Close() noexcept {
     }
 }
 
-void OutputFile::Fail(const std::string& reason) const {
-    Refuse(target_, reason);
-}
-
-void OutputFile::FailErrno(int error) const {
-    RefuseErrno(target_, error);
-}
-
 void OutputFile::Commit(std::span<const std::uint8_t> bytes) {
-    if (fd_ < 0 || committed_) {
-        Fail("the file was already written");
-    }
+    RequireUnwritten();
     if (!WriteAll(fd_, bytes)) {
         FailErrno(errno);
     }

@@ -365,10 +365,6 @@ OutputFile::OutputFile(std::filesystem::path target, TemporaryFile) : target_(st
     }
 }
 
-OutputFile::~OutputFile() {
-    Close();
-}
-
 void OutputFile::Close() noexcept {
     if (fd_ >= 0) {
         _close(fd_); // a temporary file marked for removal goes with it
@@ -382,18 +378,8 @@ void OutputFile::Close() noexcept {
     }
 }
 
-void OutputFile::Fail(const std::string& reason) const {
-    Refuse(target_, reason);
-}
-
-void OutputFile::FailErrno(int error) const {
-    RefuseErrno(target_, error);
-}
-
 void OutputFile::Commit(std::span<const std::uint8_t> bytes) {
-    if (fd_ < 0 || committed_) {
-        Fail("the file was already written");
-    }
+    RequireUnwritten();
     const HANDLE handle = HandleOf(fd_);
     if (!WriteAll(handle, bytes)) {
         RefuseSystem(target_, GetLastError());

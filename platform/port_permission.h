@@ -2,10 +2,11 @@
 // once, when the backend is made, and checked before every access. A refusal
 // keeps its message and kind, which every later access raises as EPortAccess;
 // an address outside the three registers is refused too. The backends that
-// reach the hardware (the port instructions, /dev/port) share it.
+// reach the hardware (the port instructions, /dev/port) are PermittedPorts.
 #pragma once
 
 #include "platform/exception.h"
+#include "platform/port.h"
 
 #include <cstdint>
 #include <string>
@@ -34,6 +35,28 @@ private:
     std::uint16_t base_;
     std::string error_;
     PortRefusal refusal_ = PortRefusal::Other;
+};
+
+// A port backend that holds its permission: what it tells about a refusal.
+// The backend refuses through Permission() while it is made and checks every
+// access there. Like every port it cannot be copied.
+class PermittedPort : public Port {
+public:
+    // True when the backend may touch its registers.
+    bool Usable() const { return permission_.Granted(); }
+    // The message every access raises (with Refusal()) when it may not.
+    const std::string& Error() const { return permission_.Error(); }
+    PortRefusal Refusal() const { return permission_.Refusal(); }
+
+protected:
+    PermittedPort(std::uint16_t base, const std::string& means)
+        : Port(base), permission_(base, means) {}
+
+    PortPermission& Permission() { return permission_; }
+    const PortPermission& Permission() const { return permission_; }
+
+private:
+    PortPermission permission_;
 };
 
 } // namespace zembrit::platform

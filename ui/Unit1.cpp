@@ -1,9 +1,10 @@
 #include "ui/Unit1.h"
 
+#include "commands/fetch_into_grids.h"
 #include "commands/enable_nt_port_access.h"
-#include "commands/fetch.h"
 #include "commands/screen.h"
-#include "memblock/cell_format.h"
+#include "memblock/grid_edits.h"
+#include "memblock/grid_link.h"
 #include "ui/edit_text.h"
 #include "ui/form_fonts.h"
 #include "ui/form_look.h"
@@ -12,8 +13,6 @@
 #include "ui/handler_guard.h"
 #include "ui/wait_cursor.h"
 #include "ui/workbench/workbench.h"
-
-#include <QLatin1StringView>
 
 #include <string>
 
@@ -27,24 +26,6 @@ namespace {
 // size of its client area.
 constexpr int kWindowLeft = 193;
 constexpr int kWindowTop = 114;
-
-// Sets a flag to false for the life of the guard, and back to true after.
-class SyncPause {
-public:
-    explicit SyncPause(bool& flag) : flag_(flag) { flag_ = false; }
-    SyncPause(const SyncPause&) = delete;
-    SyncPause& operator=(const SyncPause&) = delete;
-    ~SyncPause() { flag_ = true; }
-
-private:
-    bool& flag_;
-};
-
-// True when the grid's cell stands for no byte of the block.
-bool ShowsNoByte(const TStringGrid& grid, int col, int row) {
-    return grid.Cell(col, row) ==
-           QLatin1StringView(NoByteText.data(), static_cast<qsizetype>(NoByteText.size()));
-}
 
 // The number in an edit box, as the low bits that a command takes.
 std::uint8_t Low8In(const QLineEdit& edit) {
@@ -109,13 +90,13 @@ void TForm1::ButtonNTClick() {
 
 void TForm1::ButtonReadReadClick() {
     RunCommand([this] {
-        commands::Fetch(*MemBlock, {
-                                       [this] { return Low16In(*EditReadAddress); },
-                                       [this] { return Low16In(*EditReadLength); },
-                                   });
-        MemBlock->ShowInGrids(*StringGridHex, *StringGridASC);
+        const commands::FetchSources sources{
+            [this] { return Low16In(*EditReadAddress); },
+            [this] { return Low16In(*EditReadLength); },
+        };
+        const std::string text =
+            commands::FetchIntoGrids(*MemBlock, sources, *StringGridHex, *StringGridASC);
         MemoAsc->clear();
-        const std::string text = MemBlock->GetText();
         MemoAsc->appendPlainText(AnsiToText(text));
         MemoAsc->show();
     });
@@ -133,28 +114,16 @@ void TForm1::StringGridASCTopLeftChanged() {
 
 void TForm1::StringGridHexSelectCell(int col, int row, bool& canSelect) {
     RunGridHandler([&] {
-        if (ShowsNoByte(*StringGridHex, col, row)) {
+        if (!SelectHexCell(*StringGridHex, *StringGridASC, col, row, SyncEnabled)) {
             canSelect = false;
-            return;
-        }
-        if (SyncEnabled) {
-            SyncPause pause(SyncEnabled);
-            StringGridASC->SetCol(col - 1);
-            StringGridASC->SetRow(row);
         }
     });
 }
 
 void TForm1::StringGridASCSelectCell(int col, int row, bool& canSelect) {
     RunGridHandler([&] {
-        if (ShowsNoByte(*StringGridASC, col, row)) {
+        if (!SelectCharCell(*StringGridASC, *StringGridHex, col, row, SyncEnabled)) {
             canSelect = false;
-            return;
-        }
-        if (SyncEnabled) {
-            SyncPause pause(SyncEnabled);
-            StringGridHex->SetCol(col + 1);
-            StringGridHex->SetRow(row);
         }
     });
 }
@@ -162,14 +131,13 @@ void TForm1::StringGridASCSelectCell(int col, int row, bool& canSelect) {
 // --- Hex Edit page: edits --------------------------------------------------------
 
 void TForm1::StringGridHexGetEditMask(int /*col*/, int /*row*/, QString& mask) {
-    RunGridHandler([&] { mask = QStringLiteral(">AA"); });
+    RunGridHandler([&] { mask = AnsiToText(HexCellEditMask); });
 }
 
 void TForm1::StringGridHexKeyPress(QChar& key) {
     RunGridHandler([&] {
-        const bool onByte =
-            !ShowsNoByte(*StringGridHex, StringGridHex->Col(), StringGridHex->Row());
-        if (!onByte || !IsHexDigit(key)) {
+        const std::optional<char> ch = EightBitChar(key);
+        if (!ch || !HexGridTakesKey(*StringGridHex, *ch)) {
             key = QChar(0);
         }
     });
@@ -177,17 +145,11 @@ void TForm1::StringGridHexKeyPress(QChar& key) {
 
 void TForm1::StringGridHexSetEditText(int col, int row, const QString& text) {
     RunGridHandler([&] {
-        if (text.size() < 2 || !IsHexDigit(text[0]) || !IsHexDigit(text[1])) {
-            return;
+        const std::int32_t index =
+            StoreHexEdit(*MemBlock, EightBitText(text), col, row, *StringGridASC);
+        if (index >= 0) {
+            NoteByteEdited(*this, index);
         }
-        // A text pasted into the editor of a cell without a byte is not stored.
-        const std::int32_t index = MemBlock->CellDataIndex(col - 1, row);
-        if (index < 0) {
-            return;
-        }
-        const std::string digits = EightBitText(text.left(2).toUpper()) + ' ';
-        MemBlock->SetFromHex(digits, col, row, *StringGridASC);
-        NoteByteEdited(*this, index);
     });
 }
 
@@ -198,26 +160,12 @@ void TForm1::StringGridASCKeyPress(QChar& key) {
     const QChar typed = key;
     key = QChar(0);
     RunGridHandler([&] {
-        const int col = StringGridASC->Col();
-        const int row = StringGridASC->Row();
         const std::optional<char> ch = EightBitChar(typed);
-        if (ShowsNoByte(*StringGridASC, col, row) || MemBlock->CellDataIndex(col, row) < 0 || !ch) {
+        if (!ch) {
             return;
         }
-        MemBlock->SetFromChar(*ch, col, row, *StringGridHex);
-        NoteByteEdited(*this, MemBlock->CellDataIndex(col, row));
-        StringGridASC->SetCell(col, row, std::string_view(&*ch, 1));
-        if (col < StringGridASC->ColCount() - 1) {
-            StringGridASC->SetCol(col + 1);
-            return;
-        }
-        StringGridASC->SetCol(0);
-        if (row < StringGridASC->RowCount() - 1) {
-            StringGridASC->SetRow(row + 1);
-        } else {
-            StringGridASC->SetRow(1);
-            StringGridASC->SetCol(0);
-        }
+        TypeIntoCharGrid(*MemBlock, *ch, *StringGridASC, *StringGridHex,
+                         [this](std::int32_t index) { NoteByteEdited(*this, index); });
     });
 }
 

@@ -1,7 +1,6 @@
 #include "ui/edit_text.h"
 
 #include "app/number_rule.h"
-#include "platform/hex_text.h"
 #include "ui/grid/ansi_charset.h"
 
 #include <QByteArray>
@@ -26,10 +25,6 @@ std::optional<char> EightBitChar(QChar ch) {
         return std::nullopt;
     }
     return static_cast<char>(*byte);
-}
-
-bool IsHexDigit(QChar ch) {
-    return ch.unicode() < 0x80 && zembrit::IsHexDigit(static_cast<char>(ch.unicode()));
 }
 
 } // namespace zembrit::ui

@@ -25,7 +25,4 @@ std::string EightBitText(const QString& text);
 // A typed character as its 8-bit code; none for a character outside the set.
 std::optional<char> EightBitChar(QChar ch);
 
-// A hex digit (platform/hex_text.h).
-bool IsHexDigit(QChar ch);
-
 } // namespace zembrit::ui

@@ -1,22 +1,24 @@
 #include "ui/error_box.h"
 
+#include "app/error_text.h"
+
 #include <QMessageBox>
 #include <QStringDecoder>
 
 namespace zembrit::ui {
 
-QString ErrorBoxText(std::string_view message) {
-    const QByteArrayView bytes(message.data(), static_cast<qsizetype>(message.size()));
+QString BoxText(std::string_view text) {
+    const QByteArrayView bytes(text.data(), static_cast<qsizetype>(text.size()));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
+    QString shown = utf8.decode(bytes);
     if (utf8.hasError()) {
-        text = QString::fromLatin1(bytes);
+        shown = QString::fromLatin1(bytes);
     }
-    return text + QLatin1Char('.');
+    return shown;
 }
 
-QString InternalErrorText(std::string_view what) {
-    return QStringLiteral("Internal error: ") + ErrorBoxText(what);
+QString ErrorBoxText(std::string_view message) {
+    return BoxText(app::ErrorBoxText(message));
 }
 
 void ShowErrorBox(QWidget* parent, const QString& text) {

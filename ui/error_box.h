@@ -14,14 +14,12 @@ namespace zembrit::ui {
 // The application's title: the caption of every error box.
 inline const QString kApplicationTitle = QStringLiteral("Zembrit");
 
-// The box's text for an exception message: the message and ".", always
-// added, also behind a message that already ends in a full stop. The message
-// is 8-bit text; bytes that are not UTF-8 are taken as Latin-1.
-QString ErrorBoxText(std::string_view message);
+// A box's 8-bit text (app/error_text.h) as shown: UTF-8 where it is valid
+// UTF-8, else Latin-1.
+QString BoxText(std::string_view text);
 
-// The box's text for a fault of the program itself, an exception that is none
-// of the system's own: "Internal error: ", the exception's text and ".".
-QString InternalErrorText(std::string_view what);
+// The box's text for an exception message (app::ErrorBoxText), as shown.
+QString ErrorBoxText(std::string_view message);
 
 // Shows a box text to the user. The window holds one; tests install a
 // recorder in place of the modal box.

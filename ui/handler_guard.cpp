@@ -2,18 +2,10 @@
 
 #include "app/error_text.h"
 
-#include <iostream>
-
 namespace zembrit::ui {
 
 void ReportCurrentException(QWidget* parent, const ErrorReporter& report) {
-    const app::HandlerFailure failure = app::CurrentHandlerFailure();
-    if (failure.internal) {
-        std::cerr << app::InternalErrorLine(failure.message) << std::endl;
-        report(parent, InternalErrorText(failure.message));
-        return;
-    }
-    report(parent, ErrorBoxText(failure.message));
+    report(parent, BoxText(app::HandlerFailureText()));
 }
 
 } // namespace zembrit::ui

@@ -1,11 +1,10 @@
 // What happens to an exception that leaves one of the window's handlers.
 //
-// The system's own exceptions (zembrit::Exception and its kinds: the link's
-// time-out, a port that may not be used, the number rule's conversion error,
-// a request too large) reach the user as their message and "." in the error
-// box. Anything else is a fault of the program: it is written to standard
-// error and shown as "Internal error: ...", never as a failed exchange. No
-// exception passes on into the toolkit's event loop.
+// Which exception shows what is decided once for both windows
+// (app/error_text.h): the system's own exceptions reach the user as their
+// message and "." in the error box; anything else is a fault of the program,
+// written to standard error and shown as "Internal error: ...". The window
+// only shows the text. No exception passes on into the toolkit's event loop.
 #pragma once
 
 #include "ui/error_box.h"

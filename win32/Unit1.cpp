@@ -1,10 +1,10 @@
 #include "win32/Unit1.h"
 
+#include "commands/fetch_into_grids.h"
 #include "commands/enable_nt_port_access.h"
-#include "commands/fetch.h"
 #include "commands/screen.h"
-#include "memblock/cell_format.h"
-#include "platform/hex_text.h"
+#include "memblock/grid_edits.h"
+#include "memblock/grid_link.h"
 #include "win32/edit_text.h"
 #include "win32/form/form_table.h"
 #include "win32/handler_guard.h"
@@ -13,9 +13,7 @@
 
 #include <commctrl.h>
 
-#include <cctype>
 #include <exception>
-#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -27,23 +25,6 @@ namespace {
 
 constexpr const char* kFormClass = "ZembritForm";
 constexpr const char* kStatusText = "V1.0";
-
-// Sets a flag to false for the life of the guard, and back to true after.
-class SyncPause {
-public:
-    explicit SyncPause(bool& flag) : flag_(flag) { flag_ = false; }
-    SyncPause(const SyncPause&) = delete;
-    SyncPause& operator=(const SyncPause&) = delete;
-    ~SyncPause() { flag_ = true; }
-
-private:
-    bool& flag_;
-};
-
-// True when the grid's cell stands for no byte of the block.
-bool ShowsNoByte(const TStringGrid& grid, int col, int row) {
-    return grid.Cell(col, row) == NoByteText;
-}
 
 // The number in an edit box, as the low bits that a command takes.
 std::uint8_t Low8In(HWND edit) {
@@ -299,13 +280,13 @@ void TForm1::ButtonNTClick() {
 
 void TForm1::ButtonReadReadClick() {
     RunCommand([this] {
-        commands::Fetch(*MemBlock, {
-                                       [this] { return Low16In(EditReadAddress); },
-                                       [this] { return Low16In(EditReadLength); },
-                                   });
-        MemBlock->ShowInGrids(*StringGridHex, *StringGridASC);
+        const commands::FetchSources sources{
+            [this] { return Low16In(EditReadAddress); },
+            [this] { return Low16In(EditReadLength); },
+        };
+        const std::string text =
+            commands::FetchIntoGrids(*MemBlock, sources, *StringGridHex, *StringGridASC);
         SetWindowTextA(MemoAsc, "");
-        const std::string text = MemBlock->GetText();
         SetWindowTextA(MemoAsc, text.c_str());
         ShowWindow(MemoAsc, SW_SHOW);
     });
@@ -323,28 +304,16 @@ void TForm1::StringGridASCTopLeftChanged() {
 
 void TForm1::StringGridHexSelectCell(int col, int row, bool& canSelect) {
     RunGridHandler([&] {
-        if (ShowsNoByte(*StringGridHex, col, row)) {
+        if (!SelectHexCell(*StringGridHex, *StringGridASC, col, row, SyncEnabled)) {
             canSelect = false;
-            return;
-        }
-        if (SyncEnabled) {
-            SyncPause pause(SyncEnabled);
-            StringGridASC->SetCol(col - 1);
-            StringGridASC->SetRow(row);
         }
     });
 }
 
 void TForm1::StringGridASCSelectCell(int col, int row, bool& canSelect) {
     RunGridHandler([&] {
-        if (ShowsNoByte(*StringGridASC, col, row)) {
+        if (!SelectCharCell(*StringGridASC, *StringGridHex, col, row, SyncEnabled)) {
             canSelect = false;
-            return;
-        }
-        if (SyncEnabled) {
-            SyncPause pause(SyncEnabled);
-            StringGridHex->SetCol(col + 1);
-            StringGridHex->SetRow(row);
         }
     });
 }
@@ -352,34 +321,19 @@ void TForm1::StringGridASCSelectCell(int col, int row, bool& canSelect) {
 // --- Hex Edit page: edits --------------------------------------------------------
 
 void TForm1::StringGridHexGetEditMask(int /*col*/, int /*row*/, std::string& mask) {
-    RunGridHandler([&] { mask = ">AA"; });
+    RunGridHandler([&] { mask = HexCellEditMask; });
 }
 
 void TForm1::StringGridHexKeyPress(char& key) {
     RunGridHandler([&] {
-        const bool onByte =
-            !ShowsNoByte(*StringGridHex, StringGridHex->Col(), StringGridHex->Row());
-        if (!onByte || !IsHexDigit(key)) {
+        if (!HexGridTakesKey(*StringGridHex, key)) {
             key = '\0';
         }
     });
 }
 
 void TForm1::StringGridHexSetEditText(int col, int row, const std::string& text) {
-    RunGridHandler([&] {
-        if (text.size() < 2 || !IsHexDigit(text[0]) || !IsHexDigit(text[1])) {
-            return;
-        }
-        // A text pasted into the editor of a cell without a byte is not stored.
-        if (MemBlock->CellDataIndex(col - 1, row) < 0) {
-            return;
-        }
-        std::string digits = text.substr(0, 2);
-        for (char& digit : digits) {
-            digit = static_cast<char>(std::toupper(static_cast<unsigned char>(digit)));
-        }
-        MemBlock->SetFromHex(digits + ' ', col, row, *StringGridASC);
-    });
+    RunGridHandler([&] { StoreHexEdit(*MemBlock, text, col, row, *StringGridASC); });
 }
 
 void TForm1::StringGridASCKeyPress(char& key) {
@@ -388,26 +342,7 @@ void TForm1::StringGridASCKeyPress(char& key) {
     // handler fails.
     const char typed = key;
     key = '\0';
-    RunGridHandler([&] {
-        const int col = StringGridASC->Col();
-        const int row = StringGridASC->Row();
-        if (ShowsNoByte(*StringGridASC, col, row) || MemBlock->CellDataIndex(col, row) < 0) {
-            return;
-        }
-        MemBlock->SetFromChar(typed, col, row, *StringGridHex);
-        StringGridASC->SetCell(col, row, std::string_view(&typed, 1));
-        if (col < StringGridASC->ColCount() - 1) {
-            StringGridASC->SetCol(col + 1);
-            return;
-        }
-        StringGridASC->SetCol(0);
-        if (row < StringGridASC->RowCount() - 1) {
-            StringGridASC->SetRow(row + 1);
-        } else {
-            StringGridASC->SetRow(1);
-            StringGridASC->SetCol(0);
-        }
-    });
+    RunGridHandler([&] { TypeIntoCharGrid(*MemBlock, typed, *StringGridASC, *StringGridHex); });
 }
 
 } // namespace zembrit::win32

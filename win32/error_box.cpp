@@ -27,14 +27,6 @@ std::wstring WideText(const std::string& text) {
 
 } // namespace
 
-std::string ErrorBoxText(std::string_view message) {
-    return std::string(message) + '.';
-}
-
-std::string InternalErrorText(std::string_view what) {
-    return "Internal error: " + ErrorBoxText(what);
-}
-
 void ShowErrorBox(HWND parent, const std::string& text) {
     const std::wstring caption = WideText(kApplicationTitle);
     MessageBoxW(parent, WideText(text).c_str(), caption.c_str(), MB_OK | MB_ICONERROR);

@@ -6,20 +6,11 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
 
 namespace zembrit::win32 {
 
 // The application's title: the caption of every error box.
 inline constexpr const char* kApplicationTitle = "Zembrit";
-
-// The box's text for an exception message: the message and ".", always
-// added, also behind a message that already ends in a full stop.
-std::string ErrorBoxText(std::string_view message);
-
-// The box's text for a fault of the program itself, an exception that is none
-// of the system's own: "Internal error: ", the exception's text and ".".
-std::string InternalErrorText(std::string_view what);
 
 // Shows a box text to the user. The window holds one; tests install a
 // recorder in place of the modal box.

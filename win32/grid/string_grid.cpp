@@ -319,8 +319,12 @@ void TStringGrid::SetCell(int col, int row, std::string_view bytes) {
 }
 
 std::string TStringGrid::Cell(int col, int row) const {
+    return std::string(CellBytes(col, row));
+}
+
+std::string_view TStringGrid::CellBytes(int col, int row) const {
     CheckCell(col, row);
-    return std::string(cells_.View(col, row));
+    return cells_.View(col, row);
 }
 
 // --- bulk updates ---

@@ -101,6 +101,8 @@ public:
 
     // --- classic grid settings ---
     std::string Cell(int col, int row) const;
+    // The same bytes without a copy, valid until the cell or the size changes.
+    std::string_view CellBytes(int col, int row) const;
     int FixedCols() const { return fixedCols_; }
     void SetFixedCols(int count); // 0 or 1, less than the column count
     int FixedRows() const { return fixedRows_; }

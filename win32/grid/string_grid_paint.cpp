@@ -25,6 +25,23 @@ COLORREF Halfway(COLORREF text, COLORREF background) {
                (GetBValue(text) + GetBValue(background)) / 2);
 }
 
+// Sets one scroll bar for `count` rows or columns, the first `fixed` of
+// which do not scroll, with `first` the first scrolling one in sight and
+// `maxFirst` the largest it can be; hides the bar where the grid has none.
+void SetScrollBar(HWND window, int bar, bool shown, int count, int fixed, int first, int maxFirst) {
+    if (!shown) {
+        ShowScrollBar(window, bar, FALSE);
+        return;
+    }
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMax = count - fixed - 1;
+    info.nPage = static_cast<UINT>(info.nMax + 1 - (maxFirst - fixed));
+    info.nPos = first - fixed;
+    SetScrollInfo(window, bar, &info, TRUE);
+}
+
 } // namespace
 
 SIZE TStringGrid::ClientSize() const {
@@ -155,25 +172,8 @@ void TStringGrid::UpdateScrollBars() {
         const SIZE before = ClientSize();
         topRow_ = std::clamp(topRow_, fixedRows_, MaxTopRow());
         leftCol_ = std::clamp(leftCol_, fixedCols_, MaxLeftCol());
-        SCROLLINFO info{};
-        info.cbSize = sizeof(info);
-        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-        if (vScroll_) {
-            info.nMax = cells_.Rows() - fixedRows_ - 1;
-            info.nPage = static_cast<UINT>(info.nMax + 1 - (MaxTopRow() - fixedRows_));
-            info.nPos = topRow_ - fixedRows_;
-            SetScrollInfo(hwnd_, SB_VERT, &info, TRUE);
-        } else {
-            ShowScrollBar(hwnd_, SB_VERT, FALSE);
-        }
-        if (hScroll_) {
-            info.nMax = cells_.Cols() - fixedCols_ - 1;
-            info.nPage = static_cast<UINT>(info.nMax + 1 - (MaxLeftCol() - fixedCols_));
-            info.nPos = leftCol_ - fixedCols_;
-            SetScrollInfo(hwnd_, SB_HORZ, &info, TRUE);
-        } else {
-            ShowScrollBar(hwnd_, SB_HORZ, FALSE);
-        }
+        SetScrollBar(hwnd_, SB_VERT, vScroll_, cells_.Rows(), fixedRows_, topRow_, MaxTopRow());
+        SetScrollBar(hwnd_, SB_HORZ, hScroll_, cells_.Cols(), fixedCols_, leftCol_, MaxLeftCol());
         const SIZE after = ClientSize();
         if (after.cx == before.cx && after.cy == before.cy) {
             break;
