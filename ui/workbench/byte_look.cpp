@@ -1,7 +1,7 @@
 #include "ui/workbench/byte_look.h"
 
-#include "memblock/cell_text.h"
-#include "ui/grid/ansi_charset.h"
+#include "commands/shown_block.h"
+#include "ui/workbench/workbench_text.h"
 
 #include <QColor>
 
@@ -19,10 +19,6 @@ QColor Mix(const QColor& base, const QColor& accent, double share) {
     };
     return QColor(blend(base.red(), accent.red()), blend(base.green(), accent.green()),
                   blend(base.blue(), accent.blue()));
-}
-
-QString Hex2(std::uint8_t byte) {
-    return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
 }
 
 } // namespace
@@ -52,28 +48,7 @@ std::optional<QFont> StoryFont(const QFont& base, ByteStory story) {
 }
 
 QString ByteToolTip(std::uint32_t address, std::uint8_t byte, const ByteHistory& history) {
-    CellTextBuffer buffer;
-    const std::string_view label = RowLabelText(address, buffer);
-    const bool control = IsControlByte(byte);
-    QStringList lines{
-        QStringLiteral("Address %1").arg(QString::fromLatin1(label.data(), label.size())),
-        QStringLiteral("Byte %1 hex, %2 decimal, %3 binary")
-            .arg(Hex2(byte))
-            .arg(byte)
-            .arg(byte, 8, 2, QLatin1Char('0')),
-        control ? QStringLiteral("Character: control code")
-                : QStringLiteral("Character: %1").arg(AnsiToChar(byte))};
-    switch (history.story) {
-    case ByteStory::ChangedByRead:
-        lines.push_back(QStringLiteral("was %1 at the previous read").arg(Hex2(history.was)));
-        break;
-    case ByteStory::EditedLocally:
-        lines.push_back(QStringLiteral("edited, was %1 at the read").arg(Hex2(history.was)));
-        break;
-    case ByteStory::Unchanged:
-        break;
-    }
-    return lines.join(QLatin1Char('\n'));
+    return ToQString(commands::workbench::ByteToolTip(address, byte, history, WindowCharacters()));
 }
 
 } // namespace zembrit::ui
