@@ -10,6 +10,7 @@
 #include "win32/handler_guard.h"
 #include "win32/message_loop.h"
 #include "win32/wait_cursor.h"
+#include "win32/workbench/workbench.h"
 
 #include <commctrl.h>
 
@@ -99,6 +100,7 @@ TForm1::TForm1(bool quitOnClose, HINSTANCE instance) : quitOnClose_(quitOnClose)
     BindControls();
     SendMessageA(StatusBar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(kStatusText));
     FormCreate();
+    Workbench = workbench::AttachWorkbench(*this);
 }
 
 TForm1::~TForm1() {

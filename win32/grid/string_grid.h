@@ -113,6 +113,10 @@ public:
     int Row() const { return row_; }
     void SetCol(int col);
     void SetRow(int row);
+    // Moves the cursor to a cell in one move, which OnSelectCell is asked for
+    // once, and scrolls it into view; a move to the cursor cell does nothing.
+    // EGridIndex for a cell that is not a data cell.
+    void SetCursor(int col, int row);
     int TopRow() const { return topRow_; }   // the first scrollable row in sight
     void SetTopRow(int row);                 // a set to the current value does nothing
     int LeftCol() const { return leftCol_; } // the first scrollable column in sight
