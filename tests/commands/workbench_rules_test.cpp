@@ -3,6 +3,7 @@
 // their notices, Save by extension, and the texts and keys of the menu.
 #include "blockfile/block_file.h"
 #include "blockfile/hex_dump.h"
+#include "commands/byte_marks.h"
 #include "commands/shown_block.h"
 #include "commands/workbench_moves.h"
 #include "commands/workbench_texts.h"
@@ -291,6 +292,22 @@ TEST(WorkbenchMovesTest, FindStartsAtTheCursorsByteAndFindNextAfterIt) {
     EXPECT_EQ(wb::SearchStart(7, true), 8);
     EXPECT_EQ(wb::SearchStart(-1, false), 0);
     EXPECT_EQ(wb::SearchStart(-1, true), 0);
+}
+
+// --- colours ------------------------------------------------------------------------
+
+TEST(ByteMarksTest, AMarkedBackgroundIsAThirdOfTheWayToTheAccent) {
+    const struct {
+        wb::Rgb base, accent, mixed;
+    } cases[] = {
+        {{255, 255, 255}, {0, 0, 0}, {166, 166, 166}}, // 255 * 0.65 = 165.75
+        {{0, 0, 0}, {255, 255, 255}, {89, 89, 89}},    // 255 * 0.35 = 89.25
+        {{255, 255, 255}, {0, 120, 215}, {166, 208, 241}},
+        {{30, 30, 30}, {30, 30, 30}, {30, 30, 30}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(wb::MarkBackground(c.base, c.accent), c.mixed);
+    }
 }
 
 // --- texts and keys --------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "ui/workbench/byte_look.h"
 
+#include "commands/byte_marks.h"
 #include "commands/shown_block.h"
 #include "ui/workbench/workbench_text.h"
 
@@ -9,16 +10,15 @@ namespace zembrit::ui {
 
 namespace {
 
-// The share of the accent colour in a marked cell's background: enough to
-// see, little enough that the palette's text keeps its contrast.
-constexpr double kAccentShare = 0.35;
-
-QColor Mix(const QColor& base, const QColor& accent, double share) {
-    const auto blend = [share](int a, int b) {
-        return static_cast<int>(a * (1.0 - share) + b * share + 0.5);
+QColor Mix(const QColor& base, const QColor& accent) {
+    const auto rgb = [](const QColor& colour) {
+        return commands::workbench::Rgb{static_cast<std::uint8_t>(colour.red()),
+                                        static_cast<std::uint8_t>(colour.green()),
+                                        static_cast<std::uint8_t>(colour.blue())};
     };
-    return QColor(blend(base.red(), accent.red()), blend(base.green(), accent.green()),
-                  blend(base.blue(), accent.blue()));
+    const commands::workbench::Rgb mixed =
+        commands::workbench::MarkBackground(rgb(base), rgb(accent));
+    return QColor(mixed.red, mixed.green, mixed.blue);
 }
 
 } // namespace
@@ -27,11 +27,9 @@ std::optional<QBrush> StoryBackground(const QPalette& palette, ByteStory story) 
     const QColor base = palette.color(QPalette::Active, QPalette::Base);
     switch (story) {
     case ByteStory::ChangedByRead:
-        return QBrush(
-            Mix(base, palette.color(QPalette::Active, QPalette::Highlight), kAccentShare));
+        return QBrush(Mix(base, palette.color(QPalette::Active, QPalette::Highlight)));
     case ByteStory::EditedLocally:
-        return QBrush(
-            Mix(base, palette.color(QPalette::Active, QPalette::LinkVisited), kAccentShare));
+        return QBrush(Mix(base, palette.color(QPalette::Active, QPalette::LinkVisited)));
     case ByteStory::Unchanged:
         break;
     }

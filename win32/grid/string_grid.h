@@ -66,6 +66,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -144,6 +145,10 @@ public:
     std::function<void(int col, int row, const std::string& text)> OnSetEditText;
     std::function<void(char& key)> OnKeyPress;
     std::function<void(std::exception_ptr)> OnError;
+    // Asked while a data cell other than the cursor cell is painted: a
+    // background colour of its own, or none for the window colour. Without
+    // it every such cell has the window colour.
+    std::function<std::optional<COLORREF>(int col, int row)> OnCellBackground;
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

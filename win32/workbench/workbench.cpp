@@ -1,12 +1,15 @@
 #include "win32/workbench/workbench.h"
 
 #include "app/number_rule.h"
+#include "commands/byte_marks.h"
 #include "memblock/cell_text.h"
 #include "win32/Unit1.h"
 #include "win32/grid/ansi_text.h"
 #include "win32/grid/string_grid.h"
 #include "win32/handler_guard.h"
 #include "win32/message_loop.h"
+
+#include <commctrl.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -83,6 +86,49 @@ std::optional<RECT> CellRectOf(const TStringGrid& grid, int col, int row) {
     return cell;
 }
 
+// The cell at a point of the grid's client area, the reverse of CellRectOf;
+// none on a fixed cell or a line.
+std::optional<std::pair<int, int>> CellAt(const TStringGrid& grid, POINT at) {
+    const int rowSpan = grid.DefaultRowHeight() + 1;
+    if (at.x < 0 || at.y < 0) {
+        return std::nullopt;
+    }
+    const int rowInSight = at.y / rowSpan;
+    if (rowInSight < grid.FixedRows() || at.y % rowSpan >= grid.DefaultRowHeight()) {
+        return std::nullopt;
+    }
+    const int row = grid.TopRow() + rowInSight - grid.FixedRows();
+    int x = 0;
+    for (int c = 0; c < grid.FixedCols(); ++c) {
+        x += grid.ColWidth(c) + 1;
+    }
+    if (at.x < x) {
+        return std::nullopt;
+    }
+    for (int col = grid.LeftCol(); col < grid.ColCount(); ++col) {
+        const int right = x + grid.ColWidth(col);
+        if (at.x < right) {
+            if (row >= grid.RowCount()) {
+                return std::nullopt;
+            }
+            return std::pair{col, row};
+        }
+        x = right + 1;
+        if (at.x < x) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+wb::Rgb RgbOf(COLORREF colour) {
+    return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+}
+
+// Posted to the form to show a fault of a colour or tooltip hook once the
+// message that asked has ended.
+const UINT kDecorationFailure = RegisterWindowMessageA("ZembritWorkbenchDecorationFailure");
+
 WNDPROC Subclass(HWND window, WNDPROC proc, void* workbench) {
     SetPropA(window, kWorkbenchProperty, workbench);
     return reinterpret_cast<WNDPROC>(
@@ -105,6 +151,13 @@ TWorkbench::TWorkbench(TForm1& form)
     hexProc_ = Subclass(hexWindow_, GridProc, this);
     charProc_ = Subclass(charWindow_, GridProc, this);
     FollowEdits();
+    form_.StringGridHex->OnCellBackground = [this](int col, int row) {
+        return CellBackground(col - 1, row);
+    };
+    form_.StringGridASC->OnCellBackground = [this](int col, int row) {
+        return CellBackground(col, row);
+    };
+    AddToolTips();
 }
 
 TWorkbench::~TWorkbench() {
@@ -132,6 +185,7 @@ void TWorkbench::FollowEdits() {
         if (index >= 0 && form_.StringGridASC->Cell(col - 1, row) ==
                               CharCellText(block.Data[static_cast<std::size_t>(index)])) {
             shown_.ByteEdited(index, block);
+            Repaint();
         }
     };
     chars.OnKeyPress = [this, original = chars.OnKeyPress](char& key) {
@@ -147,6 +201,7 @@ void TWorkbench::FollowEdits() {
         if (index >= 0 && form_.StringGridHex->Cell(col + 1, row) ==
                               HexByteText(block.Data[static_cast<std::size_t>(index)], buffer)) {
             shown_.ByteEdited(index, block);
+            Repaint();
         }
     };
 }
@@ -164,6 +219,26 @@ LRESULT CALLBACK TWorkbench::GridProc(HWND window, UINT message, WPARAM wParam, 
 }
 
 LRESULT TWorkbench::OnFormMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NOTIFYFORMAT && reinterpret_cast<HWND>(wParam) == tip_ && tip_ != nullptr) {
+        return NFR_UNICODE;
+    }
+    if (message == WM_NOTIFY) {
+        auto* notice = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+        if (notice->hdr.hwndFrom == tip_ && notice->hdr.code == TTN_GETDISPINFOW) {
+            const auto grid = reinterpret_cast<HWND>(notice->hdr.idFrom);
+            tipText_.clear();
+            if (TStringGrid* shownOn = GridOf(grid)) {
+                tipText_ = ToolTipAt(*shownOn, grid == hexWindow_ ? hexMouse_ : charMouse_);
+            }
+            notice->lpszText = tipText_.data();
+            notice->hinst = nullptr;
+            return 0;
+        }
+    }
+    if (message == kDecorationFailure) {
+        dialogs_.fail(window, failedText_);
+        return 0;
+    }
     if (message == kShortcutKeyMessage) {
         bool taken = false;
         RunGuarded(window, dialogs_.fail,
@@ -183,6 +258,8 @@ LRESULT TWorkbench::OnFormMessage(HWND window, UINT message, WPARAM wParam, LPAR
     if (gridsRefilled_ && form_.MemBlock) {
         gridsRefilled_ = false;
         shown_.AfterRead(true, *form_.MemBlock);
+        decorationFailed_ = false;
+        Repaint();
     }
     return result;
 }
@@ -197,6 +274,17 @@ LRESULT TWorkbench::OnGridMessage(HWND window, UINT message, WPARAM wParam, LPAR
             gridsRefilled_ = true;
         }
         break;
+    case WM_MOUSEMOVE: {
+        POINT& last = window == hexWindow_ ? hexMouse_ : charMouse_;
+        const POINT now{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        // Another cell: the tooltip goes, and asks for its new text when it
+        // shows again.
+        if (CellAt(*grid, now) != CellAt(*grid, last) && tip_ != nullptr) {
+            SendMessageW(tip_, TTM_POP, 0, 0);
+        }
+        last = now;
+        break;
+    }
     case WM_CONTEXTMENU:
         RunGuarded(form_.Handle(), dialogs_.fail, [&] {
             if (lParam == -1) {
@@ -385,6 +473,82 @@ void TWorkbench::MoveCursors(const GridCell& hexCell) {
 std::int32_t TWorkbench::CursorIndex() const {
     const TStringGrid& grid = *form_.StringGridHex;
     return form_.MemBlock->CellDataIndex(grid.Col() - 1, grid.Row());
+}
+
+// --- colours and tooltips --------------------------------------------------------------
+
+void TWorkbench::AddToolTips() {
+    tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                           WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                           CW_USEDEFAULT, CW_USEDEFAULT, formWindow_, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+    if (tip_ == nullptr) {
+        return; // no tooltips; the rest works
+    }
+    // Lines break where the text breaks them.
+    SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, 600);
+    for (const HWND grid : {hexWindow_, charWindow_}) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = formWindow_;
+        tool.uId = reinterpret_cast<UINT_PTR>(grid);
+        tool.lpszText = LPSTR_TEXTCALLBACKW;
+        SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+std::optional<COLORREF> TWorkbench::CellBackground(int dataCol, int row) {
+    if (decorationFailed_ || !form_.MemBlock) {
+        return std::nullopt;
+    }
+    try {
+        const ByteStory story =
+            shown_.Story(shown_.IndexOfCell(*form_.MemBlock, dataCol, row)).story;
+        if (story == ByteStory::Unchanged) {
+            return std::nullopt;
+        }
+        const int accent = story == ByteStory::ChangedByRead ? COLOR_HIGHLIGHT : COLOR_HOTLIGHT;
+        const wb::Rgb mixed =
+            wb::MarkBackground(RgbOf(GetSysColor(COLOR_WINDOW)), RgbOf(GetSysColor(accent)));
+        return RGB(mixed.red, mixed.green, mixed.blue);
+    } catch (...) {
+        DecorationFailed();
+        return std::nullopt;
+    }
+}
+
+std::wstring TWorkbench::ToolTipAt(TStringGrid& grid, POINT client) {
+    if (decorationFailed_ || !form_.MemBlock || !shown_.HasRead()) {
+        return {};
+    }
+    try {
+        const std::optional<std::pair<int, int>> cell = CellAt(grid, client);
+        if (!cell) {
+            return {};
+        }
+        const int dataCol = cell->first - (&grid == form_.StringGridHex ? 1 : 0);
+        const std::u16string text =
+            shown_.ToolTip(*form_.MemBlock, dataCol, cell->second, WindowCharacters());
+        return std::wstring(text.begin(), text.end());
+    } catch (...) {
+        DecorationFailed();
+        return {};
+    }
+}
+
+void TWorkbench::DecorationFailed() {
+    // Called inside a catch, while a grid paints or the tooltip asks: the
+    // box opens once that message has ended, and only once.
+    decorationFailed_ = true;
+    ReportCurrentException(formWindow_,
+                           [this](HWND, const std::string& text) { failedText_ = text; });
+    PostMessageA(formWindow_, kDecorationFailure, 0, 0);
+}
+
+void TWorkbench::Repaint() {
+    InvalidateRect(hexWindow_, nullptr, FALSE);
+    InvalidateRect(charWindow_, nullptr, FALSE);
 }
 
 std::unique_ptr<TWorkbench> AttachWorkbench(TForm1& form) {

@@ -10,6 +10,11 @@
 //   as a hex dump.
 // - The context menu opens on a right click on either grid, and from the
 //   keyboard (the Menu key, Shift+F10) just below the grid's cursor cell.
+// - Colours: a byte that the last read changed against the read before has
+//   the highlight colour mixed into its background, a byte edited since the
+//   last read the hyperlink colour (commands/byte_marks.h), through the
+//   grids' background hook. Tooltips: over a byte what it is and was, over
+//   "**" that no byte is there (one tooltip control over both grids).
 // - The block's actions do nothing (and are greyed in the menu) before the
 //   first successful Read.
 //
@@ -28,6 +33,8 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace zembrit::win32 {
 class TForm1;
@@ -52,6 +59,9 @@ public:
     // Runs an entry's action as its shortcut or the menu does; Copy takes
     // the cursor cell of `grid` (the hex grid when none).
     void Run(commands::workbench::Action action, TStringGrid* grid = nullptr);
+
+    // The tooltip control over both grids.
+    HWND ToolTipWindow() const { return tip_; }
 
 private:
     static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -81,6 +91,16 @@ private:
     std::int32_t CursorIndex() const;
     TStringGrid* GridOf(HWND window) const;
 
+    // Colours and tooltips: the background of a byte's cell, the tooltip of
+    // the cell under the mouse. A fault in either is reported once, after
+    // the message that asked, and the cells go on plain until the next
+    // successful Read.
+    void AddToolTips();
+    std::optional<COLORREF> CellBackground(int dataCol, int row);
+    std::wstring ToolTipAt(TStringGrid& grid, POINT client);
+    void DecorationFailed();
+    void Repaint();
+
     TForm1& form_;
     WorkbenchDialogs dialogs_;
     commands::workbench::TShownBlock shown_;
@@ -90,6 +110,13 @@ private:
     HWND formWindow_;
     HWND hexWindow_;
     HWND charWindow_;
+    HWND tip_ = nullptr;
+    std::wstring tipText_;
+    // Where the mouse was last over each grid, in its client area.
+    POINT hexMouse_{-1, -1};
+    POINT charMouse_{-1, -1};
+    bool decorationFailed_ = false;
+    std::string failedText_;
     WNDPROC formProc_ = nullptr;
     WNDPROC hexProc_ = nullptr;
     WNDPROC charProc_ = nullptr;

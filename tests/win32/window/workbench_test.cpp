@@ -8,6 +8,7 @@
 
 #include "blockfile/block_file.h"
 #include "blockfile/hex_dump.h"
+#include "commands/byte_marks.h"
 #include "win32/workbench/workbench.h"
 
 #include <commctrl.h>
@@ -367,6 +368,120 @@ TEST_F(WorkbenchTest, TheKeyboardOpensTheContextMenuJustBelowTheCursorCell) {
     // F10 alone is no menu.
     Press(VK_F10, false);
     EXPECT_EQ(menus.size(), 2U);
+}
+
+TEST_F(WorkbenchTest, AnEditAfterAFailedReadCountsOnlyWhereTheUserStoredAByte) {
+    Poke(0x0700, Bytes(16, 0x41));
+    Read("$0700", "16");
+    unit.SetAcknowledgementOverride(0x00);
+    Poke(0x0700, Bytes(16, 0x42));
+    Read("$0700", "16");
+    ASSERT_EQ(errors.size(), 1U);
+    ShowPage(2);
+    // A refused key in the hex grid stores nothing; two hex digits store
+    // the byte, which the workbench then shows.
+    ClickCell(*form->StringGridHex, 3, 1);
+    Type("g");
+    Key(VK_ESCAPE);
+    ClickCell(*form->StringGridHex, 4, 1);
+    Type("7F");
+    Key(VK_RETURN);
+    Bytes expected(16, 0x41);
+    expected[static_cast<std::size_t>(form->MemBlock->CellDataIndex(3, 1))] = 0x7F;
+    const auto shown = workbench.Shown().Bytes();
+    EXPECT_EQ(Bytes(shown.begin(), shown.end()), expected);
+    EXPECT_EQ(workbench.Shown().Story(form->MemBlock->CellDataIndex(3, 1)),
+              (ByteHistory{ByteStory::EditedLocally, 0x41}));
+    EXPECT_EQ(workbench.Shown().Story(form->MemBlock->CellDataIndex(2, 1)), ByteHistory{});
+}
+
+TEST_F(WorkbenchTest, ChangedAndEditedBytesArePaintedInTheirColours) {
+    Poke(0x0800, Bytes(16, 0x10));
+    Read("$0800", "16");
+    Poke(0x0803, {0x99});
+    Read("$0800", "16");
+    ShowPage(2);
+    ClickCell(*form->StringGridASC, 10, 1);
+    Type("z");
+    ClickCell(*form->StringGridHex, 16, 1); // the cursor away from both
+    const auto mix = [](int accent) {
+        const COLORREF base = GetSysColor(COLOR_WINDOW);
+        const COLORREF with = GetSysColor(accent);
+        const wb::Rgb rgb = wb::MarkBackground({GetRValue(base), GetGValue(base), GetBValue(base)},
+                                               {GetRValue(with), GetGValue(with), GetBValue(with)});
+        return RGB(rgb.red, rgb.green, rgb.blue);
+    };
+    const Cursor changed = HexCellOf(0x0803);
+    const std::int32_t editedIndex = form->MemBlock->CellDataIndex(10, 1);
+    const Cursor edited = HexCellOf(0x0800 + static_cast<std::uint32_t>(editedIndex));
+    const Cursor plain = HexCellOf(0x0806);
+    // The hooks of both grids.
+    for (const auto& [grid, shift] :
+         {std::pair{form->StringGridHex, 0}, std::pair{form->StringGridASC, -1}}) {
+        EXPECT_EQ(grid->OnCellBackground(changed.first + shift, changed.second),
+                  mix(COLOR_HIGHLIGHT));
+        EXPECT_EQ(grid->OnCellBackground(edited.first + shift, edited.second), mix(COLOR_HOTLIGHT));
+        EXPECT_EQ(grid->OnCellBackground(plain.first + shift, plain.second), std::nullopt);
+    }
+    // What the hex grid paints: a pixel inside each cell, off its text.
+    const win32::TStringGrid& grid = *form->StringGridHex;
+    HDC screen = GetDC(grid.Handle());
+    RECT client;
+    GetClientRect(grid.Handle(), &client);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    SendMessageA(grid.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+    const auto pixel = [&](Cursor cell) {
+        int x = 0;
+        for (int c = 0; c < cell.first; ++c) {
+            x += grid.ColWidth(c) + 1;
+        }
+        const int y = cell.second * (grid.DefaultRowHeight() + 1);
+        return GetPixel(memory, x + grid.ColWidth(cell.first) - 2, y + 1);
+    };
+    EXPECT_EQ(pixel(changed), mix(COLOR_HIGHLIGHT));
+    EXPECT_EQ(pixel(edited), mix(COLOR_HOTLIGHT));
+    EXPECT_EQ(pixel(plain), GetSysColor(COLOR_WINDOW));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(grid.Handle(), screen);
+}
+
+TEST_F(WorkbenchTest, TheTooltipSaysWhatTheByteUnderTheMouseIs) {
+    Poke(0x0902, {0x41, 0x05});
+    Read("$0901", "3");
+    ShowPage(2);
+    const HWND tip = workbench.ToolTipWindow();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 2);
+    const auto tipOver = [&](win32::TStringGrid& grid, int col, int row) {
+        int x = 0;
+        for (int c = 0; c < col; ++c) {
+            x += grid.ColWidth(c) + 1;
+        }
+        const int y = row * (grid.DefaultRowHeight() + 1) + grid.DefaultRowHeight() / 2;
+        SendMessageA(grid.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(x + grid.ColWidth(col) / 2, y));
+        NMTTDISPINFOW ask{};
+        ask.hdr.hwndFrom = tip;
+        ask.hdr.idFrom = reinterpret_cast<UINT_PTR>(grid.Handle());
+        ask.hdr.code = TTN_GETDISPINFOW;
+        SendMessageW(form->Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&ask));
+        return std::wstring(ask.lpszText != nullptr ? ask.lpszText : L"");
+    };
+    // By the byte swap, hex cell (1, 1) stands for $0900, before the block;
+    // (2, 1) shows $0903 and (3, 1) shows $0902, as do character cells
+    // (1, 1) and (2, 1).
+    const std::wstring a =
+        L"Address 000902\nByte 41 hex, 65 decimal, 01000001 binary\nCharacter: A";
+    EXPECT_EQ(tipOver(*form->StringGridHex, 3, 1), a);
+    EXPECT_EQ(tipOver(*form->StringGridASC, 2, 1), a);
+    EXPECT_EQ(tipOver(*form->StringGridHex, 2, 1),
+              L"Address 000903\nByte 05 hex, 5 decimal, 00000101 binary\nCharacter: control code");
+    EXPECT_EQ(tipOver(*form->StringGridHex, 1, 1), L"no byte of the block here");
+    // The label column: no tooltip.
+    EXPECT_EQ(tipOver(*form->StringGridHex, 0, 1), L"");
 }
 
 // The dialogs made in code, answered through their windows.
