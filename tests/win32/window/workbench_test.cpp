@@ -342,6 +342,21 @@ TEST_F(WorkbenchTest, TheContextMenuOffersTheWorkbenchAndRunsTheChoice) {
     EXPECT_EQ(CursorOf(*form->StringGridHex), HexCellOf(0x0510));
 }
 
+TEST_F(WorkbenchTest, ARightClickOpensTheMenuWhereTheMouseIs) {
+    Read("$0500", "32");
+    ShowPage(2);
+    const HWND grid = form->StringGridHex->Handle();
+    PostMessageA(grid, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(40, 30));
+    PostMessageA(grid, WM_RBUTTONUP, 0, MAKELPARAM(40, 30));
+    Pump();
+    ASSERT_EQ(menus.size(), 1U);
+    POINT at{40, 30};
+    ClientToScreen(grid, &at);
+    EXPECT_EQ(menus[0].grid, grid);
+    EXPECT_EQ(menus[0].at.x, at.x);
+    EXPECT_EQ(menus[0].at.y, at.y);
+}
+
 TEST_F(WorkbenchTest, TheKeyboardOpensTheContextMenuJustBelowTheCursorCell) {
     Read("$0600", "64");
     ShowPage(2);
