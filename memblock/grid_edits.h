@@ -7,7 +7,7 @@
 
 #include "memblock/grid_link.h"
 #include "memblock/mem_block.h"
-#include "platform/hex_digit.h"
+#include "platform/hex_text.h"
 
 #include <cctype>
 #include <cstdint>

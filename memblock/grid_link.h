@@ -10,8 +10,8 @@
 // moving the first grid back.
 #pragma once
 
-#include "memblock/cell_text.h"
-#include "memblock/string_grid.h"
+#include "memblock/cell_format.h"
+#include "memblock/string_grid_concept.h"
 
 #include <concepts>
 #include <string_view>

@@ -10,6 +10,7 @@
 #include "win32/handler_guard.h"
 #include "win32/message_loop.h"
 #include "win32/wait_cursor.h"
+#include "win32/workbench/workbench.h"
 
 #include <commctrl.h>
 
@@ -81,6 +82,7 @@ TForm1::TForm1(platform::Machine& machine, bool quitOnClose, HINSTANCE instance)
     BindControls();
     SendMessageA(StatusBar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(kStatusText));
     FormCreate();
+    Workbench = workbench::AttachWorkbench(*this);
 }
 
 TForm1::~TForm1() {

@@ -26,6 +26,10 @@
 
 namespace zembrit::win32 {
 
+namespace workbench {
+class TWorkbench;
+}
+
 class TForm1 {
 public:
     // Makes the window (not yet shown) with its controls, binds the handlers,
@@ -61,6 +65,9 @@ public:
     std::unique_ptr<TMemBlock> MemBlock;
     // True except while a select-cell handler moves the other grid's cursor.
     bool SyncEnabled = false;
+
+    // The memory workbench (win32/workbench/workbench.h).
+    std::unique_ptr<workbench::TWorkbench> Workbench;
 
     // Replaces the modal error box (tests record the texts instead).
     void SetErrorReporter(ErrorReporter reporter) { reportError_ = std::move(reporter); }

@@ -5,6 +5,12 @@
 namespace zembrit::win32 {
 
 void DeliverMessage(HWND form, MSG& message) {
+    const bool key = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN ||
+                     message.message == WM_KEYUP || message.message == WM_SYSKEYUP;
+    if (form != nullptr && key && (message.hwnd == form || IsChild(form, message.hwnd)) &&
+        SendMessageA(form, kShortcutKeyMessage, 0, reinterpret_cast<LPARAM>(&message)) != 0) {
+        return;
+    }
     if (form != nullptr && message.message == WM_KEYDOWN &&
         (message.wParam == VK_TAB || message.wParam == VK_RETURN) && IsChild(form, message.hwnd) &&
         SendMessageA(form, kDialogKeyMessage, 0, reinterpret_cast<LPARAM>(&message)) != 0) {

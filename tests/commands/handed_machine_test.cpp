@@ -4,7 +4,7 @@
 // would fail here ("No port has been selected") or reach the other unit.
 #include "commands/compare.h"
 #include "commands/fetch.h"
-#include "commands/port_access.h"
+#include "commands/enable_nt_port_access.h"
 #include "commands/screen.h"
 #include "emulator/emulated_port.h"
 #include "platform/exception.h"

@@ -1,8 +1,8 @@
 #include "ui/workbench/byte_look.h"
 
-#include "memblock/cell_format.h"
-#include "platform/hex_text.h"
-#include "ui/grid/ansi_charset.h"
+#include "commands/byte_marks.h"
+#include "commands/shown_block.h"
+#include "ui/workbench/workbench_text.h"
 
 #include <QColor>
 
@@ -10,20 +10,15 @@ namespace zembrit::ui {
 
 namespace {
 
-// The share of the accent colour in a marked cell's background: enough to
-// see, little enough that the palette's text keeps its contrast.
-constexpr double kAccentShare = 0.35;
-
-QColor Mix(const QColor& base, const QColor& accent, double share) {
-    const auto blend = [share](int a, int b) {
-        return static_cast<int>(a * (1.0 - share) + b * share + 0.5);
+QColor Mix(const QColor& base, const QColor& accent) {
+    const auto rgb = [](const QColor& colour) {
+        return commands::workbench::Rgb{static_cast<std::uint8_t>(colour.red()),
+                                        static_cast<std::uint8_t>(colour.green()),
+                                        static_cast<std::uint8_t>(colour.blue())};
     };
-    return QColor(blend(base.red(), accent.red()), blend(base.green(), accent.green()),
-                  blend(base.blue(), accent.blue()));
-}
-
-QString Hex2(std::uint8_t byte) {
-    return QString::fromStdString(ByteHex(byte));
+    const commands::workbench::Rgb mixed =
+        commands::workbench::MarkBackground(rgb(base), rgb(accent));
+    return QColor(mixed.red, mixed.green, mixed.blue);
 }
 
 } // namespace
@@ -32,11 +27,9 @@ std::optional<QBrush> StoryBackground(const QPalette& palette, ByteStory story) 
     const QColor base = palette.color(QPalette::Active, QPalette::Base);
     switch (story) {
     case ByteStory::ChangedByRead:
-        return QBrush(
-            Mix(base, palette.color(QPalette::Active, QPalette::Highlight), kAccentShare));
+        return QBrush(Mix(base, palette.color(QPalette::Active, QPalette::Highlight)));
     case ByteStory::EditedLocally:
-        return QBrush(
-            Mix(base, palette.color(QPalette::Active, QPalette::LinkVisited), kAccentShare));
+        return QBrush(Mix(base, palette.color(QPalette::Active, QPalette::LinkVisited)));
     case ByteStory::Unchanged:
         break;
     }
@@ -53,28 +46,7 @@ std::optional<QFont> StoryFont(const QFont& base, ByteStory story) {
 }
 
 QString ByteToolTip(std::uint32_t address, std::uint8_t byte, const ByteHistory& history) {
-    CellTextBuffer buffer;
-    const std::string_view label = RowLabelText(address, buffer);
-    const bool control = IsControlByte(byte);
-    QStringList lines{
-        QStringLiteral("Address %1").arg(QString::fromLatin1(label.data(), label.size())),
-        QStringLiteral("Byte %1 hex, %2 decimal, %3 binary")
-            .arg(Hex2(byte))
-            .arg(byte)
-            .arg(byte, 8, 2, QLatin1Char('0')),
-        control ? QStringLiteral("Character: control code")
-                : QStringLiteral("Character: %1").arg(AnsiToChar(byte))};
-    switch (history.story) {
-    case ByteStory::ChangedByRead:
-        lines.push_back(QStringLiteral("was %1 at the previous read").arg(Hex2(history.was)));
-        break;
-    case ByteStory::EditedLocally:
-        lines.push_back(QStringLiteral("edited, was %1 at the read").arg(Hex2(history.was)));
-        break;
-    case ByteStory::Unchanged:
-        break;
-    }
-    return lines.join(QLatin1Char('\n'));
+    return ToQString(commands::workbench::ByteToolTip(address, byte, history, WindowCharacters()));
 }
 
 } // namespace zembrit::ui

@@ -3,7 +3,9 @@
 // the byte is and was.
 #pragma once
 
+#include "commands/workbench_texts.h"
 #include "memblock/read_history.h"
+#include "ui/workbench/workbench_text.h"
 
 #include <QBrush>
 #include <QFont>
@@ -16,7 +18,7 @@
 namespace zembrit::ui {
 
 // The tooltip over a cell that shows no byte.
-inline const QString kNoByteToolTip = QStringLiteral("no byte of the block here");
+inline const QString kNoByteToolTip = ToQString(commands::workbench::kNoByteToolTip);
 
 // The background of a changed or edited byte, made from the palette so that
 // the palette's text stays readable on it in light and dark palettes; none
@@ -26,8 +28,8 @@ std::optional<QBrush> StoryBackground(const QPalette& palette, ByteStory story);
 // An edited byte is also drawn bold; none for the others.
 std::optional<QFont> StoryFont(const QFont& base, ByteStory story);
 
-// Several lines: the address (as the row labels write it), the byte in hex,
-// decimal and binary, its character, and what it was where it changed.
+// The shared tooltip text (commands/shown_block.h) in the window's
+// character set.
 QString ByteToolTip(std::uint32_t address, std::uint8_t byte, const ByteHistory& history);
 
 } // namespace zembrit::ui

@@ -1,5 +1,7 @@
 #include "ui/workbench/find_dialog.h"
 
+#include "ui/workbench/workbench_text.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -9,10 +11,10 @@
 namespace zembrit::ui {
 
 TFindDialog::TFindDialog(const FindRequest& last, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Find"));
+    setWindowTitle(ToQString(commands::workbench::kFindTitle));
     pattern_ = new QLineEdit(last.pattern, this);
-    hex_ = new QRadioButton(QStringLiteral("Hex bytes"), this);
-    text_ = new QRadioButton(QStringLiteral("Text"), this);
+    hex_ = new QRadioButton(ToQString(commands::workbench::kFindHexBytes), this);
+    text_ = new QRadioButton(ToQString(commands::workbench::kFindText), this);
     (last.text ? text_ : hex_)->setChecked(true);
     auto* kinds = new QHBoxLayout;
     kinds->addWidget(hex_);
@@ -21,7 +23,7 @@ TFindDialog::TFindDialog(const FindRequest& last, QWidget* parent) : QDialog(par
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QFormLayout(this);
-    layout->addRow(QStringLiteral("Find:"), pattern_);
+    layout->addRow(ToQString(commands::workbench::kFindLabel), pattern_);
     layout->addRow(QString(), kinds);
     layout->addRow(buttons);
 

@@ -1,17 +1,16 @@
 #include "ui/workbench/workbench.h"
 
 #include "app/number_rule.h"
-#include "blockfile/hex_dump.h"
+#include "commands/workbench_moves.h"
+#include "commands/workbench_texts.h"
 #include "memblock/block_places.h"
-#include "memblock/byte_search.h"
-#include "platform/hex_text.h"
 #include "ui/Unit1.h"
 #include "ui/edit_text.h"
 #include "ui/grid/ansi_charset.h"
 #include "ui/grid/string_grid_model.h"
 #include "ui/handler_guard.h"
 #include "ui/workbench/byte_look.h"
-#include "ui/workbench/save_by_extension.h"
+#include "ui/workbench/workbench_text.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -27,15 +26,15 @@ namespace zembrit::ui {
 
 namespace {
 
-QString Address4(std::uint32_t address) {
-    return QString::fromStdString("$" + HexText(address, 4));
-}
+namespace wb = commands::workbench;
 
-QAction* NewAction(QObject* parent, const QString& text, const QKeySequence& key,
-                   Qt::ShortcutContext context) {
-    auto* action = new QAction(text, parent);
-    action->setShortcut(key);
-    action->setShortcutContext(context);
+// An entry's action with its text and shortcut.
+QAction* NewAction(QObject* parent, const wb::Entry& entry, Qt::ShortcutContext context) {
+    auto* action = new QAction(ToQString(entry.text), parent);
+    if (entry.key) {
+        action->setShortcut(KeyOf(*entry.key));
+        action->setShortcutContext(context);
+    }
     return action;
 }
 
@@ -68,15 +67,11 @@ bool AsksForMenu(const QKeyEvent& key) {
 
 TWorkbench::TWorkbench(TForm1& form)
     : QObject(&form), form_(form), dialogs_(ModalWorkbenchDialogs()), toolTipText_(ByteToolTip) {
-    save_ = NewAction(this, QStringLiteral("Save block as…"), QKeySequence(Qt::CTRL | Qt::Key_S),
-                      Qt::WindowShortcut);
-    goTo_ = NewAction(this, QStringLiteral("Go to address…"), QKeySequence(Qt::CTRL | Qt::Key_G),
-                      Qt::WindowShortcut);
-    find_ = NewAction(this, QStringLiteral("Find…"), QKeySequence(Qt::CTRL | Qt::Key_F),
-                      Qt::WindowShortcut);
-    findNext_ =
-        NewAction(this, QStringLiteral("Find next"), QKeySequence(Qt::Key_F3), Qt::WindowShortcut);
-    copyDump_ = new QAction(QStringLiteral("Copy block as hex dump"), this);
+    save_ = NewAction(this, wb::kSaveBlockAs, Qt::WindowShortcut);
+    goTo_ = NewAction(this, wb::kGoToAddress, Qt::WindowShortcut);
+    find_ = NewAction(this, wb::kFind, Qt::WindowShortcut);
+    findNext_ = NewAction(this, wb::kFindNext, Qt::WindowShortcut);
+    copyDump_ = NewAction(this, wb::kCopyHexDump, Qt::WindowShortcut);
     for (QAction* action : {save_, goTo_, find_, findNext_, copyDump_}) {
         action->setEnabled(false);
     }
@@ -105,13 +100,13 @@ void TWorkbench::ConnectGuarded(QAction* action, void (TWorkbench::*slot)()) {
 }
 
 void TWorkbench::AddGridMenu(TStringGrid& grid, int firstDataColumn) {
-    auto* copy = NewAction(&grid, QStringLiteral("Copy"), QKeySequence(QKeySequence::Copy),
-                           Qt::WidgetWithChildrenShortcut);
+    auto* copy = NewAction(&grid, wb::kCopy, Qt::WidgetWithChildrenShortcut);
     connect(copy, &QAction::triggered, this, [this, &grid] {
         RunGuarded([this, &grid] { dialogs_.copy(grid.Cell(grid.Col(), grid.Row())); });
     });
-    grid.addActions(
-        {copy, copyDump_, Separator(&grid), save_, Separator(&grid), goTo_, find_, findNext_});
+    for (const std::optional<wb::Entry>& entry : wb::kGridMenu) {
+        grid.addAction(!entry ? Separator(&grid) : ActionOf(entry->action, copy));
+    }
     grid.setContextMenuPolicy(Qt::ActionsContextMenu);
     grid.installEventFilter(this);
 
@@ -130,10 +125,7 @@ void TWorkbench::AfterReadClick() {
     decorationFailed_ = false;
     // What the grids show from now on: the block that this Read has filled
     // them with.
-    const TMemBlock& block = *form_.MemBlock;
-    shownAddress_ = block.Address;
-    shown_.assign(block.Data.begin(), block.Data.begin() + block.Length);
-    history_.Record(shownAddress_, shown_);
+    shown_.AfterRead(true, *form_.MemBlock);
     for (QAction* action : {save_, goTo_, find_, findNext_, copyDump_}) {
         action->setEnabled(true);
     }
@@ -142,10 +134,25 @@ void TWorkbench::AfterReadClick() {
 }
 
 void TWorkbench::ByteEdited(std::int32_t index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= shown_.size()) {
-        return;
+    shown_.ByteEdited(index, *form_.MemBlock);
+}
+
+QAction* TWorkbench::ActionOf(commands::workbench::Action action, QAction* copy) const {
+    switch (action) {
+    case wb::Action::Copy:
+        return copy;
+    case wb::Action::CopyHexDump:
+        return copyDump_;
+    case wb::Action::SaveBlockAs:
+        return save_;
+    case wb::Action::GoToAddress:
+        return goTo_;
+    case wb::Action::Find:
+        return find_;
+    case wb::Action::FindNext:
+        return findNext_;
     }
-    shown_[static_cast<std::size_t>(index)] = form_.MemBlock->Data[static_cast<std::size_t>(index)];
+    return nullptr;
 }
 
 bool TWorkbench::eventFilter(QObject* watched, QEvent* event) {
@@ -202,16 +209,16 @@ QVariant TWorkbench::Decoration(int dataColumn, int row, int role, const TString
         // grids, which may still ask while they are hidden.
         return {};
     }
-    const std::int32_t index = form_.MemBlock->CellDataIndex(dataColumn, row);
-    if (index < 0 || static_cast<std::size_t>(index) >= shown_.size()) {
+    const std::int32_t index = shown_.IndexOfCell(*form_.MemBlock, dataColumn, row);
+    if (index < 0) {
         return role == Qt::ToolTipRole ? QVariant(kNoByteToolTip) : QVariant();
     }
-    const std::uint8_t byte = shown_[static_cast<std::size_t>(index)];
-    const ByteHistory story = history_.Of(static_cast<std::size_t>(index), byte);
+    const std::uint8_t byte = shown_.Bytes()[static_cast<std::size_t>(index)];
+    const ByteHistory story = shown_.Story(index);
     switch (role) {
     case Qt::ToolTipRole:
-        return toolTipText_(std::uint32_t{shownAddress_} + static_cast<std::uint32_t>(index), byte,
-                            story);
+        return toolTipText_(std::uint32_t{shown_.Address()} + static_cast<std::uint32_t>(index),
+                            byte, story);
     case Qt::BackgroundRole:
         if (const auto brush = StoryBackground(grid.palette(), story.story)) {
             return *brush;
@@ -243,7 +250,7 @@ void TWorkbench::SaveBlockAs() {
     }
     // A file that cannot be written fails with its message, through the
     // guard that every action runs in.
-    SaveBlockFile(std::filesystem::path(name.toStdU16String()), shownAddress_, Shown());
+    shown_.Save(std::filesystem::path(name.toStdU16String()));
 }
 
 // --- Go to and find --------------------------------------------------------------
@@ -277,21 +284,12 @@ void TWorkbench::GoToAddress() {
     }
     // An address that is no number fails with the number rule's message.
     const std::int32_t number = StrToInt(EightBitText(*text));
-    // An address keeps its low 16 bits, as the Read page's does.
-    const auto address = static_cast<std::uint16_t>(number);
-    const TMemBlock& block = *form_.MemBlock;
-    const std::optional<std::int32_t> index = IndexOfAddress(block, address);
-    if (!index) {
-        dialogs_.inform(&form_,
-                        QStringLiteral("Address %1 is outside the block.").arg(Address4(address)));
+    const wb::Move move = wb::GoToAddress(*form_.MemBlock, number);
+    if (!move.cell) {
+        dialogs_.inform(&form_, ToQString(move.notice));
         return;
     }
-    const std::optional<GridCell> cell = HexCellOfIndex(block, *index);
-    if (!cell) {
-        dialogs_.inform(&form_, QStringLiteral("No cell shows address %1.").arg(Address4(address)));
-        return;
-    }
-    MoveCursors(*cell);
+    MoveCursors(*move.cell);
 }
 
 void TWorkbench::Find() {
@@ -300,7 +298,7 @@ void TWorkbench::Find() {
         return;
     }
     lastFind_ = *request;
-    SearchFrom(std::max(CursorIndex(), 0));
+    SearchFrom(wb::SearchStart(CursorIndex(), false));
 }
 
 void TWorkbench::FindNext() {
@@ -308,53 +306,24 @@ void TWorkbench::FindNext() {
         Find();
         return;
     }
-    SearchFrom(CursorIndex() + 1);
+    SearchFrom(wb::SearchStart(CursorIndex(), true));
 }
 
 void TWorkbench::SearchFrom(std::int32_t from) {
-    std::vector<std::uint8_t> pattern;
-    if (lastFind_.text) {
-        for (const QChar ch : lastFind_.pattern) {
-            const std::optional<std::uint8_t> byte = AnsiFromChar(ch);
-            if (!byte) {
-                dialogs_.inform(&form_, QStringLiteral("The character %1 has no byte.").arg(ch));
-                return;
-            }
-            pattern.push_back(*byte);
-        }
-    } else if (auto bytes = HexBytesPattern(lastFind_.pattern.toStdString())) {
-        pattern = std::move(*bytes);
-    } else {
-        dialogs_.inform(
-            &form_,
-            QStringLiteral("\"%1\" is no row of hex bytes such as 4A 4B.").arg(lastFind_.pattern));
+    const wb::Move move = wb::FindInShown(*form_.MemBlock, shown_,
+                                          {lastFind_.pattern.toStdU16String(), lastFind_.text},
+                                          from, WindowCharacters());
+    if (!move.cell) {
+        dialogs_.inform(&form_, ToQString(move.notice));
         return;
     }
-
-    // Only the bytes that a cell shows are searched: the first byte of a
-    // block at an odd address has none.
-    const TMemBlock& block = *form_.MemBlock;
-    const std::span<const std::uint8_t> all = Shown();
-    const std::int32_t first = !all.empty() && !HexCellOfIndex(block, 0) ? 1 : 0;
-    const std::span<const std::uint8_t> shown = all.subspan(static_cast<std::size_t>(first));
-    const std::optional<std::size_t> found =
-        FindBytes(shown, pattern, static_cast<std::size_t>(std::max(from - first, 0)));
-    const std::optional<GridCell> cell =
-        found ? HexCellOfIndex(block, static_cast<std::int32_t>(*found) + first) : std::nullopt;
-    if (!cell) {
-        dialogs_.inform(&form_, QStringLiteral("The block does not hold %1 \"%2\".")
-                                    .arg(lastFind_.text ? QStringLiteral("the text")
-                                                        : QStringLiteral("the bytes"))
-                                    .arg(lastFind_.pattern));
-        return;
-    }
-    MoveCursors(*cell);
+    MoveCursors(*move.cell);
 }
 
 // --- Copy ------------------------------------------------------------------------
 
 void TWorkbench::CopyHexDump() {
-    const std::string dump = blockfile::HexDumpText(shownAddress_, Shown());
+    const std::string dump = shown_.HexDump();
     dialogs_.copy(QString::fromLatin1(dump.data(), dump.size()));
 }
 

@@ -27,6 +27,8 @@
 // and the window goes on.
 #pragma once
 
+#include "commands/shown_block.h"
+#include "commands/workbench_texts.h"
 #include "memblock/read_history.h"
 #include "ui/handler_guard.h"
 #include "ui/workbench/workbench_dialogs.h"
@@ -89,8 +91,8 @@ private:
     void ConnectGuarded(QAction* action, void (TWorkbench::*slot)());
     void AddGridMenu(TStringGrid& grid, int firstDataColumn);
     void AfterReadClick();
-    // The bytes that the grids show, from the shown address on.
-    std::span<const std::uint8_t> Shown() const { return shown_; }
+    // The action of a menu entry; `copy` is the grid's own Copy.
+    QAction* ActionOf(commands::workbench::Action action, QAction* copy) const;
     QVariant Decoration(int dataColumn, int row, int role, const TStringGrid& grid) const;
     // Decoration, whose fault is reported once, after the event that asked.
     QVariant GuardedDecoration(int dataColumn, int row, int role, const TStringGrid& grid) const;
@@ -113,9 +115,8 @@ private:
     TForm1& form_;
     WorkbenchDialogs dialogs_;
     ToolTipText toolTipText_;
-    TReadHistory history_;
-    std::uint16_t shownAddress_ = 0;
-    std::vector<std::uint8_t> shown_;
+    // The bytes that the grids show, and their history.
+    commands::workbench::TShownBlock shown_;
     FindRequest lastFind_;
     bool gridsRefilled_ = false;
     mutable bool decorationFailed_ = false;

@@ -2,6 +2,7 @@
 
 #include "ui/error_box.h"
 #include "ui/workbench/find_dialog.h"
+#include "ui/workbench/workbench_text.h"
 
 #include <QClipboard>
 #include <QFileDialog>
@@ -15,21 +16,33 @@ namespace zembrit::ui {
 
 namespace {
 
-// The formats that the extension picks; the first one is offered.
-const QString kSaveFilters =
-    QStringLiteral("Raw bytes (*.bin);;Intel HEX (*.hex);;Motorola S-records (*.srec *.s19);;"
-                   "Hex dump (*.txt);;All files (*)");
+namespace wb = commands::workbench;
+
+// The file types of the formats that the extension picks, as Qt's filters:
+// "Raw bytes (*.bin);;...".
+QString SaveFilters() {
+    QStringList filters;
+    for (const wb::FileType& type : wb::kSaveFileTypes) {
+        QStringList patterns;
+        for (const std::u16string_view pattern : type.patterns) {
+            if (!pattern.empty()) {
+                patterns.push_back(ToQString(pattern));
+            }
+        }
+        filters.push_back(ToQString(type.name) + QStringLiteral(" (") + patterns.join(' ') + ')');
+    }
+    return filters.join(QStringLiteral(";;"));
+}
 
 QString AskSaveFileName(QWidget* parent) {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save block as"), QString(),
-                                        kSaveFilters);
+    return QFileDialog::getSaveFileName(parent, ToQString(wb::kSaveTitle), QString(),
+                                        SaveFilters());
 }
 
 std::optional<QString> AskAddress(QWidget* parent) {
     bool ok = false;
     const QString text =
-        QInputDialog::getText(parent, QStringLiteral("Go to address"),
-                              QStringLiteral("Address (decimal, or $ and hex digits):"),
+        QInputDialog::getText(parent, ToQString(wb::kGoToTitle), ToQString(wb::kGoToPrompt),
                               QLineEdit::Normal, QString(), &ok);
     return ok ? std::optional<QString>(text) : std::nullopt;
 }

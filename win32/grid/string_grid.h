@@ -66,6 +66,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,6 +116,10 @@ public:
     int Row() const { return row_; }
     void SetCol(int col);
     void SetRow(int row);
+    // Moves the cursor to a cell in one move, which OnSelectCell is asked for
+    // once, and scrolls it into view; a move to the cursor cell does nothing.
+    // EGridIndex for a cell that is not a data cell.
+    void SetCursor(int col, int row);
     int TopRow() const { return topRow_; }   // the first scrollable row in sight
     void SetTopRow(int row);                 // a set to the current value does nothing
     int LeftCol() const { return leftCol_; } // the first scrollable column in sight
@@ -142,6 +147,10 @@ public:
     std::function<void(int col, int row, const std::string& text)> OnSetEditText;
     std::function<void(char& key)> OnKeyPress;
     std::function<void(std::exception_ptr)> OnError;
+    // Asked while a data cell other than the cursor cell is painted: a
+    // background colour of its own, or none for the window colour. Without
+    // it every such cell has the window colour.
+    std::function<std::optional<COLORREF>(int col, int row)> OnCellBackground;
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

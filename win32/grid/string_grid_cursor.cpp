@@ -32,6 +32,13 @@ void TStringGrid::SetRow(int row) {
     MoveCursor(col_, row);
 }
 
+void TStringGrid::SetCursor(int col, int row) {
+    if (!IsDataCell(col, row)) {
+        throw EGridIndex("Cursor cell " + GridCellName(col, row) + " is outside the grid's cells");
+    }
+    MoveCursor(col, row);
+}
+
 bool TStringGrid::AskSelect(int col, int row) {
     bool canSelect = true;
     if (OnSelectCell) {

@@ -248,12 +248,16 @@ void TStringGrid::Paint(HDC dc, const RECT& area) {
                     large = AnsiToWideText(bytes);
                     text = large.data();
                 }
+                COLORREF backColour = GetSysColor(back);
+                if (!fixed && !cursor && OnCellBackground) {
+                    backColour = OnCellBackground(col, row).value_or(backColour);
+                }
                 COLORREF textColour = GetSysColor(fore);
                 if (bytes.size() == 1 && IsNonPrinting(small[0])) {
                     small[0] = kControlMark;
-                    textColour = Halfway(textColour, GetSysColor(back));
+                    textColour = Halfway(textColour, backColour);
                 }
-                SetBkColor(dc, GetSysColor(back));
+                SetBkColor(dc, backColour);
                 SetTextColor(dc, textColour);
                 const int textY = y + (defaultRowHeight_ - metrics.tmHeight) / 2;
                 ExtTextOutW(dc, x + 2, textY, ETO_OPAQUE | ETO_CLIPPED, &cell, text,

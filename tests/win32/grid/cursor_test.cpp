@@ -1,6 +1,7 @@
 // The cursor of the Win32 string grid: keys, Tab, clicks, the SelectCell
 // question with refusal, and the places it takes after resizes.
 #include "tests/win32/grid/grid_window.h"
+#include "win32/grid/errors.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,30 @@ TEST_F(Win32GridCursor, ACursorMoveBeyondTheRowsInSightScrollsThem) {
     Grid().SetRow(1);
     EXPECT_EQ(Grid().TopRow(), 1);
     EXPECT_EQ(changes, 2);
+}
+
+TEST_F(Win32GridCursor, SetCursorGoesToTheCellInOneMoveAskedOnce) {
+    // Column first and row after would ask for (9, 3) on the way, which
+    // refuses; one move asks only for the target.
+    Grid().SetCol(3);
+    Grid().SetRow(3);
+    asked.clear();
+    refused = {{9, 3}};
+    Grid().SetCursor(9, 20);
+    EXPECT_EQ(Cursor(), std::make_pair(9, 20));
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{9, 20}}));
+    EXPECT_GT(Grid().TopRow(), 1); // scrolled into view
+    EXPECT_LE(Grid().TopRow(), 20);
+
+    // A refused target leaves the cursor; the cursor cell asks nothing.
+    refused = {{2, 2}};
+    asked.clear();
+    Grid().SetCursor(2, 2);
+    Grid().SetCursor(9, 20);
+    EXPECT_EQ(Cursor(), std::make_pair(9, 20));
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{2, 2}}));
+    EXPECT_THROW(Grid().SetCursor(0, 5), EGridIndex);
+    EXPECT_THROW(Grid().SetCursor(5, 40), EGridIndex);
 }
 
 } // namespace

@@ -15,6 +15,9 @@ XP_FUNCTIONS = {
     "comctl32.dll": {
         "InitCommonControlsEx",
     },
+    "comdlg32.dll": {
+        "GetSaveFileNameW",
+    },
     "gdi32.dll": {
         "CreateFontA", "DeleteObject", "ExtTextOutW", "GetStockObject", "GetTextMetricsW",
         "SelectObject", "SetBkColor", "SetTextColor",
@@ -42,6 +45,7 @@ XP_FUNCTIONS = {
         "TlsSetValue", "TryEnterCriticalSection", "VirtualProtect", "VirtualQuery",
         "WaitForMultipleObjects", "WaitForSingleObject", "WideCharToMultiByte",
         "FlushFileBuffers", "FormatMessageW", "ReplaceFileW", "SetFileAttributesW", "WriteFile",
+        "GlobalAlloc", "GlobalFree", "GlobalLock", "GlobalUnlock",
     },
     "msvcrt.dll": {
         "__getmainargs", "__initenv", "__mb_cur_max", "__p__acmdln", "__p__commode", "__p__fmode",
@@ -76,5 +80,9 @@ XP_FUNCTIONS = {
         "SetWindowLongW", "SetWindowTextA", "SetWindowTextW", "ShowScrollBar", "ShowWindow",
         "SystemParametersInfoW", "TranslateMessage", "UpdateWindow",
         "GetDC", "GetDlgCtrlID", "ReleaseDC", "SetWindowPos",
+        "AppendMenuW", "CheckRadioButton", "ClientToScreen", "CloseClipboard", "CreatePopupMenu",
+        "DestroyMenu", "DialogBoxIndirectParamW", "EmptyClipboard", "EndDialog", "GetDlgItem",
+        "IsDlgButtonChecked", "OpenClipboard", "PostMessageA", "RegisterWindowMessageA",
+        "SendDlgItemMessageW", "SetClipboardData", "SetDlgItemTextW", "TrackPopupMenu",
     },
 }

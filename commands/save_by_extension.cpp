@@ -1,4 +1,4 @@
-#include "ui/workbench/save_by_extension.h"
+#include "commands/save_by_extension.h"
 
 #include "blockfile/block_format.h"
 #include "commands/save_in_format.h"
@@ -6,13 +6,13 @@
 
 #include <optional>
 
-namespace zembrit::ui {
+namespace zembrit::commands::workbench {
 
 void SaveBlockFile(const std::filesystem::path& file, std::uint16_t address,
                    std::span<const std::uint8_t> bytes) {
     // The tool's --output rule and writer: the extension picks the format.
     platform::OutputFile output(file);
-    commands::SaveBlock(output, blockfile::FormatOf(file, std::nullopt), address, bytes);
+    SaveBlock(output, blockfile::FormatOf(file, std::nullopt), address, bytes);
 }
 
-} // namespace zembrit::ui
+} // namespace zembrit::commands::workbench
