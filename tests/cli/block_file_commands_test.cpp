@@ -7,15 +7,23 @@
 #include "blockfile/record_text.h"
 #include "cli/run_cli.h"
 #include "emulator/remote_unit.h"
-#include "tests/cli/tool_fixture.h"
+#include "tests/cli/cli_runner.h"
+#include "tests/support/read_file.h"
 
 #include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
 
 namespace zembrit::cli {
 namespace {
 
 using blockfile::BlockFormat;
 using emulator::RemoteUnit;
+
+using test::ReadFile;
 
 class BlockFiles : public test::ToolTest {};
 

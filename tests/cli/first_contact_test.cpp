@@ -5,6 +5,7 @@
 #include "cli/run_cli.h"
 #include "platform/devport_port.h"
 #include "tests/cli/cli_runner.h"
+#include "tests/support/read_file.h"
 #include "tests/support/scripted_port.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +24,7 @@ namespace {
 using emulator::RemoteUnit;
 using Outcome = zembrit::test::CliOutcome;
 
-Outcome RunEmulated(std::vector<std::string> args, std::function<void(RemoteUnit&)> setUp = {}) {
-    args.insert(args.begin(), {"--port", "emulated"});
-    return zembrit::test::RunTool(std::move(args), std::move(setUp));
-}
+using zembrit::test::RunEmulated;
 
 std::filesystem::path TempFile(const char* what) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -34,10 +32,7 @@ std::filesystem::path TempFile(const char* what) {
            (std::string("zembrit-") + what + "-" + info->name());
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::ReadFile;
 
 const std::string kTimeout = "Error waiting for port response\n";
 

@@ -7,6 +7,8 @@
 #include "platform/device.h"
 #include "platform/port_access.h"
 #include "tests/cli/cli_runner.h"
+#include "tests/support/case_table.h"
+#include "tests/support/read_file.h"
 
 #include <gtest/gtest.h>
 
@@ -23,79 +25,35 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
+#include <optional>
+#include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace zembrit::cli {
 namespace {
 
+using zembrit::test::PrintTo;
+
 namespace fs = std::filesystem;
 using emulator::RemoteUnit;
 
 using Outcome = zembrit::test::CliOutcome;
 
-class Cli : public ::testing::Test {
+// The whole command line is given, port included.
+class Cli : public zembrit::test::ToolTest {
 protected:
-    // Runs zembrit-cli with `args`; `setUp` sees the emulated unit before
-    // the command, which stays in `unit` afterwards.
     Outcome Run(std::vector<std::string> args, std::function<void(RemoteUnit&)> setUp = {}) {
-        unit = nullptr;
-        auto outcome = zembrit::test::RunTool(
-            std::move(args),
-            [&](RemoteUnit& u) {
-                // Seen during the run (by device openers, for one); owned
-                // from the outcome afterwards.
-                unit = std::shared_ptr<RemoteUnit>(std::shared_ptr<RemoteUnit>{}, &u);
-                if (setUp) {
-                    setUp(u);
-                }
-            },
-            {openPort, [this](std::uint32_t ms) { pauses.push_back(ms); }, opener, {}, {}});
-        unit = outcome.unit;
-        return outcome;
+        return RunAsGiven(std::move(args), std::move(setUp));
     }
-
-    // A fresh empty folder for output files.
-    fs::path Folder() {
-        if (folder_.empty()) {
-            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-            folder_ = fs::temp_directory_path() / ("zembrit-cli-" + std::string(info->name()) +
-                                                   "-" + std::to_string(::getpid()));
-            fs::remove_all(folder_);
-            fs::create_directories(folder_);
-        }
-        return folder_;
-    }
-    std::vector<std::string> FolderContents() {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(Folder())) {
-            names.push_back(entry.path().filename().string());
-        }
-        return names;
-    }
-    void TearDown() override {
-        if (!folder_.empty()) {
-            fs::remove_all(folder_);
-        }
-    }
-
-    std::shared_ptr<RemoteUnit> unit;
-    // The start-up's port opening; empty: the port is installed for the run.
-    decltype(CliHooks::openPort) openPort;
-    // The opener of the port-access device; empty: the system's.
-    platform::DeviceOpener opener;
-    std::vector<std::uint32_t> pauses;
-
-private:
-    fs::path folder_;
 };
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::ReadFile;
 
 std::string MemoryText(const RemoteUnit& unit, std::size_t address, std::size_t length) {
     const auto& memory = unit.Memory();
@@ -234,7 +192,6 @@ struct FailureCase {
     int status;
     std::string message; // the whole of standard error, or its start
     bool wholeMessage = true;
-    friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CliFailure : public Cli, public ::testing::WithParamInterface<FailureCase> {};
@@ -329,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AnswersAckRead,
                     kExitExchangeFailed,
                     kTimeout}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zembrit::test::CaseName{});
 
 TEST_F(Cli, ABadNumberStopsBeforeThePortIsOpened) {
     EXPECT_EQ(Run({"--port", "emulated", "print", "1", "$", "a"}).status, kExitUsage);
@@ -455,7 +412,6 @@ struct AccessCase {
     std::vector<std::string> args;
     std::string ports;
     std::string means;
-    friend void PrintTo(const AccessCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CliAccess : public Cli, public ::testing::WithParamInterface<AccessCase> {};
@@ -506,7 +462,7 @@ INSTANTIATE_TEST_SUITE_P(
         AccessCase{"DevPort", {"--port", "devport", "fill", "65"}, "0x378-0x37A", "(/dev/port)"},
         AccessCase{"PingOnDevPort", {"--port", "devport", "ping"}, "0x378-0x37A", "(/dev/port)"},
         AccessCase{"LinesOnDirect", {"lines"}, "0x378-0x37A", "(ioperm)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zembrit::test::CaseName{});
 #endif
 
 } // namespace
