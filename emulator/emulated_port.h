@@ -1,9 +1,12 @@
 // A port whose three registers at the base lead to an emulated remote unit.
-// Other addresses read 0xFF and ignore writes, like an empty I/O address.
+// Another address is refused with EPortAccess, as the backends that reach the
+// hardware refuse it, so a wrong address shows against the emulated unit too.
 #pragma once
 
 #include "emulator/remote_unit.h"
+#include "platform/exception.h"
 #include "platform/port.h"
+#include "platform/port_failure_text.h"
 
 #include <memory>
 
@@ -15,19 +18,22 @@ public:
         : Port(base), unit_(std::move(unit)) {}
 
     std::uint8_t Read(std::uint16_t address) override {
-        const int offset = address - Base();
-        return offset >= 0 && offset <= 2 ? unit_->ReadRegister(offset) : 0xFF;
+        return unit_->ReadRegister(Offset(address));
     }
     void Write(std::uint16_t address, std::uint8_t value) override {
-        const int offset = address - Base();
-        if (offset >= 0 && offset <= 2) {
-            unit_->WriteRegister(offset, value);
-        }
+        unit_->WriteRegister(Offset(address), value);
     }
 
     RemoteUnit& Unit() { return *unit_; }
 
 private:
+    int Offset(std::uint16_t address) const {
+        if (!platform::IsPortRegister(address, Base())) {
+            throw EPortAccess(platform::OutsideRangeText(address, Base()));
+        }
+        return address - Base();
+    }
+
     std::shared_ptr<RemoteUnit> unit_;
 };
 

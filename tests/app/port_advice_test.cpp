@@ -4,6 +4,7 @@
 // get their own.
 #include "app/port_advice.h"
 #include "platform/port_failure_text.h"
+#include "tests/support/case_table.h"
 
 #include <cerrno>
 
@@ -15,12 +16,13 @@
 namespace zembrit::app {
 namespace {
 
+using zembrit::test::PrintTo;
+
 struct AdviceCase {
     const char* name;
     PortRefusal reason;
     FrontEnd frontEnd;
     std::vector<std::string> says;
-    friend void PrintTo(const AdviceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PortAdvice : public ::testing::TestWithParam<AdviceCase> {};
@@ -66,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                    FrontEnd::Window,
                    {"GIVEIO.SYS", "the Windows NT page"}},
         AdviceCase{"NoAdviceForOtherFailures", PortRefusal::Other, FrontEnd::Tool, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zembrit::test::CaseName{});
 
 TEST(PortAccessText, PutsTheAdviceBehindTheFacts) {
     const EPortAccess error("No access to the I/O ports 0x378-0x37A (ioperm): Function not "

@@ -5,6 +5,7 @@
 #include "platform/direct_port.h"
 #include "platform/exception.h"
 #include "platform/port_failure_text.h"
+#include "tests/support/case_table.h"
 #include "tests/support/without_rawio.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,8 @@
 
 namespace zembrit::platform {
 namespace {
+
+using zembrit::test::PrintTo;
 
 // The message of the EPortAccess that `access` raises, or "" if none; its
 // reason goes to `reason` when given.
@@ -125,7 +128,6 @@ struct RefusalCase {
     std::function<int(std::uint16_t base)> probe;
     std::function<std::unique_ptr<Port>(std::uint16_t base)> make;
     const char* means;
-    friend void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 };
 
 int ProbeIoperm(std::uint16_t base) {
@@ -194,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"devport", ProbeDevPort,
                     [](std::uint16_t base) { return std::make_unique<DevPortPort>(base); },
                     "(/dev/port)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zembrit::test::CaseName{});
 
 } // namespace
 } // namespace zembrit::platform

@@ -3,22 +3,21 @@
 // processes made in forked children), and which bases each may use.
 #include "app/privileged_base.h"
 #include "platform/exception.h"
+#include "tests/support/as_nobody.h"
+#include "tests/support/case_table.h"
 #include "tests/support/in_child.h"
 
 #include <gtest/gtest.h>
 
-#include <grp.h>
-#include <sys/capability.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <functional>
-#include <stdexcept>
 #include <string>
 
 namespace zembrit::app {
 namespace {
+
+using zembrit::test::PrintTo;
 
 constexpr unsigned kUser = 1000;
 
@@ -27,7 +26,6 @@ struct FactsCase {
     PrivilegeFacts facts;
     PortPrivilege privilege;
     bool restricted;
-    friend void PrintTo(const FactsCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PrivilegeSource : public ::testing::TestWithParam<FactsCase> {};
@@ -55,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         FactsCase{"NoPrivilege", {kUser, kUser, kUser, false, false}, PortPrivilege::None, false},
         // Unread ids are zeros: never taken for root.
         FactsCase{"FactsUnknown", {0, 0, 0, false, false, false}, PortPrivilege::Unknown, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zembrit::test::CaseName{});
 
 // --- which bases ---------------------------------------------------------------
 
@@ -118,38 +116,10 @@ TEST(PortBaseUnderPrivilege, RootAmbientUnprivilegedAndTheEmulatedUnitTakeAnyBas
 
 // --- real processes ------------------------------------------------------------
 
-void Require(bool ok, const char* what) {
-    if (!ok) {
-        throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
-    }
-}
-
-void BecomeUserKeeping(bool rawio, bool ambient) {
-    Require(prctl(PR_SET_KEEPCAPS, 1, 0, 0, 0) == 0, "PR_SET_KEEPCAPS");
-    const gid_t group = 65534;
-    Require(setgroups(1, &group) == 0, "setgroups");
-    Require(setresgid(65534, 65534, 65534) == 0, "setresgid");
-    Require(setresuid(65534, 65534, 65534) == 0, "setresuid");
-    cap_t caps = cap_init();
-    const cap_value_t raw[] = {CAP_SYS_RAWIO};
-    if (rawio) {
-        for (cap_flag_t flag : {CAP_PERMITTED, CAP_EFFECTIVE, CAP_INHERITABLE}) {
-            Require(cap_set_flag(caps, flag, 1, raw, CAP_SET) == 0, "cap_set_flag");
-        }
-    }
-    Require(cap_set_proc(caps) == 0, "cap_set_proc");
-    cap_free(caps);
-    if (ambient) {
-        Require(prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_RAISE, CAP_SYS_RAWIO, 0, 0) == 0,
-                "PR_CAP_AMBIENT_RAISE");
-    }
-}
-
 struct ProcessCase {
     const char* name;
     std::function<void()> setUp;
     PortPrivilege privilege;
-    friend void PrintTo(const ProcessCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ProcessPrivilege : public ::testing::TestWithParam<ProcessCase> {};
@@ -168,21 +138,16 @@ TEST_P(ProcessPrivilege, IsReadFromTheProcess) {
 
 INSTANTIATE_TEST_SUITE_P(
     Processes, ProcessPrivilege,
-    ::testing::Values(ProcessCase{"Root", [] {}, PortPrivilege::Root},
-                      ProcessCase{"FileCapability", [] { BecomeUserKeeping(true, false); },
-                                  PortPrivilege::FileCapability},
-                      ProcessCase{"AmbientCapability", [] { BecomeUserKeeping(true, true); },
-                                  PortPrivilege::Ambient},
-                      ProcessCase{"SetUidRoot",
-                                  [] {
-                                      const gid_t group = 65534;
-                                      Require(setgroups(1, &group) == 0, "setgroups");
-                                      Require(setresuid(65534, 0, 0) == 0, "setresuid");
-                                  },
-                                  PortPrivilege::SetUid},
-                      ProcessCase{"Unprivileged", [] { BecomeUserKeeping(false, false); },
-                                  PortPrivilege::None}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        ProcessCase{"Root", [] {}, PortPrivilege::Root},
+        ProcessCase{"FileCapability", [] { test::BecomeNobody(test::RawIoHeld::FileCapability); },
+                    PortPrivilege::FileCapability},
+        ProcessCase{"AmbientCapability", [] { test::BecomeNobody(test::RawIoHeld::Ambient); },
+                    PortPrivilege::Ambient},
+        ProcessCase{"SetUidRoot", test::BecomeSetUidRootRunByNobody, PortPrivilege::SetUid},
+        ProcessCase{"Unprivileged", [] { test::BecomeNobody(test::RawIoHeld::None); },
+                    PortPrivilege::None}),
+    zembrit::test::CaseName{});
 
 } // namespace
 } // namespace zembrit::app

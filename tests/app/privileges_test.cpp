@@ -8,6 +8,8 @@
 #include "platform/devport_port.h"
 #include "platform/direct_port.h"
 #include "platform/machine.h"
+#include "tests/support/as_nobody.h"
+#include "tests/support/case_table.h"
 #include "tests/support/in_child.h"
 
 #include <gtest/gtest.h>
@@ -37,8 +39,10 @@
 namespace zembrit::app {
 namespace {
 
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNoGroup = 65534;
+using zembrit::test::PrintTo;
+
+using test::kNobody;
+using test::kNoGroup;
 constexpr std::uint16_t kBase = 0xD010;
 
 // What the child holds after the drop; plain, so it crosses the pipe as bytes.
@@ -188,14 +192,6 @@ void Environment(const char* uid, const char* gid) {
     Require(setenv("HOME", "/root", 1) == 0, "HOME");
 }
 
-void BecomeNobody(bool keepCaps) {
-    Require(prctl(PR_SET_KEEPCAPS, keepCaps ? 1 : 0, 0, 0, 0) == 0, "PR_SET_KEEPCAPS");
-    const gid_t group = kNoGroup;
-    Require(setgroups(1, &group) == 0, "setgroups");
-    Require(setresgid(kNoGroup, kNoGroup, kNoGroup) == 0, "setresgid");
-    Require(setresuid(kNobody, kNobody, kNobody) == 0, "setresuid");
-}
-
 // Started through sudo by nobody.
 void SudoByNobody() {
     Environment("65534", "65534");
@@ -215,14 +211,7 @@ void SudoByRoot() {
 // CAP_SYS_RAWIO is effective and permitted. sudo's variables left over from
 // somewhere else do not count for a user that is not root.
 void FileCapability() {
-    BecomeNobody(true);
-    cap_t caps = cap_init();
-    const cap_value_t rawio[] = {CAP_SYS_RAWIO};
-    Require(cap_set_flag(caps, CAP_PERMITTED, 1, rawio, CAP_SET) == 0, "cap_set_flag");
-    Require(cap_set_flag(caps, CAP_EFFECTIVE, 1, rawio, CAP_SET) == 0, "cap_set_flag");
-    Require(cap_set_proc(caps) == 0, "cap_set_proc");
-    cap_free(caps);
-    Require(prctl(PR_SET_KEEPCAPS, 0, 0, 0, 0) == 0, "PR_SET_KEEPCAPS");
+    test::BecomeNobody(test::RawIoHeld::FileCapability);
     Environment("1000", "1000");
 }
 
@@ -230,15 +219,12 @@ void FileCapability() {
 // saved user root, with root's capabilities.
 void SetUidRootProgram() {
     Environment(nullptr, nullptr);
-    const gid_t group = kNoGroup;
-    Require(setgroups(1, &group) == 0, "setgroups");
-    Require(setresgid(kNoGroup, kNoGroup, kNoGroup) == 0, "setresgid");
-    Require(setresuid(kNobody, 0, 0) == 0, "setresuid");
+    test::BecomeSetUidRootRunByNobody();
 }
 
 // Nobody with nothing; sudo's variables, even broken ones, are not read.
 void Unprivileged() {
-    BecomeNobody(false);
+    test::BecomeNobody(test::RawIoHeld::None);
     Environment("not a number", nullptr);
 }
 
@@ -273,7 +259,6 @@ struct DropCase {
     gid_t gid;
     bool sudoUser;          // groups and HOME become those of nobody
     bool rawioLeftBounding; // no CAP_SETPCAP to empty the bounding set
-    friend void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Drop : public ::testing::TestWithParam<DropCase> {};
@@ -329,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
                                PrivilegeDrop::ReturnedToUser, kNobody, kNoGroup, false, false},
                       DropCase{"Unprivileged", Unprivileged, PortKind::Emulated,
                                PrivilegeDrop::NothingHeld, kNobody, kNoGroup, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zembrit::test::CaseName{});
 
 // --- the start-up: open, install, drop ---------------------------------------
 
@@ -358,7 +343,6 @@ struct RefusalCase {
     const char* name;
     std::function<void()> setUp;
     const char* reason;
-    friend void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DropRefused : public ::testing::TestWithParam<RefusalCase> {};
@@ -405,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"GroupIdWithoutUserId", [] { Environment(nullptr, "65534"); },
                                   "only SUDO_GID is set"},
                       RefusalCase{"TwoThreads", SecondThread, "the process has 2 threads"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zembrit::test::CaseName{});
 
 // --- what the port keeps -----------------------------------------------------
 

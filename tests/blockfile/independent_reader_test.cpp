@@ -5,6 +5,7 @@
 #include "blockfile/block_file.h"
 #include "blockfile/errors.h"
 #include "tests/blockfile/test_blocks.h"
+#include "tests/support/read_file.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,7 @@ protected:
     int Run(const std::string& command) {
         const auto log = folder_ / "log";
         const int status = std::system((command + " > '" + log.string() + "' 2>&1").c_str());
-        output = ReadFile(log);
+        output = zembrit::test::ReadFile(log);
 #ifdef _WIN32
         return status;
 #else
@@ -94,11 +95,6 @@ protected:
         const auto path = folder_ / name;
         std::ofstream(path, std::ios::binary) << contents;
         return path;
-    }
-
-    static std::string ReadFile(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
     std::string Quoted(const fs::path& path) {
@@ -136,7 +132,7 @@ TEST_F(IndependentReader, SrecordReadsOurFilesByteForByteAtTheirAddresses) {
                               Quoted(theirs) + " -Intel"),
                           0)
                     << output;
-                EXPECT_EQ(ReadFile(file), ReadFile(theirs));
+                EXPECT_EQ(zembrit::test::ReadFile(file), zembrit::test::ReadFile(theirs));
                 continue;
             }
             if (format.format == BlockFormat::SRecords) {
@@ -163,7 +159,7 @@ TEST_F(IndependentReader, SrecordReadsOurFilesByteForByteAtTheirAddresses) {
                           " -offset -" + Hex(block.address) + " -o " + Quoted(back) + " -Binary"),
                       0)
                 << output;
-            EXPECT_EQ(ReadFile(back), ReadFile(raw));
+            EXPECT_EQ(zembrit::test::ReadFile(back), zembrit::test::ReadFile(raw));
         }
     }
 }

@@ -3,6 +3,7 @@
 // buffer (the suite also runs under AddressSanitizer).
 #include "cli/run_cli.h"
 #include "tests/cli/cli_runner.h"
+#include "tests/support/case_table.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 namespace zembrit::cli {
 namespace {
 
+using zembrit::test::PrintTo;
+
 using emulator::RemoteUnit;
 
 struct BadInput {
@@ -22,14 +25,7 @@ struct BadInput {
     std::string err; // exact standard error
 };
 
-void PrintTo(const BadInput& c, std::ostream* os) {
-    *os << c.name;
-}
-
-zembrit::test::CliOutcome RunTool(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--port", "emulated"});
-    return zembrit::test::RunTool(std::move(args));
-}
+using zembrit::test::RunEmulated;
 
 std::string NotANumber(const std::string& text) {
     return "'" + text + "' is not a valid integer value\n";
@@ -39,7 +35,7 @@ class CliBadInput : public ::testing::TestWithParam<BadInput> {};
 
 TEST_P(CliBadInput, EndsWithItsMessageAndTouchesNoPort) {
     const auto& c = GetParam();
-    const auto result = RunTool(c.args);
+    const auto result = RunEmulated(c.args);
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.err, c.err);
     EXPECT_EQ(result.out, "");
@@ -81,15 +77,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {"read", "0", "65535", "--text"},
                  kExitUsage,
                  "Length 65535 is larger than the block's 34001 bytes\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zembrit::test::CaseName{});
 
 // Extremes that are no errors.
 TEST(CliExtremes, NumbersAtTheEndsOf32BitsKeepTheirLowBits) {
     // -2147483648 and 2147483647 as a position: low 8 bits 0 and 255.
-    auto result = RunTool({"print", "-2147483648", "$FFFFFFFF", "*"});
+    auto result = RunEmulated({"print", "-2147483648", "$FFFFFFFF", "*"});
     ASSERT_EQ(result.status, kExitSuccess) << result.err;
     EXPECT_EQ(result.unit->ReceivedFrames()[2].bytes, (std::vector<std::uint8_t>{0xFF, 0x00}));
-    result = RunTool({"print", "2147483647", "  +1", "*"});
+    result = RunEmulated({"print", "2147483647", "  +1", "*"});
     ASSERT_EQ(result.status, kExitSuccess) << result.err;
     EXPECT_EQ(result.unit->ReceivedFrames()[2].bytes, (std::vector<std::uint8_t>{0x01, 0xFF}));
 }
@@ -98,7 +94,7 @@ TEST(CliExtremes, AddressesWrapTo16Bits) {
     for (const auto& [text, address] : std::vector<std::pair<std::string, std::uint16_t>>{
              {"65536", 0x0000}, {"-1", 0xFFFF}, {"$C000", 0xC000}, {"0x1FFFF", 0xFFFF}}) {
         SCOPED_TRACE(text);
-        const auto result = RunTool({"read", text, "2"});
+        const auto result = RunEmulated({"read", text, "2"});
         ASSERT_EQ(result.status, kExitSuccess) << result.err;
         const auto& params = result.unit->ReceivedFrames().back().bytes;
         EXPECT_EQ(params[2] << 8 | params[3], address);
@@ -108,23 +104,23 @@ TEST(CliExtremes, AddressesWrapTo16Bits) {
 TEST(CliExtremes, LengthsUpToTheLargestAreRead) {
     for (const char* length : {"34001", "34002", "65535"}) {
         SCOPED_TRACE(length);
-        const auto result = RunTool({"read", "0", length});
+        const auto result = RunEmulated({"read", "0", length});
         ASSERT_EQ(result.status, kExitSuccess) << result.err;
         EXPECT_EQ(result.unit->RegisterReads() > 0, true);
     }
-    const auto largest = RunTool({"read", "0", "34001", "--grid"});
+    const auto largest = RunEmulated({"read", "0", "34001", "--grid"});
     ASSERT_EQ(largest.status, kExitSuccess) << largest.err;
     EXPECT_EQ(std::count(largest.out.begin(), largest.out.end(), '\n'), 34001 / 16 + 2);
 }
 
 TEST(CliExtremes, TextsUpToTheLongestGoOutUnchanged) {
     const std::string longest(32767, 'L');
-    auto result = RunTool({"print", "0", "0", longest});
+    auto result = RunEmulated({"print", "0", "0", longest});
     ASSERT_EQ(result.status, kExitSuccess) << result.err;
     EXPECT_EQ(result.unit->ReceivedFrames().back().bytes.size(), 32768u);
 
     const std::string utf8 = "\xC3\xA9\xE2\x82\xAC"; // é and the euro sign, as UTF-8 bytes
-    result = RunTool({"print", "0", "0", utf8});
+    result = RunEmulated({"print", "0", "0", utf8});
     ASSERT_EQ(result.status, kExitSuccess) << result.err;
     EXPECT_EQ(result.unit->ScreenRow(0).substr(0, 5), utf8);
 }

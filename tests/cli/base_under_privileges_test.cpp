@@ -4,44 +4,18 @@
 #include "app/privileges.h"
 #include "cli/run_cli.h"
 #include "tests/cli/cli_runner.h"
+#include "tests/support/as_nobody.h"
 #include "tests/support/in_child.h"
 
 #include <gtest/gtest.h>
 
-#include <grp.h>
-#include <sys/capability.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 
 namespace zembrit::cli {
 namespace {
-
-void Require(bool ok, const char* what) {
-    if (!ok) {
-        throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
-    }
-}
-
-// Nobody holding CAP_SYS_RAWIO, not in the ambient set: as after running a
-// program with `setcap cap_sys_rawio+ep`.
-void BecomeFileCapabilityProcess() {
-    Require(prctl(PR_SET_KEEPCAPS, 1, 0, 0, 0) == 0, "PR_SET_KEEPCAPS");
-    const gid_t group = 65534;
-    Require(setgroups(1, &group) == 0, "setgroups");
-    Require(setresgid(65534, 65534, 65534) == 0, "setresgid");
-    Require(setresuid(65534, 65534, 65534) == 0, "setresuid");
-    cap_t caps = cap_init();
-    const cap_value_t rawio[] = {CAP_SYS_RAWIO};
-    Require(cap_set_flag(caps, CAP_PERMITTED, 1, rawio, CAP_SET) == 0, "cap_set_flag");
-    Require(cap_set_flag(caps, CAP_EFFECTIVE, 1, rawio, CAP_SET) == 0, "cap_set_flag");
-    Require(cap_set_proc(caps) == 0, "cap_set_proc");
-    cap_free(caps);
-}
 
 // True when the process has /dev/port open.
 bool DevPortOpen() {
@@ -61,7 +35,7 @@ TEST(CliBaseUnderFileCapability, AnUnlistedBaseIsRefusedBeforeThePortIsOpened) {
     for (const char* kind : {"direct", "devport"}) {
         SCOPED_TRACE(kind);
         const auto result = test::RunInChild([&] {
-            BecomeFileCapabilityProcess();
+            test::BecomeNobody(test::RawIoHeld::FileCapability);
             // Should the rule ever fail, the output file (in a folder that
             // does not exist) still stops the command before any access:
             // this test must never drive the machine's port 0x64.

@@ -7,15 +7,23 @@
 #include "blockfile/record_text.h"
 #include "cli/run_cli.h"
 #include "emulator/remote_unit.h"
-#include "tests/cli/tool_fixture.h"
+#include "tests/cli/cli_runner.h"
+#include "tests/support/read_file.h"
 
 #include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
 
 namespace zembrit::cli {
 namespace {
 
 using blockfile::BlockFormat;
 using emulator::RemoteUnit;
+
+using test::ReadFile;
 
 class BlockFiles : public test::ToolTest {};
 
@@ -179,16 +187,43 @@ TEST_F(BlockFiles, CompareReportsAFailedExchangeWithStatus1) {
     EXPECT_NE(result.err, "");
 }
 
+// What read's help offers is what read does: each format name it lists is
+// taken by --format and writes that format, and each file extension it names
+// gives its format. The new commands and status 6 are in the tool's help,
+// which run_cli_test.cpp holds to the tool's behaviour.
 TEST_F(BlockFiles, HelpNamesTheFormatsTheNewCommandsAndStatus6) {
-    const auto result = Run({"--help"});
-    EXPECT_EQ(result.status, kExitSuccess);
-    for (const char* part : {"compare", "watch", "6  compare"}) {
-        EXPECT_NE(result.out.find(part), std::string::npos) << part;
+    const auto help = Run({"read", "--help"});
+    ASSERT_EQ(help.status, kExitSuccess);
+    const auto choices = help.out.find("FORMAT:");
+    ASSERT_NE(choices, std::string::npos) << help.out;
+    std::istringstream names(
+        help.out.substr(choices + 7, help.out.find_first_of(" \n", choices) - choices - 7));
+    std::set<BlockFormat> offered;
+    for (std::string name; std::getline(names, name, '|');) {
+        SCOPED_TRACE(name);
+        const auto format = blockfile::FormatFromName(name);
+        ASSERT_TRUE(format.has_value());
+        offered.insert(*format);
+        const auto result = Run({"read", "$FFF0", "32", "--format", name});
+        ASSERT_EQ(result.status, kExitSuccess) << result.err;
+        EXPECT_EQ(result.out, Encoded(*format, 0xFFF0, Memory(0xFFF0, 32)));
     }
-    const auto read = Run({"read", "--help"});
-    for (const char* part : {"--format", "bin|ihex|srec|dump", ".hex", ".srec", ".txt"}) {
-        EXPECT_NE(read.out.find(part), std::string::npos) << part;
+    EXPECT_EQ(offered, (std::set<BlockFormat>{BlockFormat::Binary, BlockFormat::IntelHex,
+                                              BlockFormat::SRecords, BlockFormat::HexDump}));
+
+    const std::regex extension("\\.[a-z0-9]+\\b");
+    std::size_t named = 0;
+    for (auto it = std::sregex_iterator(help.out.begin(), help.out.end(), extension);
+         it != std::sregex_iterator(); ++it) {
+        const auto file = Folder() / ("block" + it->str());
+        SCOPED_TRACE(file.filename().string());
+        const auto format = blockfile::FormatFromExtension(file);
+        ASSERT_TRUE(format.has_value()) << "the help names an extension read does not know";
+        ASSERT_EQ(Run({"read", "$FFF0", "32", "--output", file.string()}).status, kExitSuccess);
+        EXPECT_EQ(ReadFile(file), Encoded(*format, 0xFFF0, Memory(0xFFF0, 32)));
+        ++named;
     }
+    EXPECT_GE(named, 3u) << help.out;
 }
 
 } // namespace

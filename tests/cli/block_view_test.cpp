@@ -15,17 +15,7 @@ namespace {
 
 using emulator::RemoteUnit;
 
-class CliViews : public ::testing::Test {
-protected:
-    zembrit::test::CliOutcome Run(std::vector<std::string> args,
-                                  std::function<void(RemoteUnit&)> setUp = {}) {
-        args.insert(args.begin(), {"--port", "emulated"});
-        auto outcome = zembrit::test::RunTool(std::move(args), std::move(setUp));
-        unit = outcome.unit;
-        return outcome;
-    }
-    std::shared_ptr<RemoteUnit> unit;
-};
+class CliViews : public zembrit::test::ToolTest {};
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;

@@ -2,6 +2,7 @@
 // standard output that cannot be written, --output to special files, and
 // signals during a read.
 #include "app/exit_status.h"
+#include "tests/support/read_file.h"
 
 #include <gtest/gtest.h>
 
@@ -121,10 +122,7 @@ protected:
     fs::path folder_;
 };
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::ReadFile;
 
 // --- standard output -----------------------------------------------------------
 
@@ -397,13 +395,7 @@ TEST_F(ProgramSignals, DuringATracedReadWriteOutTheTraceAndLeaveNothingBeside) {
                      target.string()})
                   .status,
               0);
-    std::vector<std::string> whole;
-    {
-        std::ifstream in(reference);
-        for (std::string line; std::getline(in, line);) {
-            whole.push_back(line);
-        }
-    }
+    const std::vector<std::string> whole = test::ReadLines(reference);
     fs::remove(reference);
     const auto trace = fs::path(folder_.string() + "-stopped.trace");
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
@@ -417,11 +409,7 @@ TEST_F(ProgramSignals, DuringATracedReadWriteOutTheTraceAndLeaveNothingBeside) {
             << "status " << run.status << " " << run.err;
         EXPECT_EQ(ReadFile(target), "previous");
         EXPECT_EQ(Names(), std::vector<std::string>{"block.bin"});
-        std::vector<std::string> lines;
-        std::ifstream in(trace);
-        for (std::string line; std::getline(in, line);) {
-            lines.push_back(line);
-        }
+        const std::vector<std::string> lines = test::ReadLines(trace);
         fs::remove(trace);
         ASSERT_FALSE(lines.empty()) << "the trace was not written out";
         ASSERT_LE(lines.size(), whole.size());

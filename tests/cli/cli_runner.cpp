@@ -1,5 +1,8 @@
 #include "tests/cli/cli_runner.h"
 
+#include <unistd.h>
+
+#include <fstream>
 #include <sstream>
 
 namespace zembrit::test {
@@ -26,6 +29,86 @@ CliOutcome RunTool(std::vector<std::string> args, std::function<void(emulator::R
     outcome.out = out.str();
     outcome.err = err.str();
     return outcome;
+}
+
+CliOutcome RunEmulated(std::vector<std::string> args,
+                       std::function<void(emulator::RemoteUnit&)> setUp, cli::CliHooks hooks) {
+    args.insert(args.begin(), {"--port", "emulated"});
+    return RunTool(std::move(args), std::move(setUp), std::move(hooks));
+}
+
+CliOutcome ToolTest::Run(std::vector<std::string> args,
+                         std::function<void(emulator::RemoteUnit&)> setUp) {
+    args.insert(args.begin(), {"--port", "emulated"});
+    return RunAsGiven(std::move(args), std::move(setUp));
+}
+
+CliOutcome ToolTest::RunAsGiven(std::vector<std::string> args,
+                                std::function<void(emulator::RemoteUnit&)> setUp) {
+    unit = nullptr;
+    cli::CliHooks hooks;
+    hooks.openPort = openPort;
+    hooks.opener = opener;
+    hooks.pause = [this](std::uint32_t ms) {
+        pauses.push_back(ms);
+        if (onPause) {
+            onPause(ms);
+        }
+    };
+    auto outcome = RunTool(
+        std::move(args),
+        [&](emulator::RemoteUnit& u) {
+            current = &u;
+            // Seen during the run (by device openers, for one); owned from
+            // the outcome afterwards.
+            unit =
+                std::shared_ptr<emulator::RemoteUnit>(std::shared_ptr<emulator::RemoteUnit>{}, &u);
+            if (setUp) {
+                setUp(u);
+            }
+        },
+        std::move(hooks));
+    current = nullptr;
+    unit = outcome.unit;
+    return outcome;
+}
+
+std::filesystem::path ToolTest::Folder() {
+    if (folder_.empty()) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("zembrit-tool-" + std::string(info->test_suite_name()) + "-" +
+                   std::string(info->name()) + "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    return folder_;
+}
+
+std::vector<std::string> ToolTest::FolderContents() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder())) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+void ToolTest::TearDown() {
+    if (!folder_.empty()) {
+        std::filesystem::remove_all(folder_);
+    }
+}
+
+void ToolTest::WriteFile(const std::filesystem::path& path, const std::string& contents) {
+    std::ofstream(path, std::ios::binary) << contents;
+}
+
+std::vector<std::uint8_t> ToolTest::Memory(std::uint32_t address, std::size_t length) const {
+    std::vector<std::uint8_t> bytes(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        bytes[i] = unit->Memory()[(address + i) % emulator::RemoteUnit::MemorySize];
+    }
+    return bytes;
 }
 
 } // namespace zembrit::test

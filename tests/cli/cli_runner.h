@@ -1,9 +1,15 @@
 // Runs zembrit-cli in-process, through RunCli, and keeps what it printed, its
-// exit status and the emulated unit it ran against.
+// exit status and the emulated unit it ran against: as a plain function, and
+// as the fixture of the tool's tests (a pause recorder, so no run sleeps, and
+// a fresh folder for files).
 #pragma once
 
 #include "cli/run_cli.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,5 +31,49 @@ struct CliOutcome {
 // pauses that do not sleep).
 CliOutcome RunTool(std::vector<std::string> args,
                    std::function<void(emulator::RemoteUnit&)> setUp = {}, cli::CliHooks hooks = {});
+
+// RunTool with "--port emulated" before `args`.
+CliOutcome RunEmulated(std::vector<std::string> args,
+                       std::function<void(emulator::RemoteUnit&)> setUp = {},
+                       cli::CliHooks hooks = {});
+
+class ToolTest : public ::testing::Test {
+protected:
+    // Runs zembrit-cli --port emulated with `args`; `setUp` sees the unit
+    // before the command, which stays in `unit` afterwards.
+    CliOutcome Run(std::vector<std::string> args,
+                   std::function<void(emulator::RemoteUnit&)> setUp = {});
+    // Runs zembrit-cli with the whole command line `args`, port included,
+    // through `openPort` and `opener` below; `unit` as for Run.
+    CliOutcome RunAsGiven(std::vector<std::string> args,
+                          std::function<void(emulator::RemoteUnit&)> setUp = {});
+
+    // A fresh empty folder for files, removed after the test.
+    std::filesystem::path Folder();
+    // The names in Folder().
+    std::vector<std::string> FolderContents();
+    void TearDown() override;
+
+    static void WriteFile(const std::filesystem::path& path, const std::string& contents);
+
+    // The unit's memory from `address` on, wrapping at 64 KiB.
+    std::vector<std::uint8_t> Memory(std::uint32_t address, std::size_t length) const;
+
+    // The emulated unit: during a run (also for device openers) and after it.
+    std::shared_ptr<emulator::RemoteUnit> unit;
+    // The unit while a run is under way (for the pause hook).
+    emulator::RemoteUnit* current = nullptr;
+    // Every pause of the runs, in milliseconds.
+    std::vector<std::uint32_t> pauses;
+    // Called at each pause, after it is recorded.
+    std::function<void(std::uint32_t)> onPause;
+    // The start-up's port opening; empty: the port is installed for the run.
+    decltype(cli::CliHooks::openPort) openPort;
+    // The opener of the port-access device; empty: the system's.
+    platform::DeviceOpener opener;
+
+private:
+    std::filesystem::path folder_;
+};
 
 } // namespace zembrit::test

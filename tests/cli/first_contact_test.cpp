@@ -5,6 +5,7 @@
 #include "cli/run_cli.h"
 #include "platform/devport_port.h"
 #include "tests/cli/cli_runner.h"
+#include "tests/support/read_file.h"
 #include "tests/support/scripted_port.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +24,7 @@ namespace {
 using emulator::RemoteUnit;
 using Outcome = zembrit::test::CliOutcome;
 
-Outcome RunEmulated(std::vector<std::string> args, std::function<void(RemoteUnit&)> setUp = {}) {
-    args.insert(args.begin(), {"--port", "emulated"});
-    return zembrit::test::RunTool(std::move(args), std::move(setUp));
-}
+using zembrit::test::RunEmulated;
 
 std::filesystem::path TempFile(const char* what) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -34,10 +32,7 @@ std::filesystem::path TempFile(const char* what) {
            (std::string("zembrit-") + what + "-" + info->name());
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::ReadFile;
 
 const std::string kTimeout = "Error waiting for port response\n";
 
@@ -158,6 +153,57 @@ TEST(TraceOption, IsWrittenOutWhenTheCommandFails) {
     const std::string trace = ReadFile(path);
     EXPECT_NE(trace.find("R 37a 00 x800000\n# the wait ran out"), std::string::npos) << trace;
     std::filesystem::remove(path);
+}
+
+// --trace and -v together: each output is whole, as it is alone, and both
+// name the same place.
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+TEST(TraceAndVerbose, ASuccessfulReadGivesTheOutputsOfEachAlone) {
+    const auto alone = TempFile("trace-alone");
+    const auto both = TempFile("trace-both");
+    const auto traced = RunEmulated({"--trace", alone.string(), "read", "0", "16"});
+    const auto verbose = RunEmulated({"-v", "read", "0", "16"});
+    const auto together = RunEmulated({"-v", "--trace", both.string(), "read", "0", "16"});
+    ASSERT_EQ(together.status, kExitSuccess) << together.err;
+    EXPECT_EQ(together.out, verbose.out);
+    EXPECT_EQ(together.out, traced.out);
+    EXPECT_NE(together.out, "") << "the dump";
+    EXPECT_EQ(together.err, "");
+    const std::string trace = ReadFile(both);
+    EXPECT_EQ(trace, ReadFile(alone));
+    EXPECT_EQ(Count(trace, "# data byte 16 of 16\n"), 1u) << trace;
+    std::filesystem::remove(alone);
+    std::filesystem::remove(both);
+}
+
+TEST(TraceAndVerbose, ABrokenOffReadKeepsTheWholeMessageAndTheWholeTrace) {
+    const auto stop = [](RemoteUnit& unit) { unit.SetStopAfterDataBytes(2); };
+    const auto alone = TempFile("trace-alone");
+    const auto both = TempFile("trace-both");
+    const auto traced = RunEmulated({"--trace", alone.string(), "read", "0", "16"}, stop);
+    const auto verbose = RunEmulated({"-v", "read", "0", "16"}, stop);
+    const auto together = RunEmulated({"-v", "--trace", both.string(), "read", "0", "16"}, stop);
+    EXPECT_EQ(together.status, kExitExchangeFailed);
+    EXPECT_EQ(together.out, "");
+    EXPECT_EQ(together.err, verbose.err) << "the message and where the exchange stopped, once";
+    const std::string trace = ReadFile(both);
+    EXPECT_EQ(trace, ReadFile(alone));
+    // The step -v names is the trace's last step, and its wait ran out once.
+    EXPECT_EQ(Count(together.err, kTimeout), 1u) << together.err;
+    EXPECT_EQ(Count(together.err, "while waiting at data byte 3 of 16: "), 1u) << together.err;
+    EXPECT_EQ(Count(trace, "# data byte 3 of 16\n"), 1u) << trace;
+    EXPECT_EQ(Count(trace, "# data byte 4 of 16\n"), 0u) << trace;
+    EXPECT_EQ(Count(trace, "# the wait ran out"), 1u) << trace;
+    EXPECT_GT(trace.find("# the wait ran out"), trace.find("# data byte 3 of 16\n")) << trace;
+    std::filesystem::remove(alone);
+    std::filesystem::remove(both);
 }
 
 TEST(TraceOption, AFileThatCannotBeWrittenEndsWithTheOutputFileStatus) {

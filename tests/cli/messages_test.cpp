@@ -5,6 +5,7 @@
 #include "cli/run_cli.h"
 #include "platform/pause.h"
 #include "tests/cli/cli_runner.h"
+#include "tests/support/case_table.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,14 @@
 namespace zembrit::cli {
 namespace {
 
+using zembrit::test::PrintTo;
+
 // --- the rule ------------------------------------------------------------------
 
 struct EchoCase {
     const char* name;
     std::string argument;
     std::string shown;
-    friend void PrintTo(const EchoCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class EchoedArgument : public ::testing::TestWithParam<EchoCase> {};
@@ -70,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         EchoCase{"CutBeforeAUtf8Character",
                  std::string(kEchoedArgumentLimit - 1, 'a') + "\xC3\xA9", // é across the limit
                  std::string(kEchoedArgumentLimit - 1, 'a') + "..."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zembrit::test::CaseName{});
 
 TEST(TerminalSafe, ReplacesEveryEchoOfAnArgumentAndEscapesTheRest) {
     const std::vector<std::string> args{"fill", "\x1B[2J", "0"};
@@ -95,7 +97,6 @@ struct RefusalCase {
     const char* name;
     std::vector<std::string> args;
     std::string err; // the whole of standard error
-    friend void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CliRefusal : public ::testing::TestWithParam<RefusalCase> {};
@@ -149,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"RawC1ByteInAnAttachedValue",
                     {"--port=\x9B[2J", "fill", "1"},
                     "'\\x9B[2J' is not a port kind (emulated, direct or devport)\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zembrit::test::CaseName{});
 
 // Every option that takes a value refuses an empty one, in each spelling,
 // before any port is opened.
@@ -188,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"BaseAttached",
                     {"--port", "emulated", "--base=", "fill", "1"},
                     "--base needs a value, not an empty one\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zembrit::test::CaseName{});
 
 TEST(CliEcho, AValueIsCutAndEscapedInEverySpelling) {
     const std::string digits(5000, '9');

@@ -7,6 +7,8 @@
 #include "platform/device.h"
 #include "platform/port_failure_text.h"
 #include "tests/cli/cli_runner.h"
+#include "tests/support/case_table.h"
+#include "tests/support/read_file.h"
 
 #include <gtest/gtest.h>
 
@@ -23,79 +25,35 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
+#include <optional>
+#include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace zembrit::cli {
 namespace {
 
+using zembrit::test::PrintTo;
+
 namespace fs = std::filesystem;
 using emulator::RemoteUnit;
 
 using Outcome = zembrit::test::CliOutcome;
 
-class Cli : public ::testing::Test {
+// The whole command line is given, port included.
+class Cli : public zembrit::test::ToolTest {
 protected:
-    // Runs zembrit-cli with `args`; `setUp` sees the emulated unit before
-    // the command, which stays in `unit` afterwards.
     Outcome Run(std::vector<std::string> args, std::function<void(RemoteUnit&)> setUp = {}) {
-        unit = nullptr;
-        auto outcome = zembrit::test::RunTool(
-            std::move(args),
-            [&](RemoteUnit& u) {
-                // Seen during the run (by device openers, for one); owned
-                // from the outcome afterwards.
-                unit = std::shared_ptr<RemoteUnit>(std::shared_ptr<RemoteUnit>{}, &u);
-                if (setUp) {
-                    setUp(u);
-                }
-            },
-            {openPort, [this](std::uint32_t ms) { pauses.push_back(ms); }, opener, {}, {}});
-        unit = outcome.unit;
-        return outcome;
+        return RunAsGiven(std::move(args), std::move(setUp));
     }
-
-    // A fresh empty folder for output files.
-    fs::path Folder() {
-        if (folder_.empty()) {
-            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-            folder_ = fs::temp_directory_path() / ("zembrit-cli-" + std::string(info->name()) +
-                                                   "-" + std::to_string(::getpid()));
-            fs::remove_all(folder_);
-            fs::create_directories(folder_);
-        }
-        return folder_;
-    }
-    std::vector<std::string> FolderContents() {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(Folder())) {
-            names.push_back(entry.path().filename().string());
-        }
-        return names;
-    }
-    void TearDown() override {
-        if (!folder_.empty()) {
-            fs::remove_all(folder_);
-        }
-    }
-
-    std::shared_ptr<RemoteUnit> unit;
-    // The start-up's port opening; empty: the port is installed for the run.
-    decltype(CliHooks::openPort) openPort;
-    // The opener of the port-access device; empty: the system's.
-    platform::DeviceOpener opener;
-    std::vector<std::uint32_t> pauses;
-
-private:
-    fs::path folder_;
 };
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::ReadFile;
 
 std::string MemoryText(const RemoteUnit& unit, std::size_t address, std::size_t length) {
     const auto& memory = unit.Memory();
@@ -234,7 +192,6 @@ struct FailureCase {
     int status;
     std::string message; // the whole of standard error, or its start
     bool wholeMessage = true;
-    friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CliFailure : public Cli, public ::testing::WithParamInterface<FailureCase> {};
@@ -329,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AnswersAckRead,
                     kExitExchangeFailed,
                     kTimeout}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zembrit::test::CaseName{});
 
 TEST_F(Cli, ABadNumberStopsBeforeThePortIsOpened) {
     EXPECT_EQ(Run({"--port", "emulated", "print", "1", "$", "a"}).status, kExitUsage);
@@ -398,15 +355,143 @@ TEST_F(Cli, AnOutputPathWithoutAFileNameFailsBeforeAnyTraffic) {
 
 // --- help and enable-nt ------------------------------------------------------
 
-TEST_F(Cli, HelpDocumentsCommandsNumbersAndStatuses) {
-    const auto result = Run({"--help"});
-    EXPECT_EQ(result.status, kExitSuccess);
-    EXPECT_EQ(result.err, "");
-    for (const char* part : {"print", "fill", "read", "enable-nt", "--port", "--base", "--output",
-                             "emulated", "devport", "0x41", "$41", "Exit status", "2  bad",
-                             "3  the port may not be used", "5  privileges could not be dropped"}) {
-        EXPECT_NE(result.out.find(part), std::string::npos) << part;
+// The lines of the help under `heading`, up to the next line that is not
+// indented.
+std::vector<std::string> HelpSection(const std::string& help, const std::string& heading) {
+    std::vector<std::string> lines;
+    std::istringstream text(help);
+    bool inside = false;
+    for (std::string line; std::getline(text, line);) {
+        if (inside && (line.empty() || line[0] != ' ')) {
+            break;
+        }
+        if (inside) {
+            lines.push_back(line);
+        }
+        inside = inside || line == heading;
     }
+    return lines;
+}
+
+// What each entry of a help section begins with (the text before its
+// description), leaving out the lines that go on with the entry above.
+std::vector<std::string> Entries(const std::vector<std::string>& section) {
+    std::vector<std::string> entries;
+    for (const auto& line : section) {
+        if (line.size() > 2 && line.compare(0, 2, "  ") == 0 && line[2] != ' ') {
+            entries.push_back(line.substr(2, line.find("  ", 2) - 2));
+        }
+    }
+    return entries;
+}
+
+// What the help says is what the tool does: each subcommand it names runs,
+// each option it lists is taken, the number forms it shows are read alike,
+// and the exit statuses it lists are those the tool ends with.
+TEST_F(Cli, HelpDocumentsCommandsNumbersAndStatuses) {
+    const auto help = Run({"--help"});
+    ASSERT_EQ(help.status, kExitSuccess);
+    EXPECT_EQ(help.err, "");
+
+    // The subcommands: each has its own help, and they are all the tool has
+    // (those an unknown command is told about).
+    std::vector<std::string> commands;
+    for (const auto& entry : Entries(HelpSection(help.out, "Subcommands:"))) {
+        commands.push_back(entry.substr(0, entry.find(' ')));
+    }
+    ASSERT_FALSE(commands.empty()) << help.out;
+    std::string names;
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command);
+        const auto own = Run({command, "--help"});
+        EXPECT_EQ(own.status, kExitSuccess) << own.err;
+        EXPECT_NE(own.out.find("Usage: zembrit-cli " + command + " "), std::string::npos)
+            << own.out;
+        names += (names.empty() ? "" : ", ") + command;
+    }
+    EXPECT_NE(Run({"frobnicate"}).err.find("(" + names + ")"), std::string::npos) << names;
+
+    // The options: each is taken, with a value where the help shows one.
+    const std::map<std::string, std::string> values = {
+        {"--port", "emulated"}, {"--base", "888"}, {"--trace", (Folder() / "trace").string()}};
+    opener = [](const platform::DeviceOpenRequest&) {};
+    std::size_t options = 0;
+    for (const auto& entry : Entries(HelpSection(help.out, "Options:"))) {
+        const auto spelling = entry.substr(0, entry.find(' '));
+        const auto option = spelling.substr(spelling.rfind(',') + 1);
+        if (option == "--help") {
+            continue;
+        }
+        SCOPED_TRACE(option);
+        std::vector<std::string> line = {option};
+        if (entry.find(' ') != std::string::npos) {
+            ASSERT_EQ(values.count(option), 1u) << "no value to try for " << entry;
+            line.push_back(values.at(option));
+        }
+        if (option != "--port") {
+            line.insert(line.begin(), {"--port", "emulated"});
+        }
+        line.push_back("ping");
+        const auto run = Run(line);
+        EXPECT_EQ(run.status, kExitSuccess) << run.err;
+        ++options;
+    }
+    EXPECT_EQ(options, values.size() + 2) << "--enable-nt and -v take no value";
+    opener = {};
+
+    // The port kinds --port names, as the start-up takes them.
+    for (const auto& [kind, expected] : {std::pair{"emulated", app::PortKind::Emulated},
+                                         std::pair{"direct", app::PortKind::Direct},
+                                         std::pair{"devport", app::PortKind::DevPort}}) {
+        SCOPED_TRACE(kind);
+        EXPECT_NE(help.out.find(kind), std::string::npos);
+        std::optional<app::PortKind> taken;
+        openPort = [&](const app::PortOptions& options, platform::PauseHandler,
+                       platform::DeviceOpener) -> std::shared_ptr<RemoteUnit> {
+            taken = options.kind;
+            throw EPortAccess("not opened in this test");
+        };
+        EXPECT_EQ(Run({"--port", kind, "ping"}).status, kExitPortAccess);
+        EXPECT_EQ(taken, expected);
+        openPort = {};
+    }
+
+    // The number forms the help shows: "$41", "0x41" and 65 are one number.
+    for (const char* code : {"$41", "0x41", "65"}) {
+        SCOPED_TRACE(code);
+        ASSERT_EQ(Run({"--port", "emulated", "fill", code}).status, kExitSuccess);
+        EXPECT_EQ(unit->ScreenRow(0), std::string(24, 'A'));
+    }
+
+    // The exit statuses: those listed are those the tool ends with.
+    std::set<int> listed;
+    for (const auto& entry : Entries(HelpSection(help.out, "Exit status:"))) {
+        listed.insert(std::stoi(entry));
+    }
+    std::set<int> returned;
+    const auto record = [&](const Outcome& run) { returned.insert(run.status); };
+    record(Run({"--port", "emulated", "ping"}));
+    record(Run({"--port", "emulated", "ping"}, [](RemoteUnit& u) { u.SetSilentAfterAnswers(0); }));
+    record(Run({"--port", "emulated", "print", "x", "0", "A"}));
+    record(Run({"--port", "emulated", "read", "0", "4", "-o", "/nonexistent-folder/block.bin"}));
+    const auto differing = Folder() / "differs.bin";
+    std::ofstream(differing, std::ios::binary) << "XXXX";
+    record(Run({"--port", "emulated", "compare", "0", differing.string()}));
+    const std::function<void()> failures[] = {
+        [] { throw EPortAccess("no access"); },
+        [] { throw app::EPrivilegeDrop("no drop"); },
+        [] { throw std::logic_error("a fault"); },
+    };
+    for (const auto& fail : failures) {
+        openPort = [&](const app::PortOptions&, platform::PauseHandler,
+                       platform::DeviceOpener) -> std::shared_ptr<RemoteUnit> {
+            fail();
+            return nullptr;
+        };
+        record(Run({"--port", "emulated", "ping"}));
+    }
+    openPort = {};
+    EXPECT_EQ(listed, returned);
 }
 
 #ifdef _WIN32
@@ -455,7 +540,6 @@ struct AccessCase {
     std::vector<std::string> args;
     std::string ports;
     std::string means;
-    friend void PrintTo(const AccessCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CliAccess : public Cli, public ::testing::WithParamInterface<AccessCase> {};
@@ -506,7 +590,7 @@ INSTANTIATE_TEST_SUITE_P(
         AccessCase{"DevPort", {"--port", "devport", "fill", "65"}, "0x378-0x37A", "(/dev/port)"},
         AccessCase{"PingOnDevPort", {"--port", "devport", "ping"}, "0x378-0x37A", "(/dev/port)"},
         AccessCase{"LinesOnDirect", {"lines"}, "0x378-0x37A", "(ioperm)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zembrit::test::CaseName{});
 #endif
 
 } // namespace

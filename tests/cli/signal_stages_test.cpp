@@ -10,6 +10,7 @@
 #include "platform/signal_plan.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/support/child_end.h"
+#include "tests/support/read_file.h"
 
 #include <gtest/gtest.h>
 
@@ -87,14 +88,7 @@ private:
     bool raised_ = false;
 };
 
-std::vector<std::string> LinesOf(const fs::path& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
+using test::ReadLines;
 
 class SignalStages : public ::testing::TestWithParam<std::tuple<int, Stage>> {
 protected:
@@ -158,7 +152,7 @@ TEST_P(SignalStages, EndTheReadLeaveTheTargetAndKeepEveryTracedAccessOnce) {
     args.insert(args.end(), read.begin(), read.end());
     const auto whole = RunInChild(args, platform::TemporaryFile::Named, nullptr);
     ASSERT_TRUE(WIFEXITED(whole.status) && WEXITSTATUS(whole.status) == 0) << whole.report;
-    const auto referenceLines = LinesOf(reference);
+    const auto referenceLines = ReadLines(reference);
     ASSERT_FALSE(referenceLines.empty());
 
     for (bool traced : {false, true}) {
@@ -177,8 +171,7 @@ TEST_P(SignalStages, EndTheReadLeaveTheTargetAndKeepEveryTracedAccessOnce) {
             const auto end = RunInChild(args, temporary, &observer);
 
             EXPECT_EQ(end.Signal(), signal) << "status " << end.status << ": " << end.report;
-            std::ifstream in(target);
-            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "previous");
+            EXPECT_EQ(test::ReadFile(target), "previous");
             EXPECT_EQ(OutNames(), std::vector<std::string>{"block.bin"});
             if (!traced) {
                 EXPECT_FALSE(fs::exists(trace));
@@ -186,7 +179,7 @@ TEST_P(SignalStages, EndTheReadLeaveTheTargetAndKeepEveryTracedAccessOnce) {
             }
             // What the stopped run traced is the start of the whole trace,
             // up to the stage, each line once.
-            const auto lines = LinesOf(trace);
+            const auto lines = ReadLines(trace);
             ASSERT_LE(lines.size(), referenceLines.size());
             EXPECT_TRUE(std::equal(lines.begin(), lines.end(), referenceLines.begin()))
                 << "the trace differs from the whole one";
@@ -254,8 +247,8 @@ TEST(WatchSecondInterrupt, WritesOutTheTraceBeforeTheProcessEnds) {
                          true);
     EXPECT_EQ(end.report, "first Ctrl+C taken;");
     EXPECT_EQ(end.Signal(), SIGINT) << end.status;
-    const auto lines = LinesOf(trace);
-    const auto referenceLines = LinesOf(reference);
+    const auto lines = ReadLines(trace);
+    const auto referenceLines = ReadLines(reference);
     ASSERT_FALSE(lines.empty()) << "the trace was not written out";
     ASSERT_LE(lines.size(), referenceLines.size());
     EXPECT_TRUE(std::equal(lines.begin(), lines.end(), referenceLines.begin()));

@@ -5,7 +5,7 @@
 #include "cli/run_cli.h"
 #include "cli/watch_command.h"
 #include "emulator/remote_unit.h"
-#include "tests/cli/tool_fixture.h"
+#include "tests/cli/cli_runner.h"
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,7 @@
 #include "memblock/mem_block.h"
 #include "remote/errors.h"
 #include "remote/remote64.h"
+#include "tests/support/case_table.h"
 #include "tests/support/scripted_port.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@
 
 namespace zembrit {
 namespace {
+
+using zembrit::test::PrintTo;
 
 constexpr int kStatus = 1, kControl = 2;
 
@@ -114,7 +117,6 @@ struct Exchange {
     std::string text; // print
     std::uint8_t x, y;
     std::uint16_t address, length; // read
-    friend void PrintTo(const Exchange& e, std::ostream* os) { *os << e.name; }
 
     Protocol Model() const {
         Protocol p;
@@ -310,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(Exchanges, FaultTable,
                                            Exchange{"ReadNothing", true, "", 0, 0, 0x0100, 0},
                                            Exchange{"ReadOneByte", true, "", 0, 0, 0x0101, 1},
                                            Exchange{"ReadKilobyte", true, "", 0, 0, 0x1234, 1024}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zembrit::test::CaseName{});
 
 } // namespace
 } // namespace zembrit

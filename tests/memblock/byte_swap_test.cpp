@@ -1,6 +1,7 @@
 // A new block, the byte-swap rule at the block's edges and the hex digits of
 // an edit.
 #include "memblock/mem_block.h"
+#include "tests/support/case_table.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 
 namespace zembrit {
 namespace {
+
+using zembrit::test::PrintTo;
 
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
@@ -38,7 +41,6 @@ struct ShownCase {
     std::uint16_t length;
     std::int32_t first;
     std::vector<int> shown;
-    friend void PrintTo(const ShownCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ByteSwapEdgeTest : public ::testing::TestWithParam<ShownCase> {};
@@ -90,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                   32,
                   32,
                   {31, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zembrit::test::CaseName{});
 
 // The column headers come from the rule's raw index of each first-row
 // position, also where it is no byte.

@@ -2,6 +2,7 @@
 #include "memblock/mem_block.h"
 #include "memblock/text_grid.h"
 #include "tests/memblock/block_helpers.h"
+#include "tests/support/case_table.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 
 namespace zembrit {
 namespace {
+
+using zembrit::test::PrintTo;
 
 using test::Hex2;
 using test::MakeBlock;
@@ -52,7 +55,6 @@ struct CharEditCase {
     std::int32_t col; // character grid column
     std::int32_t row;
     int index; // the Data index that changes, -1 for none
-    friend void PrintTo(const CharEditCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SetFromCharTest : public ::testing::TestWithParam<CharEditCase> {};
@@ -96,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CharEditCase{"LargestValues", 0x0400, 1024, 'J', kMax, kMax, -1},
                       CharEditCase{"SmallestValues", 0x0400, 1024, 'J', kMin, kMin, -1},
                       CharEditCase{"EmptyBlock", 0x0400, 0, 'J', 1, 1, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zembrit::test::CaseName{});
 
 // --- From the hex grid ----------------------------------------------------------
 
@@ -109,7 +111,6 @@ struct HexEditCase {
     std::int32_t row;
     int index; // the Data index that changes, -1 for none
     std::uint8_t byte;
-    friend void PrintTo(const HexEditCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SetFromHexTest : public ::testing::TestWithParam<HexEditCase> {};
@@ -149,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HexEditCase{"RowBelowRendering", 0x0400, 1024, "4A ", 1, 66, -1, 0},
                       HexEditCase{"SmallestColumn", 0x0400, 1024, "4A ", kMin, 1, -1, 0},
                       HexEditCase{"LargestValues", 0x0400, 1024, "4A ", kMax, kMax, -1, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zembrit::test::CaseName{});
 
 // --- Before any rendering --------------------------------------------------------
 

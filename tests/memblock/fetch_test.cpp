@@ -1,6 +1,7 @@
 // Fetching a block from the emulated remote unit.
 #include "memblock/mem_block.h"
 #include "remote/errors.h"
+#include "tests/support/case_table.h"
 #include "tests/support/scripted_port.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 
 namespace zembrit {
 namespace {
+
+using zembrit::test::PrintTo;
 
 using emulator::FrameKind;
 using emulator::RemoteUnit;
@@ -49,7 +52,6 @@ struct FetchCase {
     const char* name;
     std::uint16_t address;
     std::uint16_t length;
-    friend void PrintTo(const FetchCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FetchTest : public ::testing::TestWithParam<FetchCase> {};
@@ -90,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Blocks, FetchTest,
                                            FetchCase{"WrapsAtTheTop", 0xFFF0, 32},
                                            FetchCase{"Empty", 0x1234, 0},
                                            FetchCase{"FullBlock", 0x0001, 34001}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zembrit::test::CaseName{});
 
 TEST(FetchRemoteTest, RemotePointsAtAnObjectOnlyDuringTheFetch) {
     test::EmulatedUnitFixture fixture;
@@ -110,7 +112,6 @@ struct FailureCase {
     std::function<void(RemoteUnit&)> misbehave;
     const char* message;
     std::size_t received; // data bytes that arrive before the failure
-    friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FetchFailureTest : public ::testing::TestWithParam<FailureCase> {};
@@ -155,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"StopsAfterSevenDataBytes",
                                   [](RemoteUnit& unit) { unit.SetStopAfterDataBytes(7); },
                                   "Error waiting for port response", 7}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zembrit::test::CaseName{});
 
 TEST(FetchFailureTest, ANewFetchWorksAfterAFailure) {
     test::EmulatedUnitFixture fixture;

@@ -2,6 +2,7 @@
 #include "memblock/mem_block.h"
 #include "memblock/text_grid.h"
 #include "tests/memblock/block_helpers.h"
+#include "tests/support/case_table.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 
 namespace zembrit {
 namespace {
+
+using zembrit::test::PrintTo;
 
 using test::ExpectedIndex;
 using test::Hex2;
@@ -29,7 +32,6 @@ struct RenderCase {
     int gridRows; // row count of both grids afterwards
     const char* firstLabel;
     const char* lastLabel;
-    friend void PrintTo(const RenderCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RenderTest : public ::testing::TestWithParam<RenderCase> {};
@@ -97,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RenderCase{"OddKilobyte", 0x0401, 1024, 66, "000401", "000801"},
                       RenderCase{"EvenFullBlock", 0x0000, 34001, 2127, "000000", "0084D0"},
                       RenderCase{"OddFullBlockAtTop", 0xFFFF, 34001, 2127, "00FFFF", "0184CF"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zembrit::test::CaseName{});
 
 // --- Rows spelled out ---------------------------------------------------------
 
@@ -108,7 +110,6 @@ struct RowCase {
     std::uint16_t length;
     int row;
     std::vector<int> indices;
-    friend void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RowTest : public ::testing::TestWithParam<RowCase> {};
@@ -158,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                 65,
                 {1023, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
         RowCase{"EmptyBlock", 0x0400, 0, 1, kNone}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zembrit::test::CaseName{});
 
 // --- Headers -------------------------------------------------------------------
 

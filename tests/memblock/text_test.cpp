@@ -2,6 +2,7 @@
 #include "memblock/mem_block.h"
 #include "memblock/text_grid.h"
 #include "tests/memblock/block_helpers.h"
+#include "tests/support/case_table.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 
 namespace zembrit {
 namespace {
+
+using zembrit::test::PrintTo;
 
 using test::WindowGrids;
 
@@ -19,7 +22,6 @@ struct TextCase {
     std::uint16_t length;
     std::string data; // Data from index 0 on; it may reach past the block
     std::string text;
-    friend void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class GetTextTest : public ::testing::TestWithParam<TextCase> {};
@@ -52,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                                            "b\xFF~ \x1F",
                                            8),
                                "ab~ "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zembrit::test::CaseName{});
 
 // One byte of each kind, twice (so the swap keeps it in place), in both grids
 // and in the text.

@@ -3,16 +3,17 @@
 // what is left after a signal. Cases that need an ordinary user run in a
 // forked child that has become nobody; signals go to forked children.
 #include "platform/output_file.h"
+#include "tests/support/as_nobody.h"
+#include "tests/support/case_table.h"
 #include "tests/support/in_child.h"
+#include "tests/support/read_file.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
-#include <sys/capability.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -36,17 +37,16 @@
 namespace zembrit::platform {
 namespace {
 
+using zembrit::test::PrintTo;
+
 namespace fs = std::filesystem;
 
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNoGroup = 65534;
+using test::kNobody;
+using test::kNoGroup;
 const std::string kOld = "OLD CONTENT";
 const std::string kNew = "new bytes\n";
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::ReadFile;
 
 void WriteFile(const fs::path& path, const std::string& text, mode_t mode) {
     std::ofstream(path, std::ios::binary) << text;
@@ -76,14 +76,6 @@ std::string Write(const fs::path& target, TemporaryFile temporary) {
         return "";
     } catch (const EOutputFile& e) {
         return e.Message();
-    }
-}
-
-void BecomeNobody() {
-    const gid_t group = kNoGroup;
-    if (::setgroups(1, &group) != 0 || ::setresgid(kNoGroup, kNoGroup, kNoGroup) != 0 ||
-        ::setresuid(kNobody, kNobody, kNobody) != 0) {
-        throw std::runtime_error(std::string("becoming nobody: ") + std::strerror(errno));
     }
 }
 
@@ -120,7 +112,6 @@ struct TargetCase {
     std::string refusal; // the end of the message; empty: written
     // Checks the folder afterwards (also after a refusal).
     std::function<void(const fs::path& folder, const fs::path& target)> check;
-    friend void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
 };
 
 struct TargetParam {
@@ -144,7 +135,7 @@ TEST_P(OutputTargets, WrittenWholeOrRefusedBeforeAnyByte) {
     std::string refusal;
     if (c.asNobody) {
         refusal = test::RunInChild([&] {
-            BecomeNobody();
+            test::BecomeNobody(test::RawIoHeld::None);
             return Write(target, temporary);
         });
         ASSERT_FALSE(test::ChildFailed(refusal)) << refusal;
@@ -673,7 +664,6 @@ struct CaplessCase {
     mode_t mode;
     uid_t owner;
     std::string refusal; // empty: replaced
-    friend void PrintTo(const CaplessCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RootWithoutCapabilities : public OutputFileTest,
@@ -689,11 +679,7 @@ TEST_P(RootWithoutCapabilities, KeepsOwnersOrRefuses) {
     const auto target = OldFile(Folder(), c.mode);
     ::chown(target.c_str(), c.owner, c.owner == 0 ? 0 : kNoGroup);
     const auto refusal = test::RunInChild([&] {
-        cap_t none = cap_init();
-        if (none == nullptr || cap_set_proc(none) != 0) {
-            throw std::runtime_error("cap_set_proc");
-        }
-        cap_free(none);
+        test::KeepRootWithoutCapabilities();
         return Write(target, TemporaryFile::UnnamedWherePossible);
     });
     EXPECT_EQ(refusal,
@@ -713,7 +699,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "it belongs to user 65534, and this process may not make another user the "
                     "owner of the new file"},
         CaplessCase{"RootsOwnFileIsReplaced", 0644, 0, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zembrit::test::CaseName{});
 
 // --- the writer's own calls failing ---------------------------------------------
 
@@ -769,7 +755,6 @@ struct FailingCallCase {
     uid_t owner;         // of the old file
     std::string outcome; // the message after "Cannot write PATH: " or after PATH
     bool replaced;       // the target is the new file (EOutputNotDurable)
-    friend void PrintTo(const FailingCallCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class OutputFileFailingCalls : public OutputFileTest,
@@ -828,7 +813,7 @@ INSTANTIATE_TEST_SUITE_P(
             "CloseFailingAfterTheNamingSaysTheFileWasReplaced", SYS_close, Descriptor::File, EIO, 0,
             "was replaced, but it is not confirmed on disk: " + std::string(std::strerror(EIO)),
             true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zembrit::test::CaseName{});
 
 // --- signals -------------------------------------------------------------------
 

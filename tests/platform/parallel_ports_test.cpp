@@ -2,6 +2,7 @@
 // sysctl folders that every user may read, /proc/ioports as root and as
 // others see it, and the two together.
 #include "platform/parallel_ports.h"
+#include "tests/support/case_table.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 namespace zembrit::platform {
 namespace {
 
+using zembrit::test::PrintTo;
+
 namespace fs = std::filesystem;
 
 struct ProcCase {
@@ -23,7 +26,6 @@ struct ProcCase {
     std::map<std::string, std::string> baseAddr; // parport folder -> base-addr
     std::string ioports;                         // empty: no such file
     std::vector<ParallelPort> expected;
-    friend void PrintTo(const ProcCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ParallelPortList : public ::testing::TestWithParam<ProcCase> {
@@ -93,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {{"parport0", "888\t0\n"}},
                                "  0378-037f : parport_pc\n",
                                {{0x378, 0x37A, "parport0"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zembrit::test::CaseName{});
 
 } // namespace
 } // namespace zembrit::platform

@@ -1,14 +1,18 @@
 // The contract of a Port, run against every implementation: the emulated
 // remote unit, the /dev/port backend (against a stand-in file), the direct
 // backend (where this process may use the ports; it is skipped otherwise),
-// the scripted port of the tests and the recording decorator.
+// the scripted port of the tests and the recording decorator, and each of
+// them again wrapped in the trace.
 //
 // A port reports the base it was made for, serves the three registers from
-// that base on, and a write reaches whatever lies behind it; a link made on
-// the port takes its base.
+// that base on, and a write reaches whatever lies behind it; an address
+// outside the three registers is refused, by every port with the same error;
+// a link made on the port takes its base.
 #include "emulator/emulated_port.h"
 #include "platform/devport_port.h"
 #include "platform/direct_port.h"
+#include "platform/port_failure_text.h"
+#include "platform/trace_port.h"
 #include "remote/talk64.h"
 #include "tests/support/scripted_port.h"
 
@@ -115,6 +119,24 @@ struct Recording {
     }
 };
 
+// `Inner` wrapped in the trace: what the trace passes on reaches what lies
+// behind `Inner`'s port.
+template <typename Inner> struct Traced {
+    bool skip = false;
+    Inner inner;
+    std::filesystem::path path = StandInPath().concat(".trace");
+    ~Traced() { std::filesystem::remove(path); }
+    std::unique_ptr<platform::Port> Make(std::uint16_t base) {
+        auto port = inner.Make(base);
+        skip = inner.skip;
+        return std::make_unique<platform::TracePort>(
+            std::move(port), platform::TracePort::OpenFile(path.string()), path.string());
+    }
+    std::optional<std::uint8_t> LastWritten(std::uint16_t address, std::uint16_t base) {
+        return inner.LastWritten(address, base);
+    }
+};
+
 template <typename Implementation> class PortContract : public ::testing::Test {
 protected:
     std::unique_ptr<platform::Port> Make(std::uint16_t base) {
@@ -126,7 +148,9 @@ protected:
     bool skipped = false;
 };
 
-using Implementations = ::testing::Types<Emulated, DevPortStandIn, Direct, Scripted, Recording>;
+using Implementations =
+    ::testing::Types<Emulated, DevPortStandIn, Direct, Scripted, Recording, Traced<Emulated>,
+                     Traced<DevPortStandIn>, Traced<Direct>, Traced<Scripted>>;
 TYPED_TEST_SUITE(PortContract, Implementations);
 
 constexpr std::uint16_t kBases[] = {platform::kDefaultPortBase, 0xD010};
@@ -154,6 +178,43 @@ TYPED_TEST(PortContract, ServesItsThreeRegistersAndPassesWritesOn) {
             if (behind) {
                 EXPECT_EQ(*behind, value);
             }
+        }
+    }
+}
+
+// Raises what `access` raises as the message of an EPortAccess, or says that
+// it raised nothing or something else.
+template <typename Access> std::string Refusal(Access access) {
+    try {
+        access();
+    } catch (const EPortAccess& e) {
+        return e.Message();
+    } catch (...) {
+        return "another exception";
+    }
+    return "no refusal";
+}
+
+TYPED_TEST(PortContract, RefusesAnAddressOutsideItsThreeRegisters) {
+    for (const std::uint16_t base : kBases) {
+        SCOPED_TRACE(base);
+        const auto port = this->Make(base);
+        if (this->skipped) {
+            GTEST_SKIP() << "this process may not use these ports";
+        }
+        const std::uint16_t below = base - 1, above = base + platform::kPortRegisters;
+        for (const std::uint16_t address :
+             {below, above, std::uint16_t{0}, std::uint16_t{0xFFFF}}) {
+            SCOPED_TRACE(address);
+            const auto expected = platform::OutsideRangeText(address, base);
+            EXPECT_EQ(Refusal([&] { (void)port->Read(address); }), expected);
+            EXPECT_EQ(Refusal([&] { port->Write(address, 0x5A); }), expected);
+        }
+        // The refusals leave the port as it was.
+        EXPECT_NO_THROW(port->Write(base, 0x21));
+        const auto behind = this->implementation.LastWritten(base, base);
+        if (behind) {
+            EXPECT_EQ(*behind, 0x21);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/signal_plan.h"
 #include "platform/trace_port.h"
 #include "tests/support/child_end.h"
+#include "tests/support/read_file.h"
 #include "tests/support/scripted_port.h"
 
 #include <gtest/gtest.h>
@@ -184,8 +185,7 @@ TEST_P(SignalPlanSignals, RemoveTheTemporaryFileFirstThenWriteOutTheTraceOnce) {
     EXPECT_TRUE(removedWhileTraceWaits) << "the temporary file goes before the trace's write-out";
     EXPECT_EQ(end.Signal(), signal) << "status " << end.status;
     EXPECT_EQ(OutNames(), std::vector<std::string>{"block.bin"});
-    std::ifstream in(target_);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "previous");
+    EXPECT_EQ(test::ReadFile(target_), "previous");
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalPlanSignals, ::testing::ValuesIn(kPlanSignals),

@@ -7,6 +7,7 @@
 #include "platform/trace_port.h"
 #include "remote/errors.h"
 #include "remote/remote64.h"
+#include "tests/support/read_file.h"
 #include "tests/support/scripted_port.h"
 
 #include <gtest/gtest.h>
@@ -36,14 +37,7 @@ std::filesystem::path TracePath() {
            (std::string("zembrit-trace-") + info->test_suite_name() + "-" + info->name());
 }
 
-std::vector<std::string> LinesOf(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
+using test::ReadLines;
 
 // The accesses of a trace, a folded line expanded to its reads.
 std::vector<Access> AccessesOf(const std::vector<std::string>& lines) {
@@ -133,7 +127,7 @@ TEST_F(TracedUnit, HoldsEveryAccessTheRecorderBeneathSaw) {
         remote.PrintAt("TRACED", 1, 1);
     }
     trace->Flush();
-    const auto lines = LinesOf(path);
+    const auto lines = ReadLines(path);
     ASSERT_FALSE(recorder->Log().empty());
     EXPECT_EQ(AccessesOf(lines), recorder->Log());
     EXPECT_LT(lines.size(), recorder->Log().size()) << "identical reads are folded";
@@ -152,7 +146,7 @@ TEST_F(TracedUnit, NamesEachStepBeforeItsAccesses) {
         remote.PrintAt("HI", 0, 0);
     }
     // Written out at the end of each exchange, with no Flush.
-    const auto lines = LinesOf(path);
+    const auto lines = ReadLines(path);
     std::vector<std::string> expected{"synchronising"};
     for (int i = 1; i <= 5; ++i) {
         expected.push_back("command frame byte " + std::to_string(i));
@@ -183,7 +177,7 @@ TEST_F(TracedUnit, ASilentUnitEndsInOneFoldedWaitAndWhatItWaitedFor) {
         TRemote64 remote(machine());
         EXPECT_THROW(remote.Reset(), EPortTimeout);
     }
-    const auto lines = LinesOf(path);
+    const auto lines = ReadLines(path);
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[lines.size() - 3], "W 37a 00") << "the announcement of AA";
     EXPECT_EQ(lines[lines.size() - 2], "R 37a 00 x" + std::to_string(PortWaitLimit));
@@ -223,7 +217,7 @@ TEST(TraceFile, ASignalWritesOutWhatIsPendingAndStillEndsTheProgram) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
-    EXPECT_EQ(LinesOf(path),
+    EXPECT_EQ(ReadLines(path),
               (std::vector<std::string>{"# synchronising", "W 378 aa", "R 37a 00 x2"}));
     std::filesystem::remove(path);
 }

@@ -3,6 +3,7 @@
 #include "platform/device.h"
 #include "remote/errors.h"
 #include "remote/remote64.h"
+#include "tests/support/case_table.h"
 #include "tests/support/scripted_port.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 
 namespace zembrit {
 namespace {
+
+using zembrit::test::PrintTo;
 
 using emulator::FrameKind;
 using emulator::ReceivedFrame;
@@ -68,7 +71,6 @@ struct PrintCase {
     const char* name;
     std::string text;
     std::uint8_t x, y;
-    friend void PrintTo(const PrintCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PrintFrameTest : public RemoteTest, public ::testing::WithParamInterface<PrintCase> {};
@@ -90,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                                             6),
                                 255, 255},
                       PrintCase{"Long", std::string(MaxPrintTextLength, 'x'), 1, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zembrit::test::CaseName{});
 
 TEST_F(RemoteTest, PrintShowsTheTextOnTheUnitsScreen) {
     Print("HELLO", 10, 5);

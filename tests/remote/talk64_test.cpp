@@ -1,6 +1,7 @@
 // The port link against a scripted port that records every access.
 #include "remote/errors.h"
 #include "remote/talk64.h"
+#include "tests/support/case_table.h"
 #include "tests/support/scripted_port.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 
 namespace zembrit {
 namespace {
+
+using zembrit::test::PrintTo;
 
 using test::R;
 using test::ScriptedPort;
@@ -28,7 +31,6 @@ struct WaitCase {
     std::int32_t limit;
     bool raises;
     std::size_t reads;
-    friend void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class WaitTest : public ::testing::TestWithParam<WaitCase> {};
@@ -72,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WaitCase{"ClearNegativeLimit", false, 0x80, 0x00, -5, true, 0},
                       WaitCase{"SetDefaultLimit", true, 0x80, 0x00, PortWaitLimit, true,
                                static_cast<std::size_t>(PortWaitLimit)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zembrit::test::CaseName{});
 
 TEST(WaitTest, LimitZeroWaitsUntilTheConditionHolds) {
     // The bit comes after 1000 reads; a limit of 0 never gives up.
@@ -153,7 +155,6 @@ struct SendCase {
     const char* name;
     std::uint8_t initialControl;
     std::vector<test::Access> log; // the strobe read-back, then per byte: wait, data, strobe
-    friend void PrintTo(const SendCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SendBytesTest : public ::testing::TestWithParam<SendCase> {};
@@ -185,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 R(kControl, 0x07), W(kData, 0x11), W(kControl, 0x04), //
                                 R(kControl, 0x04), W(kData, 0xFF), W(kControl, 0x05), //
                                 R(kControl, 0x07), W(kData, 0x00), W(kControl, 0x04)}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zembrit::test::CaseName{});
 
 TEST(SendBytesTest, CountZeroOrLessReadsControlOnceAndWritesNothing) {
     for (std::int32_t count : {0, -1, -100}) {

@@ -1,5 +1,8 @@
 #include "tests/support/scripted_port.h"
 
+#include "platform/exception.h"
+#include "platform/port_failure_text.h"
+
 #include <iomanip>
 
 namespace zembrit::test {
@@ -12,7 +15,14 @@ std::ostream& operator<<(std::ostream& os, const Access& access) {
               << ", 0x" << int{access.value} << std::dec << ")";
 }
 
+void ScriptedPort::Check(std::uint16_t address) const {
+    if (!platform::IsPortRegister(address, Base())) {
+        throw EPortAccess(platform::OutsideRangeText(address, Base()));
+    }
+}
+
 std::uint8_t ScriptedPort::Read(std::uint16_t address) {
+    Check(address);
     const std::uint8_t value = reader_ ? reader_(address, *this) : 0;
     log_.push_back({Access::Read, address, value});
     ++reads_[address];
@@ -20,6 +30,7 @@ std::uint8_t ScriptedPort::Read(std::uint16_t address) {
 }
 
 void ScriptedPort::Write(std::uint16_t address, std::uint8_t value) {
+    Check(address);
     log_.push_back({Access::Write, address, value});
     lastWritten_[address] = value;
 }

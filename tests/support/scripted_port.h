@@ -31,7 +31,9 @@ inline Access W(std::uint16_t address, std::uint8_t value) {
 }
 
 // A port that records every access. Reads are answered by `reader`, which
-// sees the address and the port's log so far; without one, reads give 0.
+// sees the address and the port's log so far; without one, reads give 0. An
+// address outside the three registers is refused, as every port refuses it,
+// and not recorded.
 class ScriptedPort : public platform::Port {
 public:
     using Reader = std::function<std::uint8_t(std::uint16_t address, const ScriptedPort&)>;
@@ -47,6 +49,8 @@ public:
     std::size_t ReadsOf(std::uint16_t address) const;
 
 private:
+    void Check(std::uint16_t address) const;
+
     Reader reader_;
     std::vector<Access> log_;
     std::map<std::uint16_t, std::uint8_t> lastWritten_;

@@ -2,6 +2,7 @@
 // commands that talk to the remote unit end with the port-access status and
 // a clear message; the one that touches no port still works.
 #include "cli/run_cli.h"
+#include "tests/support/case_table.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,13 @@
 namespace zembrit {
 namespace {
 
+using zembrit::test::PrintTo;
+
 struct CliCase {
     const char* name;
     std::vector<const char*> args;
     int status;
     const char* error; // a part of the message on the error stream
-    friend void PrintTo(const CliCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CliDirectPortTest : public ::testing::TestWithParam<CliCase> {};
@@ -56,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--port", "direct", "enable-nt"},
                 kExitPortAccess,
                 "Cannot open the port-access device \\\\.\\giveio: "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zembrit::test::CaseName{});
 
 } // namespace
 } // namespace zembrit

@@ -4,6 +4,8 @@
 #include "app/exit_status.h"
 #include "cli/run_cli.h"
 #include "emulator/remote_unit.h"
+#include "tests/support/case_table.h"
+#include "tests/support/read_file.h"
 
 #include <gtest/gtest.h>
 
@@ -23,14 +25,11 @@
 namespace zembrit {
 namespace {
 
+using zembrit::test::PrintTo;
+
 namespace fs = std::filesystem;
 
 const std::string kOld = "OLD CONTENT";
-
-std::string Contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct Outcome {
     int status = 0;
@@ -78,7 +77,6 @@ struct RefusedCase {
     const char* name;
     std::function<fs::path(const fs::path& folder)> make;
     std::string reason;
-    friend void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CliOutputRefused : public CliOutput, public ::testing::WithParamInterface<RefusedCase> {};
@@ -91,7 +89,7 @@ TEST_P(CliOutputRefused, BeforeAnyPortAccess) {
     ASSERT_NE(outcome.unit, nullptr) << "the port was opened";
     EXPECT_EQ(outcome.unit->RegisterReads() + outcome.unit->RegisterWrites(), 0u);
     if (fs::is_regular_file(target)) {
-        EXPECT_EQ(Contents(target), kOld);
+        EXPECT_EQ(test::ReadFile(target), kOld);
     }
 }
 
@@ -114,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"MissingFolder",
                                   [](const fs::path& f) { return f / "missing" / "block.bin"; },
                                   std::strerror(ENOENT)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zembrit::test::CaseName{});
 
 TEST_F(CliOutput, ALeftoverOfAnEarlierRunDoesNotStopASave) {
     const auto target = Folder() / "block.bin";
@@ -128,8 +126,8 @@ TEST_F(CliOutput, ALeftoverOfAnEarlierRunDoesNotStopASave) {
         EXPECT_EQ(outcome.status, kExitSuccess) << outcome.err;
         ASSERT_NE(outcome.unit, nullptr);
         const auto& memory = outcome.unit->Memory();
-        EXPECT_EQ(Contents(target), std::string(memory.begin(), memory.begin() + 64));
-        EXPECT_EQ(Contents(leftover), "left by an earlier run") << "not the writer's to take";
+        EXPECT_EQ(test::ReadFile(target), std::string(memory.begin(), memory.begin() + 64));
+        EXPECT_EQ(test::ReadFile(leftover), "left by an earlier run") << "not the writer's to take";
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/machine.h"
 #include "platform/port_failure_text.h"
 #include "remote/remote64.h"
+#include "tests/support/case_table.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@
 namespace zembrit {
 namespace {
 
+using zembrit::test::PrintTo;
+
 using platform::DirectPort;
 
 struct AccessCase {
@@ -28,7 +31,6 @@ struct AccessCase {
     std::uint16_t base;
     std::uint16_t offset; // 0 data, 1 status, 2 control
     bool write;
-    friend void PrintTo(const AccessCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // Runs one access of `c` on `port`; returns the EPortAccess it raised, if any.
@@ -73,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Accesses, DirectPortRefusalTest,
                                            AccessCase{"WriteControl", 0x378, 2, true},
                                            AccessCase{"ReadStatusOfPcieCard", 0xD010, 1, false},
                                            AccessCase{"WriteDataOfPcieCard", 0xD010, 0, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zembrit::test::CaseName{});
 
 TEST(DirectPortRefusalOnThreadsTest, AnotherThreadGetsItsOwnRefusal) {
     DirectPort port(0x378);

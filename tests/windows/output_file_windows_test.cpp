@@ -6,6 +6,8 @@
 // later, and as on Windows XP without them (windows_file_api.h).
 #include "platform/output_file.h"
 #include "platform/windows_file_api.h"
+#include "tests/support/case_table.h"
+#include "tests/support/read_file.h"
 
 #include <gtest/gtest.h>
 
@@ -28,15 +30,12 @@
 namespace zembrit::platform {
 namespace {
 
+using zembrit::test::PrintTo;
+
 namespace fs = std::filesystem;
 
 const std::string kOld = "OLD CONTENT";
 const std::string kNew = "new bytes\n";
-
-std::string Contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -195,7 +194,6 @@ struct TargetCase {
     std::string refusal; // the reason; empty: written
     // Checks the target afterwards (also after a refusal).
     std::function<void(const fs::path& target)> check;
-    friend void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class OutputTargets : public OutputFileCases<TargetCase> {};
@@ -213,7 +211,7 @@ TEST_P(OutputTargets, WrittenWholeOrRefusedBeforeAnyByte) {
     auto after = Names(Folder());
     if (c.refusal.empty()) {
         EXPECT_EQ(refusal, "");
-        EXPECT_EQ(Contents(target), kNew);
+        EXPECT_EQ(test::ReadFile(target), kNew);
         auto expected = before;
         const std::string name = target.filename().string();
         if (std::find(expected.begin(), expected.end(), name) == expected.end()) {
@@ -236,7 +234,7 @@ fs::path Old(const fs::path& file) {
 }
 
 void KeptOld(const fs::path& target) {
-    EXPECT_EQ(Contents(target), kOld);
+    EXPECT_EQ(test::ReadFile(target), kOld);
 }
 
 void PlainNewFile(const fs::path& target) {
@@ -256,7 +254,7 @@ const TargetCase kTargets[] = {
      },
      "",
      [](const fs::path& target) {
-         EXPECT_EQ(Contents(target.string() + ".ztmp"), "left by an earlier run");
+         EXPECT_EQ(test::ReadFile(target.string() + ".ztmp"), "left by an earlier run");
      }},
     {"ExistingFileBesideAReadOnlyLeftoverOfTheOldNaming",
      [](const fs::path& f) {
@@ -357,7 +355,7 @@ TEST_F(OutputFileOnVista, ASymbolicLinkStaysALinkAndTheFileItLeadsToIsReplaced) 
         GTEST_SKIP() << "symbolic links are not made here";
     }
     EXPECT_EQ(Write(link), "");
-    EXPECT_EQ(Contents(file), kNew);
+    EXPECT_EQ(test::ReadFile(file), kNew);
     EXPECT_TRUE(Attributes(link) & FILE_ATTRIBUTE_REPARSE_POINT) << "still a link";
     EXPECT_EQ(Names(Folder()), (std::vector<std::string>{"link.bin", "real.bin"}));
 }
@@ -395,7 +393,7 @@ TEST_P(OutputFileBothWays, TwoWritersOfOneFolderTakeTwoTemporaryFiles) {
     EXPECT_EQ(Names(Folder()).size(), 2u);
     second.Commit(Bytes(kOld));
     first.Commit(Bytes(kNew));
-    EXPECT_EQ(Contents(Folder() / "a.bin"), kNew);
+    EXPECT_EQ(test::ReadFile(Folder() / "a.bin"), kNew);
     EXPECT_EQ(Names(Folder()), std::vector<std::string>{"a.bin"});
 }
 
@@ -403,7 +401,7 @@ TEST_P(OutputFileBothWays, CommitOnlyOnce) {
     OutputFile file(Folder() / "block.bin");
     file.Commit(Bytes(kNew));
     EXPECT_THROW(file.Commit(Bytes(kOld)), EOutputFile);
-    EXPECT_EQ(Contents(Folder() / "block.bin"), kNew);
+    EXPECT_EQ(test::ReadFile(Folder() / "block.bin"), kNew);
 }
 
 // --- failures while the new file is put in place ----------------------------------
@@ -414,7 +412,6 @@ struct LateFailure {
     // Done between making the writer and Commit; returns what undoes it.
     std::function<std::function<void()>(const fs::path& target)> interfere;
     std::function<void(const fs::path& target)> check;
-    friend void PrintTo(const LateFailure& c, std::ostream* os) { *os << c.name; }
 };
 
 class OutputLateFailures : public OutputFileCases<LateFailure> {};
@@ -463,7 +460,7 @@ const LateFailure kLateFailures[] = {
          WriteFile(target / "inside", kOld);
          return [] {};
      },
-     [](const fs::path& target) { EXPECT_EQ(Contents(target / "inside"), kOld); }},
+     [](const fs::path& target) { EXPECT_EQ(test::ReadFile(target / "inside"), kOld); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Commit, OutputLateFailures, BothWays(kLateFailures),
@@ -474,7 +471,6 @@ INSTANTIATE_TEST_SUITE_P(Commit, OutputLateFailures, BothWays(kLateFailures),
 struct DeviceCase {
     const char* name;
     const char* path;
-    friend void PrintTo(const DeviceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class OutputDevices : public OutputFileCases<DeviceCase> {};

@@ -1,4 +1,5 @@
 // Cell texts, dimensions, bulk fills and the fixed header row and label column.
+#include "tests/support/case_table.h"
 #include "tests/ui/grid/grid_fixture.h"
 #include "ui/grid/ansi_charset.h"
 #include "ui/grid/errors.h"
@@ -10,6 +11,8 @@
 
 namespace zembrit::ui::test {
 namespace {
+
+using zembrit::test::PrintTo;
 
 using namespace std::string_view_literals;
 
@@ -50,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BytesCase{"LowerHex", "4a"sv}, BytesCase{"ZeroInside", "A\0B"sv},
                       BytesCase{"HighPair", "\x80\xFF"sv}, BytesCase{"Empty", ""sv},
                       BytesCase{"Label", "000400"sv}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zembrit::test::CaseName{});
 
 TEST(StringGridCells, CellsOutsideTheGridAreRefused) {
     TStringGrid grid;

@@ -1,5 +1,6 @@
 // The cursor: SelectCell before every move, refused moves, quiet placement,
 // Tab, and scrolling (top-left changed).
+#include "tests/support/case_table.h"
 #include "tests/ui/grid/grid_fixture.h"
 #include "ui/grid/errors.h"
 
@@ -9,6 +10,8 @@
 
 namespace zembrit::ui::test {
 namespace {
+
+using zembrit::test::PrintTo;
 
 class CursorMoves : public GridFixture {
 protected:
@@ -64,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                  std::nullopt},
         MoveCase{"SetCol", [](CursorMoves& f) { f.hex->SetCol(9); }, Cell(9, 3)},
         MoveCase{"SetRow", [](CursorMoves& f) { f.hex->SetRow(7); }, Cell(5, 7)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zembrit::test::CaseName{});
 
 TEST_F(CursorMoves, SettingTheCurrentCellAsksNothing) {
     hex->SetCol(5);

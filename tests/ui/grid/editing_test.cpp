@@ -1,4 +1,5 @@
 // The in-place editor: edit mask, set edit text, key press, Tab and modal boxes.
+#include "tests/support/case_table.h"
 #include "tests/ui/grid/grid_fixture.h"
 #include "ui/grid/errors.h"
 
@@ -8,6 +9,8 @@
 
 namespace zembrit::ui::test {
 namespace {
+
+using zembrit::test::PrintTo;
 
 using Edit = std::tuple<int, int, QString>; // column, row, text
 
@@ -102,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"ArrowDown", [](Editing&) { Editing::Press(Qt::Key_Down); }, Cell(3, 3)},
         CloseCase{"Tab", [](Editing&) { Editing::Press(Qt::Key_Tab); }, Cell(4, 2)},
         CloseCase{"SetCol", [](Editing& f) { f.hex->SetCol(4); }, Cell(4, 2)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zembrit::test::CaseName{});
 
 class EditorKeptByARefusedMove : public EditorClosedByAMove {};
 
@@ -125,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"MouseClick", [](Editing& f) { f.Click(*f.hex, 4, 2); }, Cell(4, 2)},
         CloseCase{"ArrowDown", [](Editing&) { Editing::Press(Qt::Key_Down); }, Cell(3, 3)},
         CloseCase{"Tab", [](Editing&) { Editing::Press(Qt::Key_Tab); }, Cell(4, 2)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zembrit::test::CaseName{});
 
 TEST_F(Editing, EnterCommitsAndEscapeRestoresTheCell) {
     Type('7');
@@ -212,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, TypedKeys,
                                            KeyCase{"Return", Qt::Key_Return, 0, 0x0D},
                                            KeyCase{"Enter", Qt::Key_Enter, 0, 0x0D},
                                            KeyCase{"Escape", Qt::Key_Escape, 0, 0x1B}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zembrit::test::CaseName{});
 
 TEST_F(Editing, NavigationKeysTypeNothing) {
     for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_Tab, Qt::Key_Home}) {

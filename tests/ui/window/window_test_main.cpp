@@ -1,13 +1,16 @@
 // The window tests' main: one QApplication for the program run, offscreen
 // unless the environment chooses a platform, titled and with fonts as the
 // program sets them up. Qt's warnings are kept so tests can check them.
+// Started with kRunWindowAndRead first, it runs the window instead.
 #include "tests/ui/window/qt_messages.h"
+#include "tests/ui/window/window_run.h"
 #include "ui/error_box.h"
 #include "ui/form_fonts.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <mutex>
 
 namespace zembrit::test {
@@ -41,6 +44,9 @@ void ClearQtWarnings() {
 } // namespace zembrit::test
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], zembrit::test::kRunWindowAndRead) == 0) {
+        return zembrit::test::RunWindowAndRead(argc - 1, argv + 1);
+    }
     ::testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");

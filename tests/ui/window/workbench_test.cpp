@@ -8,6 +8,7 @@
 #include "blockfile/block_file.h"
 #include "blockfile/hex_dump.h"
 #include "platform/exception.h"
+#include "tests/support/read_file.h"
 #include "ui/grid/ansi_charset.h"
 #include "ui/workbench/byte_look.h"
 #include "ui/workbench/find_dialog.h"
@@ -297,8 +298,7 @@ TEST_F(WorkbenchTest, TheKeyboardOpensTheContextMenuAtTheCursorCell) {
 // --- Save -----------------------------------------------------------------------
 
 std::string FileText(const QString& name) {
-    std::ifstream in(name.toStdString(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return ReadFile(name.toStdString());
 }
 
 TEST_F(WorkbenchTest, SaveWritesTheBlockWithItsEditsInTheFormatOfTheExtension) {

@@ -1,5 +1,6 @@
 // The in-place editor of the Win32 string grid: how it opens, the edit mask,
 // KeyPress with replacement and discard, and the SetEditText reports.
+#include "tests/support/case_table.h"
 #include "tests/win32/grid/grid_window.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 
 namespace zembrit::win32::test {
 namespace {
+
+using zembrit::test::PrintTo;
 
 using Report = std::tuple<int, int, std::string>;
 
@@ -121,7 +124,6 @@ struct EndKeyCase {
     UINT key;
     char typed;
     const char* kept;
-    friend void PrintTo(const EndKeyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Win32GridEndKeys : public Win32GridEditing,
@@ -144,7 +146,7 @@ TEST_P(Win32GridEndKeys, EndTheEditAndReportWhatTheCellKeeps) {
 INSTANTIATE_TEST_SUITE_P(Keys, Win32GridEndKeys,
                          ::testing::Values(EndKeyCase{"Enter", VK_RETURN, '\r', "42"},
                                            EndKeyCase{"Escape", VK_ESCAPE, '\x1B', "4D"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zembrit::test::CaseName{});
 
 TEST_F(Win32GridEditing, ACursorMoveClosesTheEditorForTheEditedCell) {
     Grid().SetCol(3);

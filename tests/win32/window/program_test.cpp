@@ -6,10 +6,12 @@
 #include "tests/win32/window/window_fixture.h"
 
 #include "app/exit_status.h"
+#include "tests/support/read_file.h"
 
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace zembrit::test {
 namespace {
@@ -131,6 +133,78 @@ TEST(ProgramTest, ATraceThatCannotBeOpenedShowsItsMessageAndEndsWithItsStatus) {
     EXPECT_NE(message.find("window.trace"), std::string::npos) << message;
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(program.ExitCode(), kExitOutputFile);
+}
+
+// The child window of `parent`, at any depth, of class `windowClass` with the
+// text `text`; null when there is none.
+HWND FindChild(HWND parent, const char* windowClass, const char* text) {
+    struct Search {
+        const char* windowClass;
+        const char* text;
+        HWND found;
+    } search{windowClass, text, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            char name[64] = {};
+            GetClassNameA(window, name, sizeof name);
+            if (std::string(name) == s->windowClass && TextOf(window) == s->text) {
+                s->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The window's --trace: a Read clicked in the running program (its default
+// address 0 and length 1024), then the window closed; the trace file holds
+// the whole exchange, once.
+TEST(ProgramTest, ATraceHoldsTheExchangeOfAReadOnceTheWindowIsClosed) {
+    char folder[MAX_PATH] = {};
+    ASSERT_NE(GetTempPathA(MAX_PATH, folder), 0U);
+    const std::string trace = std::string(folder) + "zembrit-win32-trace-" +
+                              std::to_string(GetCurrentProcessId()) + ".txt";
+    DeleteFileA(trace.c_str());
+    long status = -1;
+    {
+        Program program("--port emulated --trace \"" + trace + "\"");
+        ASSERT_TRUE(program.Started());
+        HWND window = program.WaitForWindow("ZembritForm");
+        ASSERT_NE(window, nullptr);
+        HWND read = FindChild(window, "Button", "Read");
+        ASSERT_NE(read, nullptr);
+        // As the button tells its window of a click; answered once the
+        // handler has run. A box that waits for the user makes it time out.
+        DWORD_PTR answer = 0;
+        ASSERT_NE(SendMessageTimeoutA(
+                      window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(read), BN_CLICKED),
+                      reinterpret_cast<LPARAM>(read), SMTO_ABORTIFHUNG, kPatienceMs, &answer),
+                  0)
+            << "the Read did not end";
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        status = program.ExitCode();
+    }
+    const std::string text = ReadFile(trace);
+    DeleteFileA(trace.c_str());
+    EXPECT_EQ(status, kExitSuccess);
+    const std::vector<std::string> steps = {"# synchronising\n", "# pause of 500 ms\n",
+                                            "# acknowledgement\n", "# data byte 1 of 1024\n",
+                                            "# data byte 1024 of 1024\n"};
+    std::size_t from = 0;
+    for (const auto& step : steps) {
+        const auto at = text.find(step, from);
+        EXPECT_NE(at, std::string::npos) << step << "in:\n" << text.substr(0, 2000);
+        if (at != std::string::npos) {
+            from = at + step.size();
+        }
+    }
+    EXPECT_EQ(text.find("# synchronising\n", text.find("# synchronising\n") + 1), std::string::npos)
+        << "one command, one exchange";
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n') << "no line cut off";
 }
 
 } // namespace
