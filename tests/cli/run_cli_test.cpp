@@ -447,7 +447,7 @@ TEST_F(Cli, HelpDocumentsCommandsNumbersAndStatuses) {
         EXPECT_NE(help.out.find(kind), std::string::npos);
         std::optional<app::PortKind> taken;
         openPort = [&](const app::PortOptions& options, platform::PauseHandler,
-                       platform::DeviceOpener) -> std::shared_ptr<RemoteUnit> {
+                       platform::DeviceOpener) -> app::OpenedMachine {
             taken = options.kind;
             throw EPortAccess("not opened in this test");
         };
@@ -484,9 +484,9 @@ TEST_F(Cli, HelpDocumentsCommandsNumbersAndStatuses) {
     };
     for (const auto& fail : failures) {
         openPort = [&](const app::PortOptions&, platform::PauseHandler,
-                       platform::DeviceOpener) -> std::shared_ptr<RemoteUnit> {
+                       platform::DeviceOpener) -> app::OpenedMachine {
             fail();
-            return nullptr;
+            return {};
         };
         record(Run({"--port", "emulated", "ping"}));
     }

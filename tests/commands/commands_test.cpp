@@ -208,7 +208,7 @@ TEST_F(CommandsTest, ReadBytesGivesTheBytesInAddressOrderBeyondABlocksCapacity) 
 // The Read page's steps: the fetch, then both grids filled and shown; the
 // text of the block's printable characters comes back for the text page.
 TEST_F(CommandsTest, FetchIntoGridsFillsBothGridsAndGivesTheText) {
-    auto block = CreateViewBlock();
+    auto block = CreateViewBlock(emulated.machine());
     TextGrid hex(HexGridColumns, 2);
     TextGrid chars(CharGridColumns, 2);
     const std::string text = FetchIntoGrids(
@@ -230,7 +230,7 @@ TEST_F(CommandsTest, FetchIntoGridsFillsBothGridsAndGivesTheText) {
 }
 
 TEST_F(CommandsTest, FetchIntoGridsThatFailsLeavesTheGridsAsTheyWere) {
-    auto block = CreateViewBlock();
+    auto block = CreateViewBlock(emulated.machine());
     TextGrid hex(HexGridColumns, 2);
     TextGrid chars(CharGridColumns, 2);
     FetchIntoGrids(*block, {Given<std::uint16_t>(0x0100), Given<std::uint16_t>(16)}, hex, chars);
