@@ -42,6 +42,7 @@ XP_FUNCTIONS = {
         "TlsSetValue", "TryEnterCriticalSection", "VirtualProtect", "VirtualQuery",
         "WaitForMultipleObjects", "WaitForSingleObject", "WideCharToMultiByte",
         "FlushFileBuffers", "FormatMessageW", "ReplaceFileW", "SetFileAttributesW", "WriteFile",
+        "GetModuleFileNameW", "GetSystemDirectoryW", "LoadLibraryExW", "SetErrorMode",
     },
     "msvcrt.dll": {
         "__getmainargs", "__initenv", "__mb_cur_max", "__p__acmdln", "__p__commode", "__p__fmode",
