@@ -23,13 +23,12 @@ public:
     void AddOptions(CLI::App&) override {}
 
     StatusCommand Prepare(const CLI::App&, const CommandContext& context) override {
-        return [drop = context.dropPrivileges](std::ostream& out, std::ostream& err) {
-            std::ostringstream table, note;
-            ListPorts(table, note); // tries the backends with the privileges given
+        return [drop = context.dropPrivileges](std::ostream& out, std::ostream&) {
+            std::ostringstream table;
+            ListPorts(table); // tries the backends with the privileges given
             if (drop) {
                 drop();
             }
-            err << note.str();
             out << table.str();
             return kExitSuccess;
         };
