@@ -1,5 +1,7 @@
 #include "app/port_advice.h"
 
+#include "platform/inpout_port.h"
+
 namespace zembrit::app {
 
 namespace {
@@ -29,6 +31,15 @@ std::string PortAccessAdvice(PortRefusal reason, FrontEnd frontEnd) {
                      "run with `--enable-nt`, or use `--port emulated`"
                    : "; install the port-access driver GIVEIO.SYS and open its device on the "
                      "Windows NT page first, or start the program with `--port emulated`";
+    case PortRefusal::InpOutMissing:
+        return "; install InpOut: put its " + std::string(platform::kInpOutDll) +
+               " next to the program (or in the system folder) and run InpOut's installer as "
+               "administrator once, or " +
+               Emulated(frontEnd);
+    case PortRefusal::InpOutDriverClosed:
+        return "; run InpOut's installer as administrator once, which installs its driver for "
+               "every later run, or " +
+               Emulated(frontEnd);
     case PortRefusal::Other:
         break;
     }

@@ -20,6 +20,9 @@ enum class FrontEnd { Tool, Window };
 //   NoPortInstructions  /dev/port
 //   WindowsDriver       the GIVEIO driver, opened by this run (--enable-nt,
 //                       the Windows NT page)
+//   InpOutMissing       InpOut's DLL next to the program and its installer
+//                       run as administrator once
+//   InpOutDriverClosed  InpOut's installer run as administrator once
 // Only NotPermitted speaks of root.
 std::string PortAccessAdvice(PortRefusal reason, FrontEnd frontEnd);
 

@@ -4,6 +4,7 @@
 #include "emulator/emulated_port.h"
 #include "platform/devport_port.h"
 #include "platform/direct_port.h"
+#include "platform/inpout_port.h"
 #include "platform/port_failure_text.h"
 
 #include <CLI/CLI.hpp>
@@ -12,14 +13,30 @@
 
 namespace zembrit::app {
 
+namespace {
+
+// The kinds this system offers, as the messages and the help list them.
+std::string KindList() {
+    return platform::kInpOutOnThisSystem ? "emulated, direct, devport or inpout"
+                                         : "emulated, direct or devport";
+}
+
+} // namespace
+
 PortKind ParsePortKind(std::string_view text) {
-    for (PortKind kind : {PortKind::Emulated, PortKind::Direct, PortKind::DevPort}) {
-        if (text == PortKindName(kind)) {
-            return kind;
+    for (PortKind kind :
+         {PortKind::Emulated, PortKind::Direct, PortKind::DevPort, PortKind::InpOut}) {
+        if (text != PortKindName(kind)) {
+            continue;
         }
+        if (kind == PortKind::InpOut && !platform::kInpOutOnThisSystem) {
+            throw EOptionError("'inpout' is a port kind of Windows only (the InpOut32/InpOutx64 "
+                               "DLLs); here: " +
+                               KindList());
+        }
+        return kind;
     }
-    throw EOptionError("'" + std::string(text) +
-                       "' is not a port kind (emulated, direct or devport)");
+    throw EOptionError("'" + std::string(text) + "' is not a port kind (" + KindList() + ")");
 }
 
 std::string_view PortKindName(PortKind kind) {
@@ -30,6 +47,8 @@ std::string_view PortKindName(PortKind kind) {
         return "direct";
     case PortKind::DevPort:
         return "devport";
+    case PortKind::InpOut:
+        return "inpout";
     }
     return "direct";
 }
@@ -53,6 +72,8 @@ OpenedPort OpenPort(const PortOptions& options) {
     }
     case PortKind::DevPort:
         return {std::make_unique<platform::DevPortPort>(options.base), nullptr};
+    case PortKind::InpOut:
+        return {std::make_unique<platform::InpOutPort>(options.base), nullptr};
     case PortKind::Direct:
         break;
     }
@@ -93,8 +114,11 @@ platform::TracePort* StartTrace(platform::Machine& machine, const PortOptions& o
 void AddPortOptions(CLI::App& app, PortOptions& options) {
     app.add_option_function<std::string>(
            "--port", [&options](const std::string& text) { options.kind = ParsePortKind(text); },
-           "How to reach the port: emulated (an emulated remote unit, no hardware), direct "
-           "(the processor's port instructions) or devport (Linux /dev/port)")
+           std::string("How to reach the port: emulated (an emulated remote unit, no hardware), "
+                       "direct (the processor's port instructions), devport (Linux /dev/port)") +
+               (platform::kInpOutOnThisSystem
+                    ? ", inpout (" + std::string(platform::kInpOutDll) + " and its driver)"
+                    : ""))
         ->type_name("KIND")
         ->default_str(std::string(PortKindName(options.kind)));
     app.add_option_function<std::string>(

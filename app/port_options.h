@@ -4,6 +4,7 @@
 //   emulated  an emulated remote unit, no hardware
 //   direct    the processor's port instructions (the default, as the window)
 //   devport   Linux's /dev/port
+//   inpout    the InpOut32/InpOutx64 DLL and its driver (Windows only)
 //
 // The backend takes its permission when it is opened, once, at start-up; a
 // refusal shows as EPortAccess on the first access, so commands that touch
@@ -27,7 +28,7 @@ class App;
 
 namespace zembrit::app {
 
-enum class PortKind { Emulated, Direct, DevPort };
+enum class PortKind { Emulated, Direct, DevPort, InpOut };
 
 struct PortOptions {
     PortKind kind = PortKind::Direct;
@@ -42,7 +43,8 @@ public:
     using Exception::Exception;
 };
 
-// "emulated", "direct" or "devport"; anything else raises EOptionError.
+// "emulated", "direct", "devport" or, on Windows, "inpout"; anything else
+// raises EOptionError ("inpout" elsewhere with a message that says so).
 PortKind ParsePortKind(std::string_view text);
 std::string_view PortKindName(PortKind kind);
 

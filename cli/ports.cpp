@@ -4,6 +4,7 @@
 #include "platform/parallel_ports.h"
 #include "platform/port_failure_text.h"
 #include "platform/port_probe.h"
+#include "remote/remote64.h"
 
 #include <algorithm>
 #include <vector>
@@ -14,68 +15,77 @@ namespace {
 
 constexpr char kUsable[] = "usable";
 
-struct Row {
-    std::string base, end, name, direct, devport;
-};
+using Row = std::vector<std::string>;
 
 std::string Verdict(const std::string& reason) {
     return reason.empty() ? kUsable : reason;
 }
 
-std::vector<platform::ParallelPort> KnownPorts(const PortSources& sources, std::ostream& note) {
-#ifdef _WIN32
-    (void)sources;
-    note << "Windows does not tell which parallel ports exist; these are the standard bases.\n";
-    std::vector<platform::ParallelPort> ports;
-    for (std::uint16_t base : platform::kStandardPortBases) {
-        ports.push_back(
-            {base, static_cast<std::uint16_t>(base + platform::kPortRegisters - 1), "standard"});
-    }
-    return ports;
-#else
-    (void)note;
-    return platform::ListParallelPorts(sources.proc);
-#endif
-}
-
+// Each column as wide as its widest cell, two blanks between; the last
+// column unpadded.
 void WriteRows(std::ostream& out, const std::vector<Row>& rows) {
-    std::size_t widths[4] = {};
+    std::vector<std::size_t> widths(rows.front().size());
     for (const auto& row : rows) {
-        const std::string* cells[] = {&row.base, &row.end, &row.name, &row.direct};
-        for (std::size_t i = 0; i < 4; ++i) {
-            widths[i] = std::max(widths[i], cells[i]->size());
+        for (std::size_t i = 0; i + 1 < row.size(); ++i) {
+            widths[i] = std::max(widths[i], row[i].size());
         }
     }
     for (const auto& row : rows) {
         std::string line;
-        const std::string* cells[] = {&row.base, &row.end, &row.name, &row.direct};
-        for (std::size_t i = 0; i < 4; ++i) {
-            line += *cells[i];
-            line.append(widths[i] - cells[i]->size() + 2, ' ');
+        for (std::size_t i = 0; i + 1 < row.size(); ++i) {
+            line += row[i];
+            line.append(widths[i] - row[i].size() + 2, ' ');
         }
-        out << line << row.devport << '\n';
+        out << line << row.back() << '\n';
     }
+}
+
+std::string NoPortText([[maybe_unused]] const PortSources& sources) {
+#ifdef _WIN32
+    return "No parallel port is known to the system: Windows lists none in its Ports device "
+           "class (see the Device Manager; a port's card needs its driver)";
+#else
+    return "No parallel port is known to the system: " +
+           (sources.proc / "sys/dev/parport").string() + " and " +
+           (sources.proc / "ioports").string() +
+           " list none (load the driver with `sudo modprobe parport_pc`)";
+#endif
+}
+
+template <typename Probe>
+std::function<std::string()> Or(const std::function<std::string()>& given, Probe probe) {
+    return given ? given : std::function<std::string()>(probe);
 }
 
 } // namespace
 
-void ListPorts(std::ostream& out, std::ostream& note, const PortSources& sources) {
-    const auto ports = KnownPorts(sources, note);
+void ListPorts(std::ostream& out, const PortSources& sources) {
+    const auto ports = sources.ports ? sources.ports() : platform::ListParallelPorts(sources.proc);
     if (ports.empty()) {
-        throw EPortAccess("No parallel port is known to the system: " +
-                          (sources.proc / "sys/dev/parport").string() + " and " +
-                          (sources.proc / "ioports").string() +
-                          " list none (load the driver with `sudo modprobe parport_pc`)");
+        throw EPortAccess(NoPortText(sources));
     }
     const auto direct = sources.direct ? sources.direct : platform::ProbeDirectAccess;
-    const auto devport = sources.devport ? sources.devport : std::function<std::string()>([] {
-        return platform::ProbeDevPortAccess();
-    });
-    const std::string devportVerdict = Verdict(devport());
+#ifdef _WIN32
+    const std::string giveio =
+        Verdict(Or(sources.giveio, [] { return platform::ProbeDeviceAccess(kGiveIoDevice); })());
+    const std::string inpout =
+        Verdict(Or(sources.inpout, [] { return platform::ProbeInpOutAccess(); })());
+    std::vector<Row> rows{{"base", "end", "name", "direct", "giveio", "inpout"}};
+#else
+    const std::string devport =
+        Verdict(Or(sources.devport, [] { return platform::ProbeDevPortAccess(); })());
     std::vector<Row> rows{{"base", "end", "name", "direct", "devport"}};
+#endif
     for (const auto& port : ports) {
-        rows.push_back({platform::PortText(port.base), platform::PortText(port.end), port.name,
-                        Verdict(direct(port.base)), devportVerdict});
+        Row row{platform::PortText(port.base), platform::PortText(port.end), port.name,
+                Verdict(direct(port.base))};
+#ifdef _WIN32
+        row.push_back(giveio);
+        row.push_back(inpout);
+#else
+        row.push_back(devport);
+#endif
+        rows.push_back(std::move(row));
     }
     WriteRows(out, rows);
 }

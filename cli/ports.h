@@ -1,39 +1,50 @@
 // The ports command: the parallel ports that the system knows, and whether
-// this process could use each through the direct and devport backends. No
-// port is read or written.
+// this process could use each through each backend of the system. No port
+// is read or written.
 //
 // Output: a header line, then one line per port, in columns separated by at
-// least two blanks:
+// least two blanks. On Linux:
 //
 //   base    end     name      direct                   devport
 //   0x378   0x37A   parport0  usable                   usable
 //   0xD010  0xD017  parport1  Operation not permitted  Permission denied
 //
+// On Windows the ports of the Ports device class (name: their LPT name), and
+// the backends direct (the port instructions, which need GIVEIO opened by
+// --enable-nt), giveio (whether its device opens) and inpout:
+//
+//   base    end     name  direct                                   giveio  inpout
+//   0x378   0x37A   LPT1  needs the GIVEIO.SYS driver (--enable-nt)  usable  usable
+//
 // base and end in hex; for each backend "usable" or the reason it is not.
-// On Windows the three standard bases are listed as candidates (name
-// "standard"), with a note on standard error that Windows does not tell
-// which exist.
 #pragma once
+
+#include "platform/parallel_ports.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace zembrit::cli {
 
 struct PortSources {
     // The /proc to read (a stand-in folder in tests).
     std::filesystem::path proc = "/proc";
-    // Empty when usable, else the reason: platform::ProbeDirectAccess and
-    // platform::ProbeDevPortAccess unless replaced.
+    // Empty when usable, else the reason: the probes of platform/port_probe.h
+    // unless replaced. devport on Linux; giveio and inpout on Windows.
     std::function<std::string(std::uint16_t base)> direct;
     std::function<std::string()> devport;
+    std::function<std::string()> giveio;
+    std::function<std::string()> inpout;
+    // The ports to list; empty: platform::ListParallelPorts(proc).
+    std::function<std::vector<platform::ParallelPort>()> ports;
 };
 
-// Writes the list to `out` (a note to `note`). Raises EPortAccess, and writes
-// nothing, when no port is known.
-void ListPorts(std::ostream& out, std::ostream& note, const PortSources& sources = {});
+// Writes the list to `out`. Raises EPortAccess, and writes nothing, when no
+// port is known.
+void ListPorts(std::ostream& out, const PortSources& sources = {});
 
 } // namespace zembrit::cli

@@ -24,13 +24,12 @@ public:
 
     PreparedRun Prepare(const CLI::App&, const CommandContext& context) override {
         return PortlessCommand(
-            [drop = context.dropPrivileges](std::ostream& out, std::ostream& err) {
-                std::ostringstream table, note;
-                ListPorts(table, note); // tries the backends with the privileges given
+            [drop = context.dropPrivileges](std::ostream& out, std::ostream&) {
+                std::ostringstream table;
+                ListPorts(table); // tries the backends with the privileges given
                 if (drop) {
                     drop();
                 }
-                err << note.str();
                 out << table.str();
                 return kExitSuccess;
             });

@@ -25,6 +25,8 @@ enum class PortRefusal {
     NoDevice,           // the device does not exist here (no /dev/port)
     NoPortInstructions, // the machine has no x86 port instructions
     WindowsDriver,      // Windows refused a port instruction: no port-access driver open
+    InpOutMissing,      // no InpOut DLL where it is looked for, or one without its functions
+    InpOutDriverClosed, // the InpOut DLL is there, but its driver is not open
 };
 
 // A port that the process may not use (no permission, no such device). The

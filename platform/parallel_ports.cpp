@@ -1,5 +1,6 @@
 #include "platform/parallel_ports.h"
 
+#include "platform/io_descriptor.h"
 #include "platform/port_failure_text.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@ namespace zembrit::platform {
 
 namespace {
 
-bool UsableBase(unsigned long value) {
+bool UsableBase(std::uint64_t value) {
     return value <= kHighestPortBase;
 }
 
@@ -64,7 +65,54 @@ std::map<std::string, Range> FromIoports(const std::filesystem::path& proc) {
 
 } // namespace
 
+std::vector<ParallelPort> ParallelPortsOf(const std::vector<PortsClassDevice>& devices) {
+    std::vector<ParallelPort> ports;
+    for (const auto& device : devices) {
+        const std::string& name = device.portName;
+        const bool parallel = name.size() > 3 && (name[0] == 'L' || name[0] == 'l') &&
+                              (name[1] == 'P' || name[1] == 'p') &&
+                              (name[2] == 'T' || name[2] == 't');
+        if (!parallel) {
+            continue;
+        }
+        for (const auto& data : device.ioResources) {
+            const auto range = ReadIoDescriptor(data);
+            if (!range || !UsableBase(range->base) ||
+                range->end - range->base < kPortRegisters - 1) {
+                continue;
+            }
+            const bool known = std::any_of(ports.begin(), ports.end(), [&](const ParallelPort& p) {
+                return p.base == range->base;
+            });
+            if (!known) {
+                ports.push_back(
+                    {static_cast<std::uint16_t>(range->base),
+                     static_cast<std::uint16_t>(std::min<std::uint64_t>(range->end, 0xFFFF)),
+                     name});
+            }
+            break;
+        }
+    }
+    std::sort(ports.begin(), ports.end(),
+              [](const ParallelPort& a, const ParallelPort& b) { return a.base < b.base; });
+    return ports;
+}
+
+#ifdef _WIN32
+std::vector<ParallelPort> ListParallelPorts(const std::filesystem::path&) {
+    return ParallelPortsOf(ReadPortsClass());
+}
+#else
+std::vector<PortsClassDevice> ReadPortsClass() {
+    return {};
+}
+
 std::vector<ParallelPort> ListParallelPorts(const std::filesystem::path& proc) {
+    return ParallelPortsInProc(proc);
+}
+#endif
+
+std::vector<ParallelPort> ParallelPortsInProc(const std::filesystem::path& proc) {
     auto ranges = FromIoports(proc);
     std::vector<ParallelPort> ports;
     const auto known = [&ports](unsigned long base) {

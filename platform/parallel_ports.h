@@ -13,7 +13,11 @@
 // second one of the same name is the port's upper block, e.g. its ECR).
 // Without a range the end is the last of the three registers.
 //
-// Windows does not say which parallel ports exist: nothing is listed there.
+// On Windows the devices of the Ports device class (SetupAPI) whose
+// "PortName" begins with "LPT" (on-board ports and those on PCI and PCIe
+// cards alike), each with the I/O ranges the configuration manager has
+// allocated to it (platform/io_descriptor.h). The first range where the
+// three registers fit is the port; any further one is its upper block.
 #pragma once
 
 #include <array>
@@ -35,8 +39,26 @@ struct ParallelPort {
     friend bool operator==(const ParallelPort&, const ParallelPort&) = default;
 };
 
-// The ports that the kernel lists under `proc` (a stand-in folder in tests),
-// by base. Bases where the three registers would not fit are left out.
+// A device of Windows' Ports class as the system describes it: its
+// "PortName" ("LPT1", "COM3") and the data of each of its allocated I/O
+// resources, in the order the configuration manager gives them.
+struct PortsClassDevice {
+    std::string portName;
+    std::vector<std::vector<std::uint8_t>> ioResources;
+};
+
+// The ports that the system knows, by base; bases where the three registers
+// would not fit are left out. On Linux those listed under `proc` (a stand-in
+// folder in tests); on Windows those of ReadPortsClass() (`proc` unused).
 std::vector<ParallelPort> ListParallelPorts(const std::filesystem::path& proc = "/proc");
+
+// The ports listed under `proc` as Linux lists them, on any system.
+std::vector<ParallelPort> ParallelPortsInProc(const std::filesystem::path& proc);
+
+// The parallel ports among `devices`, by base, a base listed once.
+std::vector<ParallelPort> ParallelPortsOf(const std::vector<PortsClassDevice>& devices);
+
+// Windows: the devices of the Ports class that are present. Elsewhere none.
+std::vector<PortsClassDevice> ReadPortsClass();
 
 } // namespace zembrit::platform

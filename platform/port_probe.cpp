@@ -2,6 +2,13 @@
 
 #include "platform/port_failure_text.h"
 
+#ifdef _WIN32
+#include "platform/inpout_dll.h"
+#include "platform/windows_text.h"
+
+#include <windows.h>
+#endif
+
 #include <cerrno>
 
 #if defined(__linux__)
@@ -42,6 +49,32 @@ std::string ProbeDevPortAccess([[maybe_unused]] const std::string& path) {
     return {};
 #else
     return "only on Linux";
+#endif
+}
+
+std::string ProbeDeviceAccess([[maybe_unused]] const std::string& path) {
+#ifdef _WIN32
+    const HANDLE device = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (device == INVALID_HANDLE_VALUE) {
+        return SystemMessage(GetLastError());
+    }
+    CloseHandle(device);
+    return {};
+#else
+    return "only on Windows";
+#endif
+}
+
+std::string ProbeInpOutAccess() {
+#ifdef _WIN32
+    const auto dll = inpout_dll::Load();
+    if (dll.module != nullptr) {
+        FreeLibrary(dll.module);
+    }
+    return dll.brief;
+#else
+    return "only on Windows";
 #endif
 }
 

@@ -1,7 +1,7 @@
 // The way out of a refused port fits the reason: only a refusal of the
 // permission speaks of root; a kernel without port access, a missing device,
-// a machine without port instructions and Windows without the driver each
-// get their own.
+// a machine without port instructions, Windows without the driver, and
+// InpOut missing or with its driver closed each get their own.
 #include "app/port_advice.h"
 #include "platform/port_failure_text.h"
 #include "tests/support/case_table.h"
@@ -67,6 +67,19 @@ INSTANTIATE_TEST_SUITE_P(
                    PortRefusal::WindowsDriver,
                    FrontEnd::Window,
                    {"GIVEIO.SYS", "the Windows NT page"}},
+        AdviceCase{"InpOutMissingInTheTool",
+                   PortRefusal::InpOutMissing,
+                   FrontEnd::Tool,
+                   {"install InpOut", "next to the program", "as administrator once",
+                    "`--port emulated`"}},
+        AdviceCase{"InpOutMissingInTheWindow",
+                   PortRefusal::InpOutMissing,
+                   FrontEnd::Window,
+                   {"next to the program", "start the program with `--port emulated`"}},
+        AdviceCase{"InpOutDriverClosed",
+                   PortRefusal::InpOutDriverClosed,
+                   FrontEnd::Tool,
+                   {"InpOut's installer as administrator once", "`--port emulated`"}},
         AdviceCase{"NoAdviceForOtherFailures", PortRefusal::Other, FrontEnd::Tool, {}}),
     zembrit::test::CaseName{});
 

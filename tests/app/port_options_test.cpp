@@ -4,6 +4,7 @@
 #include "app/port_options.h"
 #include "platform/devport_port.h"
 #include "platform/direct_port.h"
+#include "platform/inpout_port.h"
 #include "remote/remote64.h"
 
 #include <CLI/CLI.hpp>
@@ -21,6 +22,7 @@ TEST(PortKind, NamesAndParsesEachKind) {
     for (PortKind kind : {PortKind::Emulated, PortKind::Direct, PortKind::DevPort}) {
         EXPECT_EQ(ParsePortKind(PortKindName(kind)), kind);
     }
+    EXPECT_EQ(PortKindName(PortKind::InpOut), "inpout");
     for (const char* text : {"", "Direct", "emulate", "direct ", "ppdev"}) {
         SCOPED_TRACE(text);
         EXPECT_THROW(ParsePortKind(text), EOptionError);
@@ -32,6 +34,22 @@ struct BaseCase {
     std::optional<std::uint16_t> base;
     bool notANumber = false;
 };
+
+// InpOut exists only on Windows: elsewhere the option says so, as a bad
+// command line, before any port is opened.
+TEST(PortKind, InpOutOnlyWhereTheSystemHasIt) {
+    if (platform::kInpOutOnThisSystem) {
+        EXPECT_EQ(ParsePortKind("inpout"), PortKind::InpOut);
+        return;
+    }
+    try {
+        ParsePortKind("inpout");
+        ADD_FAILURE() << "taken";
+    } catch (const EOptionError& e) {
+        EXPECT_EQ(e.Message(), "'inpout' is a port kind of Windows only (the InpOut32/InpOutx64 "
+                               "DLLs); here: emulated, direct or devport");
+    }
+}
 
 TEST(PortBase, TakesNumbersWhereThreeRegistersFit) {
     const BaseCase cases[] = {
@@ -108,6 +126,11 @@ TEST(OpenPort, MakesTheBackendOfEachKind) {
     auto devport = OpenPort({PortKind::DevPort, 0x378});
     EXPECT_EQ(devport.unit, nullptr);
     EXPECT_NE(dynamic_cast<platform::DevPortPort*>(devport.port.get()), nullptr);
+
+    auto inpout = OpenPort({PortKind::InpOut, 0xD010});
+    EXPECT_EQ(inpout.unit, nullptr);
+    EXPECT_NE(dynamic_cast<platform::InpOutPort*>(inpout.port.get()), nullptr);
+    EXPECT_EQ(inpout.port->Base(), 0xD010);
 }
 
 TEST(ScopedChosenPort, InstallsTheUnitAtItsBaseWithThePauseAndOpenerForItsLifetime) {

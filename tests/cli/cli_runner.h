@@ -17,6 +17,13 @@
 
 namespace zembrit::test {
 
+// The port kinds that a message about a wrong one lists on this system.
+#ifdef _WIN32
+inline const std::string kPortKinds = "(emulated, direct, devport or inpout)";
+#else
+inline const std::string kPortKinds = "(emulated, direct or devport)";
+#endif
+
 struct CliOutcome {
     int status = 0;
     std::string out;

@@ -145,11 +145,11 @@ INSTANTIATE_TEST_SUITE_P(
                         "...' is not a valid integer value\n"},
         RefusalCase{"HugePortKind",
                     {"--port", std::string(1000, 'k'), "read", "0", "1"},
-                    "'" + std::string(kEchoedArgumentLimit, 'k') +
-                        "...' is not a port kind (emulated, direct or devport)\n"},
+                    "'" + std::string(kEchoedArgumentLimit, 'k') + "...' is not a port kind " +
+                        test::kPortKinds + "\n"},
         RefusalCase{"RawC1ByteInAnAttachedValue",
                     {"--port=\x9B[2J", "fill", "1"},
-                    "'\\x9B[2J' is not a port kind (emulated, direct or devport)\n"}),
+                    "'\\x9B[2J' is not a port kind " + test::kPortKinds + "\n"}),
     zembrit::test::CaseName{});
 
 // Every option that takes a value refuses an empty one, in each spelling,

@@ -1,5 +1,6 @@
-// The ports command: its table from a stand-in /proc and stand-in probes,
-// and its routing through the tool, which opens no port.
+// The ports command: its table from a stand-in /proc (Linux) or stand-in
+// ports (Windows) and stand-in probes, and its routing through the tool,
+// which opens no port.
 #include "cli/ports.h"
 #include "cli/run_cli.h"
 #include "platform/exception.h"
@@ -50,25 +51,68 @@ TEST_F(PortsTable, OneLinePerPortInColumnsWithEachBackendsVerdict) {
                             return base == 0x378 ? "" : "Operation not permitted";
                         },
                         [] { return std::string("Permission denied"); }};
-    std::ostringstream out, note;
-    ListPorts(out, note, sources);
+    std::ostringstream out;
+    ListPorts(out, sources);
     EXPECT_EQ(out.str(), "base    end     name      direct                   devport\n"
                          "0x378   0x37A   parport0  usable                   Permission denied\n"
                          "0xD010  0xD017  parport1  Operation not permitted  Permission denied\n");
-    EXPECT_EQ(note.str(), "");
     EXPECT_EQ(probed, (std::vector<std::uint16_t>{0x378, 0xD010}));
 }
 
 TEST_F(PortsTable, NoPortKnownIsTheMissingDeviceFailure) {
     PortSources sources{proc_, [](std::uint16_t) { return std::string(); },
                         [] { return std::string(); }};
-    std::ostringstream out, note;
+    std::ostringstream out;
     try {
-        ListPorts(out, note, sources);
+        ListPorts(out, sources);
         ADD_FAILURE() << "listed nothing without failing";
     } catch (const EPortAccess& e) {
         EXPECT_NE(e.Message().find("No parallel port is known to the system"), std::string::npos);
         EXPECT_NE(e.Message().find("modprobe parport_pc"), std::string::npos);
+    }
+    EXPECT_EQ(out.str(), "");
+}
+#else
+// The three backends of Windows, each probed once; the ports as the system
+// would list them.
+TEST(PortsTable, OneLinePerPortWithTheVerdictsOfDirectGiveioAndInpOut) {
+    int giveioProbes = 0, inpoutProbes = 0;
+    PortSources sources;
+    sources.ports = [] {
+        return std::vector<platform::ParallelPort>{{0x378, 0x37F, "LPT1"},
+                                                   {0xD010, 0xD017, "LPT3"}};
+    };
+    sources.direct = [](std::uint16_t) { return std::string("needs GIVEIO"); };
+    sources.giveio = [&] {
+        ++giveioProbes;
+        return std::string("The system cannot find the file specified");
+    };
+    sources.inpout = [&] {
+        ++inpoutProbes;
+        return std::string();
+    };
+    std::ostringstream out;
+    ListPorts(out, sources);
+    EXPECT_EQ(
+        out.str(),
+        "base    end     name  direct        giveio                                     inpout\n"
+        "0x378   0x37F   LPT1  needs GIVEIO  The system cannot find the file specified  usable\n"
+        "0xD010  0xD017  LPT3  needs GIVEIO  The system cannot find the file specified  usable\n");
+    EXPECT_EQ(giveioProbes, 1);
+    EXPECT_EQ(inpoutProbes, 1);
+}
+
+TEST(PortsTable, NoPortKnownIsTheMissingDeviceFailure) {
+    PortSources sources;
+    sources.ports = [] { return std::vector<platform::ParallelPort>{}; };
+    std::ostringstream out;
+    try {
+        ListPorts(out, sources);
+        ADD_FAILURE() << "listed nothing without failing";
+    } catch (const EPortAccess& e) {
+        EXPECT_EQ(
+            e.Message().rfind("No parallel port is known to the system: Windows lists none", 0), 0u)
+            << e.Message();
     }
     EXPECT_EQ(out.str(), "");
 }
@@ -89,13 +133,7 @@ TEST(CliPorts, ListsWhatTheSystemKnowsWithoutOpeningAPort) {
     hooks.dropPrivileges = [&] { dropped = true; };
     const int status = RunCli(2, argv.data(), out, err, hooks);
     EXPECT_FALSE(opened);
-#ifdef _WIN32
-    const std::size_t listed = 3;
-    EXPECT_NE(err.str().find("Windows does not tell which parallel ports exist"),
-              std::string::npos);
-#else
     const std::size_t listed = platform::ListParallelPorts().size();
-#endif
     if (listed == 0) {
         EXPECT_EQ(status, kExitPortAccess);
         EXPECT_EQ(out.str(), "");

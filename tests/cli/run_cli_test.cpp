@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--port", "lpt1", "read", "0", "1"},
                     {},
                     kExitUsage,
-                    "'lpt1' is not a port kind (emulated, direct or devport)"},
+                    "'lpt1' is not a port kind " + test::kPortKinds},
         FailureCase{"NoCommand", {"--port", "emulated"}, {}, kExitUsage, "A subcommand", false},
         FailureCase{"MissingLength",
                     {"--port", "emulated", "read", "0"},
@@ -287,6 +287,17 @@ INSTANTIATE_TEST_SUITE_P(
                     kExitExchangeFailed,
                     kTimeout}),
     zembrit::test::CaseName{});
+
+#ifndef _WIN32
+// InpOut is a Windows DLL: elsewhere --port inpout is a bad command line.
+TEST_F(Cli, InpOutIsRefusedWhereTheSystemHasNone) {
+    const auto result = Run({"--port", "inpout", "read", "0", "1"});
+    EXPECT_EQ(result.status, kExitUsage);
+    EXPECT_EQ(result.err, "'inpout' is a port kind of Windows only (the InpOut32/InpOutx64 DLLs); "
+                          "here: emulated, direct or devport\n");
+    EXPECT_EQ(unit, nullptr) << "no port was opened";
+}
+#endif
 
 TEST_F(Cli, ABadNumberStopsBeforeThePortIsOpened) {
     EXPECT_EQ(Run({"--port", "emulated", "print", "1", "$", "a"}).status, kExitUsage);

@@ -1,6 +1,9 @@
 // The parallel ports the system lists, read from a stand-in /proc: the
 // sysctl folders that every user may read, /proc/ioports as root and as
-// others see it, and the two together.
+// others see it, and the two together. And from Windows' Ports device class
+// as recorded: port names and allocated I/O resources, the bytes built by
+// the documented IO_DES layout.
+#include "platform/io_descriptor.h"
 #include "platform/parallel_ports.h"
 #include "tests/support/case_table.h"
 
@@ -54,7 +57,7 @@ TEST_P(ParallelPortList, ReadsBothSources) {
     if (!c.ioports.empty()) {
         std::ofstream(proc_ / "ioports") << c.ioports;
     }
-    EXPECT_EQ(ListParallelPorts(proc_), c.expected);
+    EXPECT_EQ(ParallelPortsInProc(proc_), c.expected);
 }
 
 const std::string kIoportsAsRoot = "0000-0cf7 : PCI Bus 0000:00\n"
@@ -96,6 +99,103 @@ INSTANTIATE_TEST_SUITE_P(
                                "  0378-037f : parport_pc\n",
                                {{0x378, 0x37A, "parport0"}}}),
     zembrit::test::CaseName{});
+
+// --- Windows' Ports class ----------------------------------------------------------
+
+void PutLittleEndian(std::vector<std::uint8_t>& data, std::uint64_t value, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) {
+        data.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    }
+}
+
+// The bytes of an allocated I/O resource: IO_DES packed to one byte
+// (IOD_Count, IOD_Type, IOD_Alloc_Base, IOD_Alloc_End, IOD_DesFlags), then
+// `ranges` IO_RANGE entries of 40 bytes (IOR_Align, IOR_nPorts, IOR_Min,
+// IOR_Max, IOR_RangeFlags, IOR_Alias), filled with what a device might ask.
+std::vector<std::uint8_t> IoDes(std::uint64_t base, std::uint64_t end, std::uint32_t ranges = 0) {
+    std::vector<std::uint8_t> data;
+    PutLittleEndian(data, ranges, 4);
+    PutLittleEndian(data, 1, 4); // IOType_Range
+    PutLittleEndian(data, base, 8);
+    PutLittleEndian(data, end, 8);
+    PutLittleEndian(data, 0x11, 4); // fIOD_IO | fIOD_10_BIT_DECODE
+    for (std::uint32_t i = 0; i < ranges; ++i) {
+        PutLittleEndian(data, 0xFFFFFFFFFFFFFFF8ull, 8);
+        PutLittleEndian(data, 8, 4);
+        PutLittleEndian(data, 0x100, 8);
+        PutLittleEndian(data, 0xFFFF, 8);
+        PutLittleEndian(data, 0, 4);
+        PutLittleEndian(data, 0, 8);
+    }
+    return data;
+}
+
+TEST(IoDescriptor, ReadsTheAllocatedRangeOfTheHeader) {
+    EXPECT_EQ(IoDes(0x378, 0x37F).size(), kIoDescriptorSize);
+    EXPECT_EQ(ReadIoDescriptor(IoDes(0x378, 0x37F)), (IoRange{0x378, 0x37F}));
+    EXPECT_EQ(ReadIoDescriptor(IoDes(0xD010, 0xD017, 2)), (IoRange{0xD010, 0xD017}))
+        << "ranges after the header are not read";
+    EXPECT_EQ(ReadIoDescriptor(IoDes(0x1'0000'0378, 0x1'0000'037F)),
+              (IoRange{0x1'0000'0378, 0x1'0000'037F}))
+        << "all eight bytes of each";
+    auto cut = IoDes(0x378, 0x37F);
+    cut.pop_back();
+    EXPECT_EQ(ReadIoDescriptor(cut), std::nullopt) << "one byte short of the header";
+    EXPECT_EQ(ReadIoDescriptor({}), std::nullopt);
+    EXPECT_EQ(ReadIoDescriptor(IoDes(0x37F, 0x378)), std::nullopt) << "end before base";
+}
+
+struct ClassCase {
+    const char* name;
+    std::vector<PortsClassDevice> devices;
+    std::vector<ParallelPort> expected;
+    friend void PrintTo(const ClassCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PortsClass : public ::testing::TestWithParam<ClassCase> {};
+
+TEST_P(PortsClass, ListsTheParallelOnesByTheirFirstRange) {
+    EXPECT_EQ(ParallelPortsOf(GetParam().devices), GetParam().expected);
+}
+
+auto Cut(std::vector<std::uint8_t> data) {
+    data.resize(kIoDescriptorSize - 1);
+    return data;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recorded, PortsClass,
+    ::testing::Values(
+        ClassCase{"OnBoardWithItsUpperBlock",
+                  {{"LPT1", {IoDes(0x378, 0x37F), IoDes(0x778, 0x77B)}}},
+                  {{0x378, 0x37F, "LPT1"}}},
+        ClassCase{"PcieCardBesideOnBoardAndSerial",
+                  {{"COM1", {IoDes(0x3F8, 0x3FF)}},
+                   {"LPT3", {IoDes(0xD010, 0xD017), IoDes(0xD000, 0xD003)}},
+                   {"LPT1", {IoDes(0x378, 0x37F)}}},
+                  {{0x378, 0x37F, "LPT1"}, {0xD010, 0xD017, "LPT3"}}},
+        ClassCase{"NamesOfAnyCase", {{"lpt2", {IoDes(0x278, 0x27F)}}}, {{0x278, 0x27F, "lpt2"}}},
+        ClassCase{"NotParallel",
+                  {{"COM3", {IoDes(0x378, 0x37F)}},
+                   {"LPT", {IoDes(0x278, 0x27F)}},
+                   {"PRN", {IoDes(0x3BC, 0x3BF)}}},
+                  {}},
+        ClassCase{"NoAllocatedRange", {{"LPT1", {}}}, {}},
+        ClassCase{"FirstRangeTooSmallForThreeRegisters",
+                  {{"LPT2", {IoDes(0x3BC, 0x3BD), IoDes(0x278, 0x27A)}}},
+                  {{0x278, 0x27A, "LPT2"}}},
+        ClassCase{"RangesThatDoNotFit",
+                  {{"LPT1", {IoDes(0xFFFE, 0xFFFF)}},
+                   {"LPT2", {IoDes(0x1'0000'0378, 0x1'0000'037F)}},
+                   {"LPT3", {Cut(IoDes(0x278, 0x27F))}}},
+                  {}},
+        ClassCase{"EndPastTheLastAddressIsCut",
+                  {{"LPT4", {IoDes(0xFFF8, 0x1'0007)}}},
+                  {{0xFFF8, 0xFFFF, "LPT4"}}},
+        ClassCase{"OneBaseListedOnce",
+                  {{"LPT1", {IoDes(0x378, 0x37F)}}, {"LPT5", {IoDes(0x378, 0x37A)}}},
+                  {{0x378, 0x37F, "LPT1"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace zembrit::platform

@@ -1,8 +1,10 @@
 // The contract of a Port, run against every implementation: the emulated
 // remote unit, the /dev/port backend (against a stand-in file), the direct
 // backend (where this process may use the ports; it is skipped otherwise),
-// the scripted port of the tests and the recording decorator, and each of
-// them again wrapped in the trace.
+// the InpOut backend (on Windows, against the stand-in DLL the tests put
+// beside this program; refused and skipped elsewhere), the scripted port of
+// the tests and the recording decorator, and each of them again wrapped in
+// the trace.
 //
 // A port reports the base it was made for, serves the three registers from
 // that base on, and a write reaches whatever lies behind it; an address
@@ -11,6 +13,7 @@
 #include "emulator/emulated_port.h"
 #include "platform/devport_port.h"
 #include "platform/direct_port.h"
+#include "platform/inpout_port.h"
 #include "platform/port_failure_text.h"
 #include "platform/trace_port.h"
 #include "remote/talk64.h"
@@ -24,6 +27,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace zembrit {
 namespace {
@@ -93,6 +100,29 @@ struct Direct {
     }
 };
 
+// InpOut's DLL, stood in for by one that serves an emulated unit at the
+// base its environment variable names; the data register reads back what
+// was written to it, as on a real port.
+struct InpOut {
+    bool skip = false;
+    platform::Port* port = nullptr;
+    std::unique_ptr<platform::Port> Make(std::uint16_t base) {
+#ifdef _WIN32
+        SetEnvironmentVariableA("ZEMBRIT_INPOUT_STAND_IN_BASE", std::to_string(base).c_str());
+#endif
+        auto made = std::make_unique<platform::InpOutPort>(base);
+        if (platform::kInpOutOnThisSystem) {
+            EXPECT_TRUE(made->Usable()) << made->Error();
+        }
+        skip = !made->Usable();
+        port = made.get();
+        return made;
+    }
+    std::optional<std::uint8_t> LastWritten(std::uint16_t address, std::uint16_t base) {
+        return address == base ? std::optional(port->Read(base)) : std::nullopt;
+    }
+};
+
 struct Scripted {
     bool skip = false;
     test::ScriptedPort* port = nullptr;
@@ -149,8 +179,9 @@ protected:
 };
 
 using Implementations =
-    ::testing::Types<Emulated, DevPortStandIn, Direct, Scripted, Recording, Traced<Emulated>,
-                     Traced<DevPortStandIn>, Traced<Direct>, Traced<Scripted>>;
+    ::testing::Types<Emulated, DevPortStandIn, Direct, InpOut, Scripted, Recording,
+                     Traced<Emulated>, Traced<DevPortStandIn>, Traced<Direct>, Traced<InpOut>,
+                     Traced<Scripted>>;
 TYPED_TEST_SUITE(PortContract, Implementations);
 
 constexpr std::uint16_t kBases[] = {platform::kDefaultPortBase, 0xD010};

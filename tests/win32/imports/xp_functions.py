@@ -12,6 +12,13 @@ GetFileInformationByHandleEx must never appear here.
 """
 
 XP_FUNCTIONS = {
+    "advapi32.dll": {
+        "RegCloseKey", "RegQueryValueExW",
+    },
+    "cfgmgr32.dll": {
+        "CM_Free_Log_Conf_Handle", "CM_Free_Res_Des_Handle", "CM_Get_First_Log_Conf",
+        "CM_Get_Next_Res_Des", "CM_Get_Res_Des_Data", "CM_Get_Res_Des_Data_Size",
+    },
     "comctl32.dll": {
         "InitCommonControlsEx",
     },
@@ -46,6 +53,7 @@ XP_FUNCTIONS = {
         "WaitForMultipleObjects", "WaitForSingleObject", "WideCharToMultiByte",
         "FlushFileBuffers", "FormatMessageW", "ReplaceFileW", "SetFileAttributesW", "WriteFile",
         "GlobalAlloc", "GlobalFree", "GlobalLock", "GlobalUnlock",
+        "GetModuleFileNameW", "GetSystemDirectoryW", "LoadLibraryExW", "SetErrorMode",
     },
     "msvcrt.dll": {
         "__getmainargs", "__initenv", "__mb_cur_max", "__p__acmdln", "__p__commode", "__p__fmode",
@@ -63,6 +71,10 @@ XP_FUNCTIONS = {
         "towlower", "towupper", "ungetc", "ungetwc", "vfprintf", "wcscat", "wcscmp", "wcscoll",
         "wcscpy", "wcsftime", "wcslen", "wcsxfrm",
         "_open_osfhandle", "iswalpha",
+    },
+    "setupapi.dll": {
+        "SetupDiDestroyDeviceInfoList", "SetupDiEnumDeviceInfo", "SetupDiGetClassDevsW",
+        "SetupDiOpenDevRegKey",
     },
     "user32.dll": {
         "AdjustWindowRectEx", "BeginPaint", "CallWindowProcA", "CallWindowProcW",

@@ -2,7 +2,7 @@
 // and ends with success when the window is closed; a refused option shows
 // its message in a message box and ends with the tool's status for a bad
 // command line, a trace that cannot be opened with the status for an output
-// file.
+// file; with --port inpout its commands go through InpOut's DLL (a stand-in).
 #include "tests/win32/window/window_fixture.h"
 
 #include "app/exit_status.h"
@@ -10,6 +10,9 @@
 
 #include <windows.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,8 +26,9 @@ constexpr DWORD kStepMs = 100;
 
 class Program {
 public:
-    explicit Program(const std::string& arguments) {
-        std::string commandLine = "\"" + HostPath(ZEMBRIT_WIN32_PROGRAM) + "\" " + arguments;
+    explicit Program(const std::string& arguments,
+                     const std::string& program = HostPath(ZEMBRIT_WIN32_PROGRAM)) {
+        std::string commandLine = "\"" + program + "\" " + arguments;
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         started_ = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
@@ -205,6 +209,41 @@ TEST(ProgramTest, ATraceHoldsTheExchangeOfAReadOnceTheWindowIsClosed) {
         << "one command, one exchange";
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.back(), '\n') << "no line cut off";
+}
+
+// The window's Print button in a copy of the program beside the stand-in of
+// InpOut's DLL: the exchange goes through the DLL, as the trace shows.
+TEST(ProgramTest, WithInpOutItsCommandsGoThroughTheDll) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() /
+                            ("zembrit-window-inpout-" + std::to_string(GetCurrentProcessId()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::copy_file(HostPath(ZEMBRIT_WIN32_PROGRAM), folder / "zembrit.exe");
+    fs::copy_file(HostPath(ZEMBRIT_INPOUT_STAND_IN), folder / ZEMBRIT_INPOUT_DLL);
+    const fs::path trace = folder / "window.trace";
+    SetEnvironmentVariableA("ZEMBRIT_INPOUT_STAND_IN_BASE", "0x378");
+    {
+        Program program("--port inpout --trace \"" + trace.string() + "\"",
+                        (folder / "zembrit.exe").string());
+        ASSERT_TRUE(program.Started());
+        HWND window = program.WaitForWindow("ZembritForm");
+        ASSERT_NE(window, nullptr);
+        HWND print = FindChild(window, "Button", "Print");
+        ASSERT_NE(print, nullptr);
+        // An error box would hold the click: give up on it after a while.
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutA(print, BM_CLICK, 0, 0, SMTO_NORMAL, kPatienceMs, &ignored);
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        EXPECT_EQ(program.ExitCode(), kExitSuccess) << "no error box held the window";
+    }
+    std::ifstream in(trace);
+    std::ostringstream lines;
+    lines << in.rdbuf();
+    EXPECT_EQ(lines.str().rfind("# synchronising\nW 378 00\nW 37a 04\n", 0), 0u) << lines.str();
+    EXPECT_NE(lines.str().find("# end of text"), std::string::npos) << lines.str();
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
 }
 
 } // namespace
