@@ -45,12 +45,13 @@ TEST_F(PortsTable, OneLinePerPortInColumnsWithEachBackendsVerdict) {
     AddPort("parport1", "53264\t0\n");
     std::ofstream(proc_ / "ioports") << "  d010-d017 : parport1\n";
     std::vector<std::uint16_t> probed;
-    PortSources sources{proc_,
-                        [&](std::uint16_t base) -> std::string {
-                            probed.push_back(base);
-                            return base == 0x378 ? "" : "Operation not permitted";
-                        },
-                        [] { return std::string("Permission denied"); }};
+    PortSources sources;
+    sources.proc = proc_;
+    sources.direct = [&](std::uint16_t base) -> std::string {
+        probed.push_back(base);
+        return base == 0x378 ? "" : "Operation not permitted";
+    };
+    sources.devport = [] { return std::string("Permission denied"); };
     std::ostringstream out;
     ListPorts(out, sources);
     EXPECT_EQ(out.str(), "base    end     name      direct                   devport\n"
@@ -60,8 +61,10 @@ TEST_F(PortsTable, OneLinePerPortInColumnsWithEachBackendsVerdict) {
 }
 
 TEST_F(PortsTable, NoPortKnownIsTheMissingDeviceFailure) {
-    PortSources sources{proc_, [](std::uint16_t) { return std::string(); },
-                        [] { return std::string(); }};
+    PortSources sources;
+    sources.proc = proc_;
+    sources.direct = [](std::uint16_t) { return std::string(); };
+    sources.devport = [] { return std::string(); };
     std::ostringstream out;
     try {
         ListPorts(out, sources);
