@@ -91,7 +91,8 @@ TWorkbench::TWorkbench(TForm1& form)
             [this] { gridsRefilled_ = true; });
     connect(form_.ButtonReadRead, &QAbstractButton::pressed, this,
             [this] { gridsRefilled_ = false; });
-    connect(form_.ButtonReadRead, &QAbstractButton::clicked, this, &TWorkbench::AfterReadClick);
+    connect(form_.ButtonReadRead, &QAbstractButton::clicked, this,
+            [this] { RunGuarded([this] { AfterReadClick(); }); });
 }
 
 void TWorkbench::ConnectGuarded(QAction* action, void (TWorkbench::*slot)()) {
