@@ -65,20 +65,26 @@ EcrLocation LocateEcr(std::uint16_t base, const std::vector<ParallelPort>& liste
 }
 
 EcrReading ReadEcr(Port& ecr, Port& port) {
-    EcrReading reading;
-    reading.address = ecr.Base();
-    reading.status = port.Read(Register(port, kStatusOffset));
+    const std::uint8_t status = port.Read(Register(port, kStatusOffset));
     const std::uint8_t control = port.Read(Register(port, kControlOffset));
-    reading.value = ecr.Read(ecr.Base());
+    return JudgeEcr(ecr.Base(), ecr.Read(ecr.Base()), status, control);
+}
+
+EcrReading JudgeEcr(std::uint16_t address, std::uint8_t value, std::uint8_t status,
+                    std::uint8_t control) {
+    EcrReading reading;
+    reading.address = address;
+    reading.value = value;
+    reading.status = status;
     if (reading.value == 0xFF) {
         reading.doubt = "reads 0xFF: nothing answers there";
     } else if ((reading.value & (kFifoEmpty | kFifoFull)) != kFifoEmpty) {
         reading.doubt = "reads " + Hex(reading.value) +
                         ", not the empty and not full FIFO of an idle ECR (bits 1-0 01)";
     } else if (reading.value == control) {
-        reading.doubt = "reads " + Hex(reading.value) + " as the control register " +
-                        PortText(Register(port, kControlOffset)) +
-                        " does: a card that decodes ten address bits repeats its registers there";
+        reading.doubt = "reads " + Hex(reading.value) +
+                        " as the control register does: a card that decodes ten address bits "
+                        "repeats its registers there";
     } else {
         reading.present = true;
     }

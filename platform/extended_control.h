@@ -75,8 +75,14 @@ struct EcrReading {
     bool EppTimeout() const { return (status & kEppTimeoutBit) != 0; }
 };
 
-// Reads `ecr` (a one-register port at the ECR's address) once and the
-// status and control registers of `port` once each; writes nothing.
+// Judges `value`, read at the ECR's `address`, beside the port's status and
+// control registers as read just before.
+EcrReading JudgeEcr(std::uint16_t address, std::uint8_t value, std::uint8_t status,
+                    std::uint8_t control);
+
+// Reads the status and control registers of `port` once each and `ecr` (a
+// one-register port at the ECR's address) once, and judges them; writes
+// nothing.
 EcrReading ReadEcr(Port& ecr, Port& port);
 
 // The ECR's line for `lines` and the messages: "ECR 0x77A  0x15  mode SPP",
