@@ -61,6 +61,8 @@ public:
     WindowMachine& operator=(const WindowMachine&) = delete;
 
     platform::Machine& Get() { return *opened_.machine; }
+    // The emulated unit when the kind is emulated, else null.
+    const std::shared_ptr<emulator::RemoteUnit>& Unit() const { return opened_.unit; }
 
     // Writes the trace out, if one was asked for; after the message loop.
     // (Through the signal plan it is also written when a signal ends the
