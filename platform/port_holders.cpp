@@ -5,6 +5,7 @@
 
 namespace zembrit::platform {
 
+#ifndef _WIN32
 namespace {
 
 std::string FirstWord(const std::filesystem::path& file) {
@@ -41,6 +42,7 @@ bool ProcessRuns(const std::filesystem::path& proc, std::string_view name) {
 }
 
 } // namespace
+#endif
 
 std::vector<PortHolder> FindPortHolders([[maybe_unused]] const ParallelPort* port,
                                         [[maybe_unused]] const std::filesystem::path& proc) {

@@ -277,6 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"PpdevAndCups", {}, true, "ppdev", "ppdev 24576 0 - Live 0x0\n", true, {}}),
     zembrit::test::CaseName{});
 
+#ifndef _WIN32 // Windows tells of no holder
 TEST(LinesSiteNotes, NameTheHolderAndWhatToDo) {
     StandInProc lp("lp", "lp 20480 0 - Live 0x0\nparport_pc 53248 1 - Live 0x0\n", true);
     app::SiteSources sources;
@@ -299,6 +300,7 @@ TEST(LinesSiteNotes, NameTheHolderAndWhatToDo) {
     EXPECT_NE(other.out.find("The lp driver is loaded"), std::string::npos) << other.out;
     EXPECT_EQ(other.out.find("CUPS"), std::string::npos) << other.out;
 }
+#endif
 
 // --- the likely causes of a time-out -------------------------------------------------
 
@@ -360,8 +362,9 @@ INSTANTIATE_TEST_SUITE_P(
                   kHead + "1. the remote unit not answering (every status line reads 1)"}),
     zembrit::test::CaseName{});
 
+#ifndef _WIN32
 // -v routes the facts of the run: the emulated port left in ECP mode, lp
-// holding it, at a base the system does not list.
+// holding it.
 TEST(VerboseCauses, FollowTheWaitsLine) {
     StandInProc proc("lp", "", false);
     app::SiteSources sources;
@@ -377,6 +380,7 @@ TEST(VerboseCauses, FollowTheWaitsLine) {
                        "answering\n");
     EXPECT_TRUE(run.unit->EcrWrites().empty()) << "nothing written";
 }
+#endif
 
 } // namespace
 } // namespace zembrit::cli
