@@ -227,36 +227,46 @@ void TracePort::Failed(int error) {
 }
 
 void TracePort::WriteOutBuffer() {
-#ifdef _WIN32
-    if (used_ > written_) {
-        SignalHold hold;
-        if (!WriteAll(fd_, buffer_ + written_, used_ - written_)) {
-            Failed(errno);
-        }
+    if (used_ == 0) {
+        return;
     }
+#ifdef _WIN32
+    SignalHold hold;
+    if (!WriteAll(fd_, buffer_, used_)) {
+        Failed(errno);
+    }
+    Empty();
 #else
-    while (used_ > written_) {
-        int error = 0;
+    for (;;) {
+        bool wait = false;
         {
-            // What the file takes at once, and its count, with no signal
-            // between.
+            // What the file takes at once and its count, or a failure and
+            // the rest dropped: one step, with no signal between.
             SignalHold hold;
             const long n = WriteWithoutWaiting(fd_, buffer_ + written_, used_ - written_);
-            error = n < 0 ? errno : (n == 0 ? EIO : 0);
+            const int error = n < 0 ? errno : (n == 0 ? EIO : 0);
             if (n > 0) {
                 written_ += static_cast<std::size_t>(n);
                 publishedWritten_.store(written_, std::memory_order_release);
+            } else if (error == EAGAIN || error == EWOULDBLOCK) {
+                wait = true;
+            } else if (error != EINTR) {
+                Failed(error);
+                written_ = used_;
+            }
+            if (written_ == used_) {
+                Empty();
+                return;
             }
         }
-        if (error == EAGAIN || error == EWOULDBLOCK) {
+        if (wait) {
             AwaitWritable(fd_, -1); // with the signals let in
-        } else if (error != 0 && error != EINTR) {
-            Failed(error); // the rest of the buffer is dropped
-            break;
         }
     }
 #endif
-    SignalHold hold;
+}
+
+void TracePort::Empty() {
     used_ = 0;
     written_ = 0;
     publishedWritten_.store(0, std::memory_order_relaxed);
@@ -294,7 +304,10 @@ void TracePort::RunOnSignal() noexcept {
     const Deadline deadline = DeadlineIn(signalLimitMs_);
     const bool whole = WriteBy(fd_, buffer_ + written, used - written, deadline) &&
                        WriteBy(fd_, line, lineLength, deadline);
-    if (!whole) {
+    // A pipe whose reader has gone (EPIPE: SIGPIPE, as after "| head") has
+    // nobody left to miss the rest; any other file that did not take it is
+    // reported.
+    if (!whole && errno != EPIPE) {
         WriteBy(2, giveUpText_.data(), giveUpText_.size(), deadline);
     }
 #endif

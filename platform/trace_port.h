@@ -20,7 +20,8 @@
 // pending. When a signal ends the program, what is pending is written within
 // a bounded time (kSignalWriteOutLimit); what the file has not taken by then
 // is lost, and standard error says so (SignalGiveUpText) before the signal's
-// default action ends the program.
+// default action ends the program; so it does after a failed write, except
+// on a pipe whose reader has gone (EPIPE), where nobody is left to read it.
 #pragma once
 
 #include "platform/exception.h"
@@ -93,6 +94,8 @@ private:
     // bytes it took are one step that no signal splits, so that no signal
     // writes a byte a second time or leaves one out.
     void WriteOutBuffer();
+    // Empties the buffer; inside a signal hold.
+    void Empty();
     void Failed(int error);
     // What the signal plan sees: `used` bytes of the buffer, and whether a
     // folded read is pending.

@@ -37,7 +37,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Stdout { Pipe, DevFull, Closed };
+enum class Stdout {
+    Pipe,
+    DevFull,
+    Closed,
+    ReaderGone, // a pipe whose reading end is closed, as after "| head"
+};
 
 struct Run {
     int status = -1; // as waitpid gives it
@@ -68,12 +73,16 @@ Run Start(const std::vector<std::string>& args, Stdout out = Stdout::Pipe,
         ADD_FAILURE() << "pipe: " << std::strerror(errno);
         return {};
     }
+    if (out == Stdout::ReaderGone) {
+        ::close(outPipe[0]);
+        outPipe[0] = -1;
+    }
     const pid_t child = ::fork();
     if (child == 0) {
         const rlimit noCore{0, 0};
         ::setrlimit(RLIMIT_CORE, &noCore);
         ::dup2(errPipe[1], 2);
-        if (out == Stdout::Pipe) {
+        if (out == Stdout::Pipe || out == Stdout::ReaderGone) {
             ::dup2(outPipe[1], 1);
         } else if (out == Stdout::DevFull) {
             const int full = ::open("/dev/full", O_WRONLY);
@@ -104,7 +113,9 @@ Run Start(const std::vector<std::string>& args, Stdout out = Stdout::Pipe,
         whileRunning(child);
     }
     Run run;
-    run.out = Drain(outPipe[0]);
+    if (outPipe[0] >= 0) {
+        run.out = Drain(outPipe[0]);
+    }
     run.err = Drain(errPipe[0]);
     ::waitpid(child, &run.status, 0);
     return run;
@@ -553,6 +564,18 @@ INSTANTIATE_TEST_SUITE_P(Signals, ProgramSignals,
                          ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1,
                                            SIGALRM, SIGXCPU, SIGKILL),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// A trace on standard output whose reader has gone ("| head"): the program
+// ends by SIGPIPE, as any program does there, and says nothing of a trace
+// that nobody is left to read.
+TEST_F(Program, ATraceIntoAPipeWhoseReaderHasGoneEndsBySigpipeQuietly) {
+    const auto run = Start(
+        {"--port", "emulated", "--trace", "/dev/stdout", "read", "0", "64", "-o", "/dev/null"},
+        Stdout::ReaderGone);
+    EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGPIPE)
+        << "status " << run.status << " " << run.err;
+    EXPECT_EQ(run.err, "");
+}
 
 // --- a trace whose reader never reads -------------------------------------------
 
