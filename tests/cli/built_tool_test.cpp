@@ -164,8 +164,11 @@ class Program : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // A parameterised test's name has a "/": one folder, not two.
+        std::string name = info->name();
+        std::replace(name.begin(), name.end(), '/', '-');
         folder_ = fs::temp_directory_path() /
-                  ("zembrit-program-" + std::to_string(::getpid()) + "-" + info->name());
+                  ("zembrit-program-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
