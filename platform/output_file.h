@@ -45,10 +45,12 @@
 // SIGKILL. On a file system without unnamed files, a hidden file with a short
 // name (".z" + 8 hex digits + ".tmp", so every target name the file system
 // takes works), removed when the writer is dropped without Commit and when
-// SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2 or SIGALRM ends
-// the process (where that signal still has its default action; one named
-// temporary file at a time is covered); SIGKILL leaves it. The target itself
-// is never half-written.
+// SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM or
+// SIGXCPU ends the process (where that signal still has its default action
+// when the signal plan is installed, signal_plan.h; one named temporary file
+// at a time is covered); SIGKILL leaves it. The target itself is never
+// half-written. Under a file size limit a write fails with EFBIG ("File too
+// large"), as the signal plan ignores SIGXFSZ.
 //
 // On Windows: a regular file is written to a hidden temporary file of the
 // same short name form, created exclusively in the target's folder and marked
