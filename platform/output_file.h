@@ -127,6 +127,11 @@ private:
     // Refuses a second Commit, and one after a failed Commit closed the file.
     void RequireUnwritten() const;
     void Close() noexcept;
+#ifdef _WIN32
+    // After ReplaceFileW moved the old file away but not the new one in.
+    void KeepReplacement(const std::wstring& temporary, unsigned long attributes,
+                         unsigned long error);
+#endif
 
     std::filesystem::path target_;   // as given, for messages
     std::filesystem::path resolved_; // the file replaced (a link followed)
