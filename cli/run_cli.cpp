@@ -141,6 +141,10 @@ std::string InternalErrorText(const std::string& what) {
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
            const CliHooks& hooks) {
     CLI::App app{"Drives the remote unit over the PC's parallel port.", "zembrit-cli"};
+    // Options begin with "-" on every system: on Windows CLI11 would also take
+    // "/h" or "/port" for options, and a text or a path that begins with "/"
+    // for one. Set before the commands are added, which take it over.
+    app.allow_windows_style_options(false);
     app.footer(Footer());
     app.require_subcommand(1);
     app.fallthrough(); // --port and --base may also follow the command
