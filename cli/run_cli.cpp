@@ -11,6 +11,7 @@
 #include "cli/enable_nt_command.h"
 #include "cli/message_text.h"
 #include "cli/standard_output.h"
+#include "cli/text_file.h"
 #include "commands/enable_nt_port_access.h"
 #include "platform/exception.h"
 #include "platform/machine.h"
@@ -164,7 +165,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
 
     const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
     const Reporter report(err, app::EchoableTexts(app, arguments));
-    const CommandContext context{hooks.temporary, hooks.dropPrivileges};
+    const CommandContext context{hooks.temporary, hooks.dropPrivileges, hooks.input};
     PreparedRun run;
     try {
         app::RefuseEmptyValues(app, arguments);
@@ -228,6 +229,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return report(e, kExitUsage); // refused before anything was sent
     } catch (const blockfile::EBlockFile& e) {
         return report(e, kExitUsage); // a file to compare, refused before any traffic
+    } catch (const ETextFile& e) {
+        return report(e, kExitUsage); // a text to print, refused before any traffic
     } catch (const Exception& e) {
         return report.Internal(e.what()); // ours, but no failure a user can meet
     } catch (const std::exception& e) {
