@@ -26,7 +26,9 @@ public:
         command.add_option("Y", y_, "Row")->type_name("N")->required();
         // Required unless --text-file gives it (checked in Prepare, with
         // CLI11's own message).
-        text_ = command.add_option("TEXT", textGiven_, "Text, sent unchanged (may be empty)");
+        text_ =
+            command.add_option("TEXT", textGiven_,
+                               "Text, sent unchanged (may be empty); required without --text-file");
         command
             .add_option("--text-file", textFile_,
                         "Read TEXT from FILE instead, its bytes unchanged (a last line end "
