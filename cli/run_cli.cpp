@@ -59,7 +59,8 @@ std::string Footer() {
                          "the exchange with the remote unit failed (no answer, wrong "
                          "acknowledgement)") +
            ExitStatusRow(kExitUsage,
-                         "bad command line or number, or a file to compare that cannot be read") +
+                         "bad command line or number, or a file to compare or a text file\n"
+                         "     that cannot be read") +
            ExitStatusRow(kExitPortAccess,
                          "the port may not be used (permission, missing device, a base "
                          "refused);\n     for ports: no parallel port is known") +
