@@ -2,6 +2,7 @@
 
 #include "platform/exception.h"
 #include "platform/port_failure_text.h"
+#include "platform/port_files.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -24,7 +25,9 @@ DevPortPort::DevPortPort(std::uint16_t base, std::string path)
     if (fd_ < 0) {
         const int error = errno;
         Permission().Refuse(AccessRefusedText(base, path_, ErrnoText(error)), RefusalOf(error));
+        return;
     }
+    held_ = std::make_unique<HeldPortFile>(fd_, path_);
 #else
     Permission().Refuse(AccessRefusedText(base, path_, "this system has no " + path_),
                         PortRefusal::NoDevice);
@@ -32,6 +35,7 @@ DevPortPort::DevPortPort(std::uint16_t base, std::string path)
 }
 
 DevPortPort::~DevPortPort() {
+    held_.reset();
 #if defined(ZEMBRIT_PORT_DEVPORT)
     if (fd_ >= 0) {
         ::close(fd_);

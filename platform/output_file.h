@@ -131,10 +131,11 @@ private:
     std::filesystem::path target_;   // as given, for messages
     std::filesystem::path resolved_; // the file replaced (a link followed)
     OutputKind kind_ = OutputKind::Replaced;
-    bool exists_ = false;   // a regular file is replaced (not created)
-    int fd_ = -1;           // the temporary file, or the special file
-    int folder_ = -1;       // the folder of resolved_
-    std::string temporary_; // the named temporary file's name, if any
+    bool exists_ = false;           // a regular file is replaced (not created)
+    int fd_ = -1;                   // the temporary file, or the special file
+    int folder_ = -1;               // the folder of resolved_
+    bool appendOnlyFolder_ = false; // names can be added to it, none removed
+    std::string temporary_;         // the named temporary file's name, if any
     // The old file's rights, given to the new file after its last write.
     unsigned oldOwner_ = 0, oldGroup_ = 0, oldMode_ = 0;
     bool committed_ = false;
