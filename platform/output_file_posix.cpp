@@ -126,13 +126,7 @@ Target Examine(const std::filesystem::path& given) {
     if (::fstat(folder, &target.folder) != 0) {
         RefuseErrno(given, errno);
     }
-    if (target.exists && ::faccessat(folder, name, W_OK, AT_EACCESS) != 0) {
-        RefuseErrno(given, errno); // no write permission: refused as cp refuses it
-    }
-    if (::faccessat(folder, ".", W_OK | X_OK, AT_EACCESS) != 0) {
-        RefuseErrno(given, errno);
-    }
-    // Checked after the rights, which say more where both refuse.
+    // Before the rights: an immutable file or folder denies writing to anyone.
     if (const auto flags = ChangeFlagsOf(folder, ""); flags.immutable || flags.appendOnly) {
         const std::string what = "its folder is " + ChangeFlagsText(flags);
         if (flags.immutable) {
@@ -147,6 +141,12 @@ Target Examine(const std::filesystem::path& given) {
         if (const auto flags = ChangeFlagsText(ChangeFlagsOf(folder, path.name)); !flags.empty()) {
             Refuse(given, "it is " + flags + ", so it cannot be replaced");
         }
+    }
+    if (target.exists && ::faccessat(folder, name, W_OK, AT_EACCESS) != 0) {
+        RefuseErrno(given, errno); // no write permission: refused as cp refuses it
+    }
+    if (::faccessat(folder, ".", W_OK | X_OK, AT_EACCESS) != 0) {
+        RefuseErrno(given, errno);
     }
     const uid_t self = ::geteuid();
     if (target.exists && (target.folder.st_mode & S_ISVTX) && path.file.st_uid != self &&
