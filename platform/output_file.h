@@ -34,7 +34,11 @@
 // replaced; a file whose owner or group the process could not give the new
 // file (another user's, without CAP_CHOWN); a symbolic link of another user
 // in a sticky folder that others may write (output_target.h); a descriptor
-// that is not open for writing.
+// that is not open for writing; the port's own device under any name
+// (port_files.h); an append-only or immutable file (chattr +a, +i), or one
+// in an immutable folder; an existing file in an append-only folder, where
+// no name can be replaced, and a new one there when only a named temporary
+// file could be made (it could be neither renamed nor removed).
 //
 // Once the new file has taken the target's name, a failure to close it or to
 // flush the folder raises EOutputNotDurable: the target is the new file, but
