@@ -163,6 +163,14 @@ const PortCase kPortNames[] = {
      }},
 };
 
+void PrintTo(const PortCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+void PrintTo(Writer writer, std::ostream* os) {
+    *os << (writer == Writer::Output ? "--output" : "--trace");
+}
+
 class PortDevice : public TargetPathTest,
                    public ::testing::WithParamInterface<std::tuple<PortCase, Writer>> {};
 
@@ -211,6 +219,10 @@ struct PathCase {
     // Checks the folder afterwards, with whether the case was written.
     std::function<void(const fs::path& folder, const fs::path& target, bool written)> check;
 };
+
+void PrintTo(const PathCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PathRules : public TargetPathTest,
                   public ::testing::WithParamInterface<std::tuple<PathCase, Writer>> {
