@@ -22,7 +22,7 @@ constexpr int kPlanSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,
                                 SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM};
 #endif
 
-constexpr std::size_t kSlotCount = 2;
+constexpr std::size_t kSlotCount = 3;
 std::atomic<SignalCleanup*> gSlots[kSlotCount];
 static_assert(std::atomic<SignalCleanup*>::is_always_lock_free, "read by the handler");
 

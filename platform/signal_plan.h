@@ -9,8 +9,9 @@
 //
 //   1. an armed interrupt: the first SIGINT only sets the request, and the
 //      process goes on (the command that armed it polls the request);
-//   2. the named temporary file of an output file is removed;
-//   3. the trace writes out what is pending;
+//   2. the port's mode set for the run is put back (one write to its ECR);
+//   3. the named temporary file of an output file is removed;
+//   4. the trace writes out what is pending;
 //
 // then the signal's default action is put back and the signal raised again,
 // so the process ends as the signal would have ended it. The temporary file
@@ -49,6 +50,7 @@ protected:
 
 // The clean-ups, in the order the plan runs them.
 enum class CleanupSlot {
+    PortMode,      // the old value of the port's ECR (platform/extended_control.h)
     TemporaryFile, // the named temporary file of an output file
     Trace,         // the trace's pending lines
 };
