@@ -173,10 +173,9 @@ static void do_send(uint16_t count) {
         }
         for (uint8_t i = 0; i < h.length; ++i) {
             if (!link_send_byte(serial_take())) {
-                for (; i < h.length; ++i) {
-                    serial_take();
+                while (++i <= h.length) {
+                    serial_take(); /* the frame's other bytes, then its CRC */
                 }
-                serial_take();
                 send_wait_failed();
                 return;
             }

@@ -37,14 +37,15 @@ std::vector<std::string> Lines(const std::filesystem::path& path) {
 } // namespace
 
 Board::Board(std::vector<std::string> options, std::string image) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zembrit-bridge-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "zembrit-bridge-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
         throw std::runtime_error("mkdtemp failed");
     }
     dir_ = pattern;
-    options.insert(options.end(), {"--firmware", image, "--frames", (dir_ / "frames").string(),
-                                   "--stats", (dir_ / "stats").string(), "--pins-log",
-                                   (dir_ / "pins").string()});
+    options.insert(options.end(),
+                   {"--firmware", image, "--frames", (dir_ / "frames").string(), "--stats",
+                    (dir_ / "stats").string(), "--pins-log", (dir_ / "pins").string()});
     sim_ = std::make_unique<SimProcess>(SimProgram(), options);
     client_ = std::make_unique<BridgeClient>(sim_->Pty());
     bool silent = false;
@@ -95,14 +96,8 @@ std::vector<std::uint8_t> CommandFrame(std::uint8_t command) {
 }
 
 std::vector<std::uint8_t> ReadParams(std::uint16_t address, std::uint16_t length) {
-    return {0,
-            0,
-            static_cast<std::uint8_t>(address >> 8),
-            static_cast<std::uint8_t>(address),
-            0,
-            0,
-            static_cast<std::uint8_t>(length >> 8),
-            static_cast<std::uint8_t>(length)};
+    return {0, 0, static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address),
+            0, 0, static_cast<std::uint8_t>(length >> 8),  static_cast<std::uint8_t>(length)};
 }
 
 std::string Hex(const std::vector<std::uint8_t>& bytes) {

@@ -84,8 +84,8 @@ TEST(BridgeFirmware, RefusesFramesItCannotServeAndGoesOn) {
         {"HELLO with a payload", EncodeFrame(BRIDGE_HELLO, one), BRIDGE_ERROR_LENGTH, BRIDGE_HELLO},
         {"READ_REG of no register", EncodeFrame(BRIDGE_READ_REG, badRegister),
          BRIDGE_ERROR_ARGUMENT, BRIDGE_READ_REG},
-        {"WRITE_REG of no register", EncodeFrame(BRIDGE_WRITE_REG, badWrite),
-         BRIDGE_ERROR_ARGUMENT, BRIDGE_WRITE_REG},
+        {"WRITE_REG of no register", EncodeFrame(BRIDGE_WRITE_REG, badWrite), BRIDGE_ERROR_ARGUMENT,
+         BRIDGE_WRITE_REG},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
