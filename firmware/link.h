@@ -49,6 +49,9 @@ bool link_send_byte(uint8_t byte);
  * one byte. */
 void link_receive_begin(void);
 bool link_receive_byte(uint8_t* byte);
+/* Sets link_stats.waits from the bytes done (waits_per_byte each, and
+ * more_waits besides) and settles link_stats.longest; before a DONE. */
+void link_finish_stats(uint8_t waits_per_byte, uint8_t more_waits);
 /* Data lines to 0x00. */
 void link_clear_data(void);
 

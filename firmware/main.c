@@ -184,6 +184,7 @@ static void do_send(uint16_t count) {
         left -= h.length;
         ++taken;
     }
+    link_finish_stats(1, 0);
     send_done();
 }
 
@@ -210,6 +211,7 @@ static void do_receive(uint16_t count) {
         frame_end();
         left -= n;
     }
+    link_finish_stats(2, 0);
     send_done();
 }
 
@@ -272,6 +274,7 @@ static void serve(struct header h) {
         break;
     case BRIDGE_SYNC_LINK:
         if (link_synchronize()) {
+            link_finish_stats(2, 1); /* a wait for SELECTIN, then two for each byte */
             send_done();
         } else {
             send_wait_failed();

@@ -111,6 +111,10 @@ uint8_t crc8(uint8_t crc, uint8_t byte) {
 
 static void put(uint8_t byte) {
     const uint8_t head = tx_head;
+    if (head == tx_tail && (UCSR0A & _BV(UDRE0))) {
+        UDR0 = byte; /* nothing waits before it: no interrupt needed */
+        return;
+    }
     while ((uint8_t)(head + 1u) == tx_tail) {
         /* the ring is full: the interrupt makes room */
     }

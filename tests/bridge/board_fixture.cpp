@@ -87,6 +87,10 @@ std::map<std::string, std::string> Board::Stats() const {
     return stats;
 }
 
+std::vector<std::string> Board::StatsLines() const {
+    return Lines(dir_ / "stats");
+}
+
 std::vector<std::string> Board::PinsLog() const {
     return Lines(dir_ / "pins");
 }

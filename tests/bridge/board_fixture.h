@@ -33,6 +33,7 @@ public:
     // The frames the far end received: "<kind> <hex bytes>" each.
     std::vector<std::string> FarEndFrames() const;
     std::map<std::string, std::string> Stats() const;
+    std::vector<std::string> StatsLines() const;
     std::vector<std::string> PinsLog() const;
 
 private:
