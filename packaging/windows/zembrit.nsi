@@ -153,6 +153,7 @@ Section "Zembrit" SecMain
   File "${STAGE}\zembrit-cli.exe"
   File "${STAGE}\README.md"
   File "${STAGE}\LICENSE.txt"
+  File "${STAGE}\zembrit-bridge.hex"
   SetOutPath "$INSTDIR\docs"
   !define GUIDE InstallGuide
   !include "${GUIDES}"
@@ -196,6 +197,7 @@ Section "Uninstall"
   Delete "$INSTDIR\zembrit-cli.exe"
   Delete "$INSTDIR\README.md"
   Delete "$INSTDIR\LICENSE.txt"
+  Delete "$INSTDIR\zembrit-bridge.hex"
   !define GUIDE UninstallGuide
   !include "${GUIDES}"
   !undef GUIDE
