@@ -2,6 +2,7 @@
 
 #include "platform/exception.h"
 #include "platform/port_failure_text.h"
+#include "platform/port_files.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -25,7 +26,9 @@ DevPortPort::DevPortPort(std::uint16_t base, std::string path, unsigned register
         const int error = errno;
         Permission().Refuse(AccessRefusedText(base, path_, ErrnoText(error), registers),
                             RefusalOf(error));
+        return;
     }
+    held_ = std::make_unique<HeldPortFile>(fd_, path_);
 #else
     Permission().Refuse(AccessRefusedText(base, path_, "this system has no " + path_, registers),
                         PortRefusal::NoDevice);
@@ -33,6 +36,7 @@ DevPortPort::DevPortPort(std::uint16_t base, std::string path, unsigned register
 }
 
 DevPortPort::~DevPortPort() {
+    held_.reset();
 #if defined(ZEMBRIT_PORT_DEVPORT)
     if (fd_ >= 0) {
         ::close(fd_);

@@ -5,15 +5,19 @@
 // backend keeps the error, and every access raises EPortAccess with it. A
 // read or write that moves no byte raises EPortAccess with its reason. Only
 // the registers at `base` are served (three, or the one of an ECR). Elsewhere than on Linux the
-// backend is always refused.
+// backend is always refused. While the device is open it is held as a port's
+// file (port_files.h): no output, trace or file to compare may be it.
 #pragma once
 
 #include "platform/port_permission.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace zembrit::platform {
+
+class HeldPortFile;
 
 inline constexpr char kDevPortPath[] = "/dev/port";
 
@@ -33,6 +37,7 @@ private:
 
     std::string path_;
     int fd_ = -1;
+    std::unique_ptr<HeldPortFile> held_;
 };
 
 } // namespace zembrit::platform

@@ -34,7 +34,11 @@
 // replaced; a file whose owner or group the process could not give the new
 // file (another user's, without CAP_CHOWN); a symbolic link of another user
 // in a sticky folder that others may write (output_target.h); a descriptor
-// that is not open for writing.
+// that is not open for writing; the port's own device under any name
+// (port_files.h); an append-only or immutable file (chattr +a, +i), or one
+// in an immutable folder; an existing file in an append-only folder, where
+// no name can be replaced, and a new one there when only a named temporary
+// file could be made (it could be neither renamed nor removed).
 //
 // Once the new file has taken the target's name, a failure to close it or to
 // flush the folder raises EOutputNotDurable: the target is the new file, but
@@ -57,9 +61,14 @@
 // for removal when its handle closes (so neither an uncommitted writer nor a
 // killed process leaves it); flushed, given the old file's attributes, then
 // put in place by ReplaceFileW (which keeps the old file's security), or by
-// MoveFileExW with write-through for a new file. Device names (NUL, CON,
-// \\.\pipe\NAME) are written in place. Refused besides the above: a
-// read-only file, and one another program holds open without sharing.
+// MoveFileExW with write-through for a new file; both are given the full
+// path. Device names (NUL, CON, \\.\pipe\NAME) are written in place.
+// Refused besides the above: a read-only file, one another program holds
+// open without sharing, and one beside which the folder holds a name that
+// differs from its own only in case. Should ReplaceFileW move the old file
+// away but fail to give the new one its name, the new file takes the name
+// if it is free, else it is kept beside it as FILE.zXXXXXXXX.new and the
+// EOutputFile says so: the new bytes are never lost with the old.
 // On Windows XP, which has no symbolic links and no such mark, the target is
 // the name given, and the temporary file is removed by name when the writer
 // is dropped or fails: a killed process leaves it.
@@ -129,14 +138,20 @@ private:
     // Refuses a second Commit, and one after a failed Commit closed the file.
     void RequireUnwritten() const;
     void Close() noexcept;
+#ifdef _WIN32
+    // After ReplaceFileW moved the old file away but not the new one in.
+    void KeepReplacement(const std::wstring& temporary, unsigned long attributes,
+                         unsigned long error);
+#endif
 
     std::filesystem::path target_;   // as given, for messages
     std::filesystem::path resolved_; // the file replaced (a link followed)
     OutputKind kind_ = OutputKind::Replaced;
-    bool exists_ = false;   // a regular file is replaced (not created)
-    int fd_ = -1;           // the temporary file, or the special file
-    int folder_ = -1;       // the folder of resolved_
-    std::string temporary_; // the named temporary file's name, if any
+    bool exists_ = false;           // a regular file is replaced (not created)
+    int fd_ = -1;                   // the temporary file, or the special file
+    int folder_ = -1;               // the folder of resolved_
+    bool appendOnlyFolder_ = false; // names can be added to it, none removed
+    std::string temporary_;         // the named temporary file's name, if any
     // The old file's rights, given to the new file after its last write.
     unsigned oldOwner_ = 0, oldGroup_ = 0, oldMode_ = 0;
     bool committed_ = false;

@@ -12,6 +12,7 @@
 #else
 #include "platform/bounded_write.h"
 #include "platform/output_target.h"
+#include "platform/port_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -76,6 +77,63 @@ std::size_t AccessLine(char* out, char kind, std::uint16_t address, std::uint8_t
     return n;
 }
 
+#ifndef _WIN32
+// Opens the file the walk found, in the folder it reached, without following
+// a link: created, or emptied once it is known to be a regular file with no
+// other name. One with other names (a hard link, perhaps planted in a sticky
+// folder to aim the trace at a file elsewhere) is not emptied: its name is
+// given a new file, as --output does, and the other names keep their bytes.
+template <typename Refuse> int OpenTraceFile(const TargetPath& target, const Refuse& refuse) {
+    const int folder = target.folder.Get();
+    const char* name = target.name.c_str();
+    const auto refuseOpen = [&](int error) {
+        if (error == EPERM) {
+            const auto flags = ChangeFlagsText(ChangeFlagsOf(folder, target.name));
+            if (!flags.empty()) {
+                refuse("it is " + flags + ", so it cannot be emptied");
+            }
+            const auto folderFlags = ChangeFlagsText(ChangeFlagsOf(folder, ""));
+            if (!folderFlags.empty()) {
+                refuse("its folder is " + folderFlags);
+            }
+        }
+        refuse(ErrnoText(error));
+    };
+    constexpr int kWrite = O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+    int fd = ::openat(folder, name, kWrite | O_CREAT, 0666);
+    if (fd < 0) {
+        refuseOpen(errno);
+    }
+    const auto fail = [&](const std::string& reason) {
+        ::close(fd);
+        refuse(reason);
+    };
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        fail(ErrnoText(errno));
+    }
+    if (const auto refusal = PortFileRefusal(info, PortFileUse::Write); !refusal.empty()) {
+        fail(refusal);
+    }
+    if (S_ISREG(info.st_mode) && info.st_nlink > 1) {
+        ::close(fd);
+        if (::unlinkat(folder, name, 0) != 0) {
+            refuse("it has other names, and this one cannot be given a new file: " +
+                   ErrnoText(errno));
+        }
+        fd = ::openat(folder, name, kWrite | O_CREAT | O_EXCL, 0666);
+        if (fd < 0) {
+            refuseOpen(errno);
+        }
+        return fd;
+    }
+    if (S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
+        fail(ErrnoText(errno));
+    }
+    return fd;
+}
+#endif
+
 } // namespace
 
 std::FILE* TracePort::OpenFile(const std::string& path) {
@@ -101,19 +159,7 @@ std::FILE* TracePort::OpenFile(const std::string& path) {
         }
         fd = opened.fd;
     } else {
-        // Its links are followed already: a link put in its place since is
-        // not followed. Emptied only once it is known to be a regular file.
-        fd = ::open(target.resolved.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
-                    0666);
-        if (fd < 0) {
-            refuse(ErrnoText(errno));
-        }
-        struct stat info {};
-        if (::fstat(fd, &info) != 0 || (S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0)) {
-            const int error = errno;
-            ::close(fd);
-            refuse(ErrnoText(error));
-        }
+        fd = OpenTraceFile(target, refuse);
     }
     std::FILE* file = ::fdopen(fd, "wb");
     if (file == nullptr) {

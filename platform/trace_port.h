@@ -48,10 +48,13 @@ public:
 class TracePort : public PortDecorator, public PortObserver, private SignalCleanup {
 public:
     // Opens (creates or empties) the file at `path`; raises ETraceFile when
-    // it cannot. On POSIX systems a path that names an open descriptor
-    // (/dev/stdout, /dev/fd/N, /proc/PID/fd/N) is written through it in
-    // place, never emptied, and a link of another user in a sticky folder is
-    // refused (output_target.h).
+    // it cannot. On POSIX systems the path follows the rules of
+    // output_target.h: one that names an open descriptor (/dev/stdout,
+    // /dev/fd/N, /proc/PID/fd/N) is written through it in place, never
+    // emptied; a link of another user in a sticky folder, a path ending in
+    // "/", the port's own device and an append-only or immutable file are
+    // refused. A regular file with other names is not emptied: its name is
+    // given a new file, and the other names keep their bytes.
     static std::FILE* OpenFile(const std::string& path);
     // Traces `inner` into `file` (from OpenFile, at `path`), which it closes.
     TracePort(std::unique_ptr<Port> inner, std::FILE* file, std::string path);
