@@ -56,6 +56,7 @@ XP_FUNCTIONS = {
         "GlobalAlloc", "GlobalFree", "GlobalLock", "GlobalUnlock",
         "GetModuleFileNameW", "GetSystemDirectoryW", "LoadLibraryExW", "SetErrorMode",
         "IsWow64Process",
+        "CompareStringW", "FindClose", "FindFirstFileW", "FindNextFileW",
     },
     "msvcrt.dll": {
         "__getmainargs", "__initenv", "__mb_cur_max", "__p__acmdln", "__p__commode", "__p__fmode",
@@ -73,6 +74,7 @@ XP_FUNCTIONS = {
         "towlower", "towupper", "ungetc", "ungetwc", "vfprintf", "wcscat", "wcscmp", "wcscoll",
         "wcscpy", "wcsftime", "wcslen", "wcsxfrm",
         "_open_osfhandle", "iswalpha",
+        "_fstat", "_setmode",
     },
     "setupapi.dll": {
         "SetupDiDestroyDeviceInfoList", "SetupDiEnumDeviceInfo", "SetupDiGetClassDevsW",
