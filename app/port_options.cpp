@@ -2,6 +2,7 @@
 
 #include "app/number_rule.h"
 #include "emulator/emulated_port.h"
+#include "platform/bridge_port.h"
 #include "platform/devport_port.h"
 #include "platform/direct_port.h"
 #include "platform/inpout_port.h"
@@ -16,16 +17,22 @@ namespace zembrit::app {
 namespace {
 
 // The kinds this system offers, as the messages and the help list them.
+#ifdef _WIN32
+constexpr char kDeviceExample[] = "COM3";
+#else
+constexpr char kDeviceExample[] = "/dev/ttyUSB0";
+#endif
+
 std::string KindList() {
-    return platform::kInpOutOnThisSystem ? "emulated, direct, devport or inpout"
-                                         : "emulated, direct or devport";
+    return platform::kInpOutOnThisSystem ? "emulated, direct, devport, inpout or bridge"
+                                         : "emulated, direct, devport or bridge";
 }
 
 } // namespace
 
 PortKind ParsePortKind(std::string_view text) {
-    for (PortKind kind :
-         {PortKind::Emulated, PortKind::Direct, PortKind::DevPort, PortKind::InpOut}) {
+    for (PortKind kind : {PortKind::Emulated, PortKind::Direct, PortKind::DevPort, PortKind::InpOut,
+                          PortKind::Bridge}) {
         if (text != PortKindName(kind)) {
             continue;
         }
@@ -49,6 +56,8 @@ std::string_view PortKindName(PortKind kind) {
         return "devport";
     case PortKind::InpOut:
         return "inpout";
+    case PortKind::Bridge:
+        return "bridge";
     }
     return "direct";
 }
@@ -64,8 +73,22 @@ std::uint16_t ParsePortBase(std::string_view text) {
     return static_cast<std::uint16_t>(value);
 }
 
+void CheckPortOptions(const PortOptions& options) {
+    if (options.kind == PortKind::Bridge && options.device.empty()) {
+        throw EOptionError("--port bridge needs --device, the bridge's serial device (" +
+                           std::string(kDeviceExample) + "; zembrit-cli ports lists the bridges)");
+    }
+    if (options.kind != PortKind::Bridge && !options.device.empty()) {
+        throw EOptionError("--device names the serial device of a bridge; it goes with --port "
+                           "bridge");
+    }
+}
+
 OpenedPort OpenPort(const PortOptions& options) {
     switch (options.kind) {
+    case PortKind::Bridge:
+        CheckPortOptions(options);
+        return {platform::OpenBridgePort(options.device, options.base), nullptr};
     case PortKind::Emulated: {
         auto unit = std::make_shared<emulator::RemoteUnit>();
         return {std::make_unique<emulator::EmulatedPort>(unit, options.base), unit};
@@ -118,7 +141,8 @@ void AddPortOptions(CLI::App& app, PortOptions& options) {
                        "direct (the processor's port instructions), devport (Linux /dev/port)") +
                (platform::kInpOutOnThisSystem
                     ? ", inpout (" + std::string(platform::kInpOutDll) + " and its driver)"
-                    : ""))
+                    : "") +
+               ", bridge (a Zembrit bridge on the serial device of --device)")
         ->type_name("KIND")
         ->default_str(std::string(PortKindName(options.kind)));
     app.add_option_function<std::string>(
@@ -126,6 +150,10 @@ void AddPortOptions(CLI::App& app, PortOptions& options) {
            "I/O address of the port's data register; status and control follow it")
         ->type_name("N")
         ->default_str(std::to_string(options.base));
+    app.add_option("--device", options.device,
+                   std::string("The bridge's serial device, with --port bridge (") +
+                       kDeviceExample + ")")
+        ->type_name("DEVICE");
     app.add_option("--trace", options.trace,
                    "Write every port access (R or W, port, value in hex; identical reads folded "
                    "with xN) and, before each step of an exchange, a line '# step' to FILE")

@@ -5,10 +5,13 @@
 //   direct    the processor's port instructions (the default, as the window)
 //   devport   Linux's /dev/port
 //   inpout    the InpOut32/InpOutx64 DLL and its driver (Windows only)
+//   bridge    a Zembrit bridge on the serial device of --device
 //
 // The backend takes its permission when it is opened, once, at start-up; a
 // refusal shows as EPortAccess on the first access, so commands that touch
-// no port still work.
+// no port still work. The bridge is the exception: it is opened and asked
+// whether it is one at start-up, and a device that is not refuses the
+// start-up with EPortAccess (platform::EBridge).
 #pragma once
 
 #include "emulator/remote_unit.h"
@@ -28,13 +31,16 @@ class App;
 
 namespace zembrit::app {
 
-enum class PortKind { Emulated, Direct, DevPort, InpOut };
+enum class PortKind { Emulated, Direct, DevPort, InpOut, Bridge };
 
 struct PortOptions {
     PortKind kind = PortKind::Direct;
     std::uint16_t base = DefaultPortBase;
     // --trace FILE: every port access and step into FILE; empty: no trace.
     std::string trace{};
+    // --device: the bridge's serial device (/dev/ttyUSB0, COM3); only with
+    // the bridge, which needs it.
+    std::string device{};
 };
 
 // A start-up option with a value it cannot take.
@@ -43,7 +49,7 @@ public:
     using Exception::Exception;
 };
 
-// "emulated", "direct", "devport" or, on Windows, "inpout"; anything else
+// "emulated", "direct", "devport", "bridge" or, on Windows, "inpout"; anything else
 // raises EOptionError ("inpout" elsewhere with a message that says so).
 PortKind ParsePortKind(std::string_view text);
 std::string_view PortKindName(PortKind kind);
@@ -52,6 +58,10 @@ std::string_view PortKindName(PortKind kind);
 // not a number; EOptionError for a value above platform::kHighestPortBase
 // (0xFFFD), where the three registers would not fit.
 std::uint16_t ParsePortBase(std::string_view text);
+
+// Raises EOptionError when the options do not go together: the bridge
+// without --device, or --device with another kind.
+void CheckPortOptions(const PortOptions& options);
 
 struct OpenedPort {
     std::unique_ptr<platform::Port> port;
@@ -96,7 +106,7 @@ private:
 // made. Raises platform::ETraceFile when the file cannot be opened.
 platform::TracePort* StartTrace(platform::Machine& machine, const PortOptions& options);
 
-// Registers --port, --base and --trace on `app`; their values land in
+// Registers --port, --base, --device and --trace on `app`; their values land in
 // `options` while the app parses. A bad value raises EConvertError or
 // EOptionError out of the app's parse.
 void AddPortOptions(CLI::App& app, PortOptions& options);

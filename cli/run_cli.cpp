@@ -165,6 +165,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     try {
         app::RefuseEmptyValues(app, arguments);
         app.parse(argc, argv);
+        app::CheckPortOptions(options);
         Command& chosen = commands.Chosen(app);
         run = chosen.Prepare(*app.get_subcommands().front(), context);
     } catch (const CLI::CallForHelp& e) {

@@ -5,12 +5,17 @@
 // status and control after it). It reports that base, so whoever is handed a
 // port knows where its registers lie. A decorator (a recorder, a trace) wraps
 // another port, takes over its base and passes every access on.
+//
+// A port may also offer whole transfers of the link (platform/port_transfers.h),
+// which a decorator passes on too.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
 namespace zembrit::platform {
+
+class PortTransfers;
 
 // The parallel port's usual base, 888 (0x378).
 inline constexpr std::uint16_t kDefaultPortBase = 888;
@@ -37,6 +42,10 @@ public:
     virtual std::uint8_t Read(std::uint16_t address) = 0;
     virtual void Write(std::uint16_t address, std::uint8_t value) = 0;
 
+    // The whole transfers that the port runs itself, or null when the link
+    // is to drive the registers one access at a time.
+    virtual PortTransfers* Transfers() { return nullptr; }
+
 private:
     const std::uint16_t base_;
 };
@@ -52,6 +61,7 @@ public:
     void Write(std::uint16_t address, std::uint8_t value) override {
         inner_->Write(address, value);
     }
+    PortTransfers* Transfers() override { return inner_->Transfers(); }
 
     Port& Inner() { return *inner_; }
 

@@ -47,7 +47,7 @@ TEST(PortKind, InpOutOnlyWhereTheSystemHasIt) {
         ADD_FAILURE() << "taken";
     } catch (const EOptionError& e) {
         EXPECT_EQ(e.Message(), "'inpout' is a port kind of Windows only (the InpOut32/InpOutx64 "
-                               "DLLs); here: emulated, direct or devport");
+                               "DLLs); here: emulated, direct, devport or bridge");
     }
 }
 
