@@ -62,6 +62,7 @@ void BridgePort::Open() {
     bool helloSent = false;
     std::size_t stray = 0; // bytes or frames that were no READY
     bridge::FrameReader reader;
+    line_->Discard(); // what an earlier program left unread
     while (true) {
         const auto now = Clock::now();
         if (now >= end) {

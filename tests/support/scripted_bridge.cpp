@@ -27,8 +27,7 @@ std::vector<std::uint8_t> GoodReady() {
 }
 
 ScriptedLine::ScriptedLine(Answer answer, std::vector<std::uint8_t> atOpen, std::string device)
-    : answer_(std::move(answer)), device_(std::move(device)),
-      queued_(atOpen.begin(), atOpen.end()) {}
+    : answer_(std::move(answer)), device_(std::move(device)), atOpen_(std::move(atOpen)) {}
 
 void ScriptedLine::Write(std::span<const std::uint8_t> bytes) {
     for (const std::uint8_t byte : bytes) {
@@ -41,6 +40,8 @@ void ScriptedLine::Write(std::span<const std::uint8_t> bytes) {
 }
 
 std::size_t ScriptedLine::Read(std::span<std::uint8_t> bytes, std::chrono::milliseconds timeout) {
+    queued_.insert(queued_.end(), atOpen_.begin(), atOpen_.end());
+    atOpen_.clear();
     if (queued_.empty()) {
         std::this_thread::sleep_for(std::min(timeout, std::chrono::milliseconds(20)));
         return 0;

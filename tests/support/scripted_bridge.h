@@ -32,7 +32,8 @@ class ScriptedLine : public platform::SerialLine {
 public:
     using Answer = std::function<std::vector<std::uint8_t>(const platform::bridge::Frame&)>;
 
-    // `atOpen`: what the board sends as the line opens (its READY, garbage).
+    // `atOpen`: what the board sends once the line is open (its READY,
+    // garbage): it arrives with the first read.
     explicit ScriptedLine(Answer answer, std::vector<std::uint8_t> atOpen = GoodReady(),
                           std::string device = "/dev/ttyTEST0");
 
@@ -49,6 +50,7 @@ public:
 private:
     Answer answer_;
     std::string device_;
+    std::vector<std::uint8_t> atOpen_;
     std::deque<std::uint8_t> queued_;
     platform::bridge::FrameReader reader_;
     std::shared_ptr<Log> sent_ = std::make_shared<Log>();
