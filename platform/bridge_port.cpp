@@ -47,6 +47,10 @@ std::string Seconds(std::chrono::milliseconds time) {
 
 } // namespace
 
+int BridgePort::ProtocolVersion() {
+    return BRIDGE_PROTOCOL_VERSION;
+}
+
 BridgePort::BridgePort(std::unique_ptr<SerialLine> line, std::uint16_t base, BridgeTimings timings)
     : Port(base), line_(std::move(line)), timings_(timings) {
     Open();
@@ -101,8 +105,9 @@ void BridgePort::Open() {
         version_ = frame.payload[0];
         if (version_ != BRIDGE_PROTOCOL_VERSION) {
             throw EBridge("The bridge on " + device + " speaks protocol version " +
-                          std::to_string(version_) + ", this program version " +
-                          std::to_string(BRIDGE_PROTOCOL_VERSION) + ": " + flash);
+                              std::to_string(version_) + ", this program version " +
+                              std::to_string(BRIDGE_PROTOCOL_VERSION) + ": " + flash,
+                          version_);
         }
         if (helloSent) {
             // The board's own READY at its start and the answer to a HELLO

@@ -39,7 +39,13 @@ namespace zembrit::platform {
 // The bridge refused at opening, or failed during a request.
 class EBridge : public EPortAccess {
 public:
-    using EPortAccess::EPortAccess;
+    explicit EBridge(std::string message, int version = 0)
+        : EPortAccess(std::move(message)), version_(version) {}
+    // The protocol version of a bridge refused for speaking another one, or 0.
+    int Version() const { return version_; }
+
+private:
+    int version_;
 };
 
 struct BridgeTimings {
@@ -60,6 +66,9 @@ public:
     // Opens the bridge on `line`: waits for READY and checks it. Raises
     // EBridge when the device is no bridge of this protocol version.
     BridgePort(std::unique_ptr<SerialLine> line, std::uint16_t base, BridgeTimings timings = {});
+
+    // The protocol version this program speaks.
+    static int ProtocolVersion();
 
     const std::string& Device() const { return line_->Device(); }
     // The protocol version that the board's firmware said it speaks.

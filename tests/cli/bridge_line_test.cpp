@@ -6,6 +6,7 @@
 // each must give. Also: the refusals at opening, a restart mid-read and a
 // bridge that goes away mid-command.
 #include "app/exit_status.h"
+#include "platform/bridge_probe.h"
 #include "tests/support/read_file.h"
 
 #include <gtest/gtest.h>
@@ -310,6 +311,25 @@ TEST(BridgeLine, TheBridgesOwnFaultsEndWithStatus3AndNoFile) {
         }
     }
     fs::remove_all(folder);
+}
+
+TEST(BridgeLine, ProbingFindsTheBridgesAtOnce) {
+    Bridge good({ZEMBRIT_BRIDGE_PEER});
+    Bridge garbage({ZEMBRIT_BRIDGE_PEER, "--garbage"});
+    Bridge newer({ZEMBRIT_BRIDGE_PEER, "--version", "2"});
+    Bridge other({ZEMBRIT_BRIDGE_PEER, "--name", "SOMETHING ELSE"});
+    const auto probes = platform::ProbeBridges(
+        {good.Device(), garbage.Device(), newer.Device(), other.Device(), "/dev/zembrit-none"});
+    ASSERT_EQ(probes.size(), 5u);
+    EXPECT_EQ(probes[0].version, 1);
+    EXPECT_EQ(probes[1].version, 0);
+    EXPECT_EQ(probes[2].version, 2);
+    EXPECT_EQ(probes[3].version, 0);
+    EXPECT_EQ(probes[4].version, 0);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(probes[i].refusal, "") << probes[i].device;
+    }
+    EXPECT_EQ(probes[4].refusal.rfind("Cannot open the serial line /dev/zembrit-none: ", 0), 0u);
 }
 
 TEST(BridgeLine, ABridgeThatGoesAwayMidCommandEndsIt) {
