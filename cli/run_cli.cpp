@@ -61,7 +61,8 @@ std::string Footer() {
                          "bad command line or number, or a file to compare that cannot be read") +
            ExitStatusRow(kExitPortAccess,
                          "the port may not be used (permission, missing device, a base "
-                         "refused);\n     for ports: no parallel port is known") +
+                         "refused, no bridge);\n     for ports: no parallel port is known and no "
+                         "bridge answered") +
            ExitStatusRow(kExitOutputFile,
                          "the output file or standard output could not be written") +
            ExitStatusRow(kExitPrivileges,

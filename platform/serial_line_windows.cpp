@@ -40,13 +40,23 @@ public:
         }
     }
 
+    // Takes what has arrived at once, and looks again every millisecond
+    // until the time-out: a read that waits in the driver for the first
+    // byte (ReadIntervalTimeout and ReadTotalTimeoutMultiplier MAXDWORD)
+    // waits out its whole time under Wine, whatever arrives.
     std::size_t Read(std::span<std::uint8_t> bytes, std::chrono::milliseconds timeout) override {
-        SetReadTimeout(static_cast<DWORD>(timeout.count()));
-        DWORD read = 0;
-        if (!ReadFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr)) {
-            Fail("cannot read from it", GetLastError());
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (true) {
+            DWORD read = 0;
+            if (!ReadFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &read,
+                          nullptr)) {
+                Fail("cannot read from it", GetLastError());
+            }
+            if (read > 0 || std::chrono::steady_clock::now() >= end) {
+                return read;
+            }
+            Sleep(1);
         }
-        return read;
     }
 
     void Discard() override {
@@ -56,23 +66,6 @@ public:
     }
 
 private:
-    // A read returns at once with what has arrived, or waits up to
-    // `milliseconds` for the first byte.
-    void SetReadTimeout(DWORD milliseconds) {
-        if (milliseconds == readTimeout_) {
-            return;
-        }
-        COMMTIMEOUTS timeouts{};
-        timeouts.ReadIntervalTimeout = MAXDWORD;
-        timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
-        timeouts.ReadTotalTimeoutConstant = milliseconds == 0 ? 1 : milliseconds;
-        timeouts.WriteTotalTimeoutConstant = kWriteTimeoutMs;
-        if (!SetCommTimeouts(handle_, &timeouts)) {
-            Fail("cannot set its time-outs", GetLastError());
-        }
-        readTimeout_ = milliseconds;
-    }
-
     [[noreturn]] void Fail(const std::string& what, DWORD error) const {
         throw ESerialLine("The serial line " + device_ + " failed: " + what + " (" +
                           SystemMessage(error) + ")");
@@ -80,7 +73,6 @@ private:
 
     std::string device_;
     HANDLE handle_;
-    DWORD readTimeout_ = MAXDWORD - 1;
 };
 
 } // namespace
@@ -127,6 +119,15 @@ std::unique_ptr<SerialLine> OpenSerialLine(const std::string& device, unsigned l
         const DWORD error = GetLastError();
         CloseHandle(handle);
         refuse("cannot set " + std::to_string(baud) + " baud, 8N1 (" + SystemMessage(error) + ")");
+    }
+    // A read returns at once with what has arrived; a write may take a while.
+    COMMTIMEOUTS timeouts{};
+    timeouts.ReadIntervalTimeout = MAXDWORD;
+    timeouts.WriteTotalTimeoutConstant = kWriteTimeoutMs;
+    if (!SetCommTimeouts(handle, &timeouts)) {
+        const DWORD error = GetLastError();
+        CloseHandle(handle);
+        refuse("cannot set its time-outs (" + SystemMessage(error) + ")");
     }
     return std::make_unique<WindowsSerialLine>(device, handle);
 }
