@@ -5,6 +5,7 @@
 #include "platform/bridge_port.h"
 #include "platform/devport_port.h"
 #include "platform/direct_port.h"
+#include "platform/extended_control.h"
 #include "platform/inpout_port.h"
 #include "platform/port_failure_text.h"
 
@@ -22,6 +23,8 @@ constexpr char kDeviceExample[] = "COM3";
 #else
 constexpr char kDeviceExample[] = "/dev/ttyUSB0";
 #endif
+
+constexpr char kBridgeHasNoEcr[] = "a Zembrit bridge drives the lines itself";
 
 std::string KindList() {
     return platform::kInpOutOnThisSystem ? "emulated, direct, devport, inpout or bridge"
@@ -73,6 +76,25 @@ std::uint16_t ParsePortBase(std::string_view text) {
     return static_cast<std::uint16_t>(value);
 }
 
+namespace {
+
+// The backend of `kind` for `registers` at `base` (not the emulated one).
+std::unique_ptr<platform::Port> OpenBackend(PortKind kind, std::uint16_t base, unsigned registers) {
+    switch (kind) {
+    case PortKind::DevPort:
+        return std::make_unique<platform::DevPortPort>(base, platform::kDevPortPath, registers);
+    case PortKind::InpOut:
+        return std::make_unique<platform::InpOutPort>(base, registers);
+    case PortKind::Emulated:
+    case PortKind::Direct:
+    case PortKind::Bridge:
+        break;
+    }
+    return std::make_unique<platform::DirectPort>(base, registers);
+}
+
+} // namespace
+
 void CheckPortOptions(const PortOptions& options) {
     if (options.kind == PortKind::Bridge && options.device.empty()) {
         throw EOptionError("--port bridge needs --device, the bridge's serial device (" +
@@ -84,31 +106,50 @@ void CheckPortOptions(const PortOptions& options) {
     }
 }
 
-OpenedPort OpenPort(const PortOptions& options) {
-    switch (options.kind) {
-    case PortKind::Bridge:
+OpenedPort OpenPort(const PortOptions& options, const SiteSources& sources) {
+    OpenedPort opened;
+    platform::PortSite& site = opened.site;
+    if (options.kind == PortKind::Emulated) {
+        opened.unit = std::make_shared<emulator::RemoteUnit>();
+        opened.port = std::make_unique<emulator::EmulatedPort>(opened.unit, options.base);
+        if (const auto second = sources.emulated.secondRange) {
+            site.listed.push_back(
+                {options.base, static_cast<std::uint16_t>(options.base + 2), "parport0", *second});
+        }
+        site.proc = sources.proc.value_or(std::filesystem::path());
+    } else if (options.kind == PortKind::Bridge) {
+        // The board drives the lines itself: no parallel port, and no ECR,
+        // lies around it.
         CheckPortOptions(options);
-        return {platform::OpenBridgePort(options.device, options.base), nullptr};
-    case PortKind::Emulated: {
-        auto unit = std::make_shared<emulator::RemoteUnit>();
-        return {std::make_unique<emulator::EmulatedPort>(unit, options.base), unit};
+        opened.port = platform::OpenBridgePort(options.device, options.base);
+        site.proc = sources.proc.value_or(std::filesystem::path());
+        site.ecrPlace = kBridgeHasNoEcr;
+        return opened;
+    } else {
+        opened.port = OpenBackend(options.kind, options.base, platform::kPortRegisters);
+        site.proc = sources.proc.value_or("/proc");
+        site.listed = platform::ListParallelPorts(site.proc);
     }
-    case PortKind::DevPort:
-        return {std::make_unique<platform::DevPortPort>(options.base), nullptr};
-    case PortKind::InpOut:
-        return {std::make_unique<platform::InpOutPort>(options.base), nullptr};
-    case PortKind::Direct:
-        break;
+    const auto location = platform::LocateEcr(options.base, site.listed);
+    site.ecrPlace = location.place;
+    if (location.address) {
+        if (opened.unit) {
+            site.ecr = std::make_unique<emulator::EmulatedUpperPort>(opened.unit, *location.address,
+                                                                     sources.emulated.ecr);
+        } else {
+            site.ecr = OpenBackend(options.kind, *location.address, 1);
+        }
     }
-    return {std::make_unique<platform::DirectPort>(options.base), nullptr};
+    return opened;
 }
 
 OpenedMachine OpenMachine(const PortOptions& options, platform::PauseHandler pause,
-                          platform::DeviceOpener opener) {
-    auto opened = OpenPort(options);
-    return {std::make_unique<platform::Machine>(std::move(opened.port), std::move(pause),
-                                                std::move(opener)),
-            std::move(opened.unit)};
+                          platform::DeviceOpener opener, const SiteSources& sources) {
+    auto opened = OpenPort(options, sources);
+    auto machine = std::make_unique<platform::Machine>(std::move(opened.port), std::move(pause),
+                                                       std::move(opener));
+    machine->SetSite(std::move(opened.site));
+    return {std::move(machine), std::move(opened.unit)};
 }
 
 ScopedChosenPort::ScopedChosenPort(const PortOptions& options, platform::PauseHandler pause,
@@ -150,6 +191,19 @@ void AddPortOptions(CLI::App& app, PortOptions& options) {
            "I/O address of the port's data register; status and control follow it")
         ->type_name("N")
         ->default_str(std::to_string(options.base));
+    app.add_option_function<std::string>(
+           "--mode",
+           [&options](const std::string& text) {
+               const auto choice = ModeChoiceOf(text);
+               if (!choice) {
+                   throw EOptionError("'" + text + "' is not a port mode (keep, spp or ps2)");
+               }
+               options.mode = *choice;
+           },
+           "The mode of the port's ECR for the run: keep (leave it), spp (standard, where the "
+           "link's control lines read their pins) or ps2; the old mode is put back at the end")
+        ->type_name("MODE")
+        ->default_str(std::string(ModeChoiceName(options.mode)));
     app.add_option("--device", options.device,
                    std::string("The bridge's serial device, with --port bridge (") +
                        kDeviceExample + ")")

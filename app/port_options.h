@@ -9,11 +9,17 @@
 //
 // The backend takes its permission when it is opened, once, at start-up; a
 // refusal shows as EPortAccess on the first access, so commands that touch
-// no port still work. The bridge is the exception: it is opened and asked
-// whether it is one at start-up, and a device that is not refuses the
-// start-up with EPortAccess (platform::EBridge).
+// no port still work. With the port the start-up opens, by the same backend,
+// the port's ECR where a place for it is known (platform/extended_control.h),
+// and keeps with the machine what it found around the port
+// (platform::PortSite); --mode (app/port_mode.h) sets the ECR's mode.
+// The bridge opens its serial line at start-up and asks the board whether it
+// is one: a device that is not refuses the start-up with EPortAccess
+// (platform::EBridge).
 #pragma once
 
+#include "app/port_mode.h"
+#include "emulator/emulated_port.h"
 #include "emulator/remote_unit.h"
 #include "platform/exception.h"
 #include "platform/machine.h"
@@ -21,7 +27,9 @@
 #include "remote/talk64.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +49,17 @@ struct PortOptions {
     // --device: the bridge's serial device (/dev/ttyUSB0, COM3); only with
     // the bridge, which needs it.
     std::string device{};
+    // --mode: the port's mode for the run.
+    ModeChoice mode = ModeChoice::Keep;
+};
+
+// Where the start-up learns what lies around the port.
+struct SiteSources {
+    // The /proc to read the ports and their holders from; nullopt: /proc for
+    // a port on hardware, none for the emulated unit.
+    std::optional<std::filesystem::path> proc;
+    // The emulated port's ECR.
+    emulator::EmulatedPortSite emulated;
 };
 
 // A start-up option with a value it cannot take.
@@ -67,10 +86,12 @@ struct OpenedPort {
     std::unique_ptr<platform::Port> port;
     // The far end when the kind is emulated, else null.
     std::shared_ptr<emulator::RemoteUnit> unit;
+    platform::PortSite site;
 };
 
-// Opens the chosen backend for the registers at options.base.
-OpenedPort OpenPort(const PortOptions& options);
+// Opens the chosen backend for the registers at options.base, and for the
+// port's ECR where LocateEcr finds a place among the ports of `sources`.
+OpenedPort OpenPort(const PortOptions& options, const SiteSources& sources = {});
 
 struct OpenedMachine {
     std::unique_ptr<platform::Machine> machine;
@@ -79,9 +100,10 @@ struct OpenedMachine {
 };
 
 // The one place where the machine is put together: the chosen backend at
-// options.base, with `pause` and `opener` (empty: the system's).
+// options.base and its site, with `pause` and `opener` (empty: the
+// system's).
 OpenedMachine OpenMachine(const PortOptions& options, platform::PauseHandler pause = {},
-                          platform::DeviceOpener opener = {});
+                          platform::DeviceOpener opener = {}, const SiteSources& sources = {});
 
 // Installs the machine of OpenMachine for the lifetime of the guard.
 class ScopedChosenPort {
@@ -106,7 +128,7 @@ private:
 // made. Raises platform::ETraceFile when the file cannot be opened.
 platform::TracePort* StartTrace(platform::Machine& machine, const PortOptions& options);
 
-// Registers --port, --base, --device and --trace on `app`; their values land in
+// Registers --port, --base, --device, --trace and --mode on `app`; their values land in
 // `options` while the app parses. A bad value raises EConvertError or
 // EOptionError out of the app's parse.
 void AddPortOptions(CLI::App& app, PortOptions& options);

@@ -193,6 +193,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     app::OpenedMachine opened;
     std::optional<platform::ScopedMachine> lent;
     Diagnosis diagnosis(verbose); // after the machine: it goes first
+    // The port's mode for the run: put back first, before the machine goes.
+    std::unique_ptr<platform::PortModeSetting> mode;
     int status = kExitSuccess;
     try {
         if (const auto* alone = std::get_if<PortlessCommand>(&run)) {
@@ -209,6 +211,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         if (enableNtFirst) {
             commands::EnableNtPortAccess(machine);
         }
+        mode = app::SetPortMode(machine, options.mode);
         status = std::get<StatusCommand>(run)(machine, out, err);
     } catch (const EPortTimeout& e) {
         report(e, kExitExchangeFailed);

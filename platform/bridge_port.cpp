@@ -22,6 +22,9 @@ constexpr std::size_t kLongestRequest = 0xFFFF;
 constexpr std::chrono::milliseconds kSecondReady{60};
 
 constexpr std::size_t kDoneSize = 14;
+// What one read of the line takes at most: a block's worth, so that the
+// line's buffer is emptied in few calls.
+constexpr std::size_t kReadChunk = 4096;
 constexpr std::size_t kWaitFailedSize = 11;
 
 const char* ErrorText(std::uint8_t code) {
@@ -34,6 +37,10 @@ const char* ErrorText(std::uint8_t code) {
         return "a request of the wrong length";
     case BRIDGE_ERROR_OVERRUN:
         return "more data than it could take, or bytes lost on the line";
+    case BRIDGE_ERROR_UNEXPECTED:
+        return "a request in the middle of a send";
+    case BRIDGE_ERROR_ARGUMENT:
+        return "a register it does not have";
     default:
         return "an error it gave no name";
     }
@@ -138,7 +145,7 @@ void BridgePort::Open() {
 
 bool BridgePort::NextByte(std::uint8_t& byte, Clock::time_point deadline) {
     if (inputAt_ == input_.size()) {
-        input_.resize(256);
+        input_.resize(kReadChunk);
         inputAt_ = 0;
         std::size_t got = 0;
         while (got == 0) {
@@ -282,24 +289,29 @@ TransferReport BridgePort::SendPart(std::span<const std::uint8_t> bytes, std::ui
     const std::array<std::uint8_t, 2> count{static_cast<std::uint8_t>(bytes.size() & 0xFF),
                                             static_cast<std::uint8_t>(bytes.size() >> 8)};
     Request(BRIDGE_SEND, count);
-    std::size_t sent = 0;
+    // The bytes go in DATA frames of BRIDGE_DATA_MAX bytes, the last the
+    // rest, never more frames than the board has granted.
+    std::size_t sent = 0;   // bytes
+    std::size_t frames = 0; // frames sent
     std::size_t granted = 0;
-    std::size_t window = 0; // the first grant: the board's room
+    std::size_t window = 0; // the first grant: the frames the board has room for
     while (true) {
-        while (sent < bytes.size() && sent < granted) {
-            const std::size_t n =
-                std::min({granted - sent, bytes.size() - sent, std::size_t{BRIDGE_PAYLOAD_MAX}});
+        while (sent < bytes.size() && frames < granted) {
+            const std::size_t n = std::min<std::size_t>(BRIDGE_DATA_MAX, bytes.size() - sent);
             Request(BRIDGE_DATA, bytes.subspan(sent, n));
             sent += n;
+            ++frames;
         }
         // Every byte that may still lie in the board's buffer may take a
         // wait before the board speaks again.
         const std::size_t drained = granted > window ? granted - window : 0;
-        const auto inFlight = static_cast<std::uint32_t>(sent > drained ? sent - drained : 0);
+        const std::size_t held = frames > drained ? frames - drained : 0;
+        const auto inFlight =
+            static_cast<std::uint32_t>(std::min(held * BRIDGE_DATA_MAX, bytes.size()));
         const Frame frame = Next(inFlight + 1);
         if (frame.type == BRIDGE_CREDIT) {
-            Expect(frame, BRIDGE_CREDIT, 2);
-            const std::size_t more = bridge::LittleEndian(frame.payload, 0, 2);
+            Expect(frame, BRIDGE_CREDIT, 1);
+            const std::size_t more = frame.payload[0];
             if (window == 0) {
                 window = more;
             }

@@ -11,6 +11,10 @@ packages=(
     srecord
     qt6-base-dev libgl-dev fonts-liberation2
     clang-14 libclang-rt-14-dev
+    # The bridge's firmware (avr-gcc, avr-libc, avr-size, avr-objcopy) and
+    # the simulated board its tests run it on (simavr's library and parts).
+    gcc-avr avr-libc binutils-avr
+    libsimavr-dev libsimavr2 libsimavrparts1
 )
 # The package (scripts/package.sh): dpkg-buildflags from dpkg-dev for the
 # release build's flags, lintian, and hardening-check from devscripts.

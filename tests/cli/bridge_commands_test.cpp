@@ -2,6 +2,7 @@
 // emulated unit, behind the bridge port and its serial line): each ends with
 // the status, the output, the messages, the -v line and the files that it
 // gives through a PC port on the same unit, also when the far end fails.
+#include "app/exit_status.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/support/read_file.h"
 #include "tests/support/scripted_bridge.h"
@@ -22,6 +23,13 @@ struct CommandCase {
     std::function<void(emulator::RemoteUnit&)> setUp;
     bool timed = false; // its output holds times: compared with every digit as '#'
 };
+
+// `text` without its last line, which goes to `last`.
+std::string WithoutLastLine(const std::string& text, std::string& last) {
+    const auto end = text.rfind('\n', text.size() - 2);
+    last = text.substr(end + 1);
+    return text.substr(0, end + 1);
+}
 
 std::string Untimed(std::string text) {
     for (auto& c : text) {
@@ -54,7 +62,7 @@ protected:
             auto unit = std::make_shared<emulator::RemoteUnit>();
             return {std::make_unique<platform::Machine>(
                         test::BridgeOn(std::make_unique<test::ScriptedLine>(
-                            test::EmulatedBoard(unit, 64), test::GoodReady(), options.device)),
+                            test::EmulatedBoard(unit, 8), test::GoodReady(), options.device)),
                         std::move(pause)),
                     unit};
         };
@@ -82,7 +90,7 @@ TEST_F(BridgeCommands, EndAsThroughAPcPort) {
         {"read of 34001 bytes", {"read", "0", "34001", "--output", "OUT"}, {}},
         {"read into a file", {"read", "$C000", "300", "--output", "OUT"}, {}},
         {"compare", {"compare", "0", "FILE"}, {}},
-        {"lines", {"lines"}, {}},
+
         {"watch", {"watch", "0", "8", "--count", "2", "--interval", "0"}, {}, true},
         {"ping", {"ping"}, {}, true},
         {"a stall mid-block, -v", {"-v", "read", "0", "300", "--output", "OUT"}, stall(130)},
@@ -120,6 +128,18 @@ TEST_F(BridgeCommands, EndAsThroughAPcPort) {
         std::filesystem::remove(pcOut);
         std::filesystem::remove(bridgeOut);
     }
+}
+
+// lines: the three registers as through a PC port; the bridge has no ECR
+// (what lines then says is tested through the start-up, in bridge_line_test).
+TEST_F(BridgeCommands, LinesShowsTheRegistersAndNoEcr) {
+    const CommandCase lines{"lines", {"lines"}, {}};
+    const auto pc = RunCase(lines, false, "");
+    const auto bridged = RunCase(lines, true, "");
+    ASSERT_EQ(bridged.status, kExitSuccess) << bridged.err;
+    std::string pcLast, bridgeLast;
+    EXPECT_EQ(WithoutLastLine(bridged.out, bridgeLast), WithoutLastLine(pc.out, pcLast));
+    EXPECT_EQ(bridgeLast.rfind("no ECR", 0), 0u) << bridgeLast;
 }
 
 } // namespace

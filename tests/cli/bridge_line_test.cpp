@@ -143,7 +143,7 @@ struct FarEnd {
 std::vector<FarEnd> FarEnds() {
     std::vector<FarEnd> ends{{"stand-in", {ZEMBRIT_BRIDGE_PEER}}};
 #ifdef ZEMBRIT_BRIDGE_SIM
-    ends.push_back({"firmware", {ZEMBRIT_BRIDGE_SIM, "--firmware", ZEMBRIT_BRIDGE_FIRMWARE}});
+    ends.push_back({"firmware", {ZEMBRIT_BRIDGE_SIM, "--firmware", ZEMBRIT_BRIDGE_FIRMWARE_ELF}});
 #else
     ends.push_back({"firmware", {}});
 #endif
@@ -173,6 +173,16 @@ TEST(BridgeLine, CommandsEndAsThroughAPcPort) {
         {"fill", {"fill", "65"}, {}, {}},
         {"lines", {"lines"}, {}, {}},
     };
+    // What lines says of the ECR, its last line, is the bridge's own.
+    const auto ecrLine = [](const LineCase& c, std::string& out) {
+        if (c.args.front() != std::string("lines")) {
+            return std::string();
+        }
+        const auto end = out.rfind('\n', out.size() - 2);
+        const std::string last = out.substr(end + 1);
+        out.erase(end + 1);
+        return last;
+    };
     const auto folder = Folder();
     for (const auto& end : FarEnds()) {
         SCOPED_TRACE(end.name);
@@ -191,17 +201,23 @@ TEST(BridgeLine, CommandsEndAsThroughAPcPort) {
                 arg = arg == "OUT" ? (folder / "bridge.out").string() : arg;
             }
             args.insert(args.begin(), {"--port", "bridge", "--device", bridge.Device()});
-            const ToolRun bridged = Tool(args);
+            ToolRun bridged = Tool(args);
             args = c.args;
             for (auto& arg : args) {
                 arg = arg == "OUT" ? (folder / "pc.out").string() : arg;
             }
             args.insert(args.begin(), {"--port", "emulated"});
-            const ToolRun pc = Tool(args);
+            ToolRun pc = Tool(args);
+            ecrLine(c, pc.out);
+            if (c.args.front() == std::string("lines")) {
+                EXPECT_EQ(ecrLine(c, bridged.out),
+                          "no ECR: a Zembrit bridge drives the lines itself\n");
+            }
             EXPECT_EQ(bridged.status, pc.status) << bridged.err;
             EXPECT_EQ(bridged.out, pc.out);
             EXPECT_EQ(bridged.err, pc.err);
-            EXPECT_EQ(test::ReadFile(folder / "bridge.out"), test::ReadFile(folder / "pc.out"));
+            EXPECT_TRUE(test::ReadFile(folder / "bridge.out") == test::ReadFile(folder / "pc.out"))
+                << "the files differ";
             fs::remove(folder / "bridge.out");
             fs::remove(folder / "pc.out");
         }
@@ -224,7 +240,8 @@ TEST(BridgeLine, FarEndFaultsEndAsOnAPcPort) {
          kExitExchangeFailed,
          {"Error waiting for port response",
           "while waiting at data byte 131 of 300: status 0x379 bit 7 still 0 after 800000 "
-          "reads (last 0x"}},
+          "reads (last 0x",
+          "likely causes, most likely first: 1. the remote unit not answering"}},
         {"a wrong acknowledgement",
          {"read", "0", "4"},
          {"--ack", "0x13"},
@@ -235,7 +252,8 @@ TEST(BridgeLine, FarEndFaultsEndAsOnAPcPort) {
          {"--silent-after-answers", "0"},
          kExitExchangeFailed,
          {"Error waiting for port response",
-          "while waiting at synchronising: control 0x37A bit 3 still 0 after 800000 reads"}},
+          "while waiting at synchronising: control 0x37A bit 3 still 0 after 800000 reads",
+          "likely causes, most likely first: 1. the remote unit not answering"}},
     };
     for (const auto& end : FarEnds()) {
         SCOPED_TRACE(end.name);
@@ -265,24 +283,33 @@ TEST(BridgeLine, FarEndFaultsEndAsOnAPcPort) {
 TEST(BridgeLine, TheBridgesOwnFaultsEndWithStatus3AndNoFile) {
     struct OwnCase {
         const char* name;
-        std::vector<std::string> faults;
+        std::vector<std::string> faults;   // the far end's options
+        std::vector<std::string> firmware; // in place of the command, for the firmware
         std::string message; // the beginning of the one line on standard error; DEVICE
-        bool standInOnly = false;
     };
     const OwnCase cases[] = {
-        {"garbage", {"--garbage"}, "DEVICE answers, but not as a Zembrit bridge", true},
+        {"silent", {"--silent-board"}, {}, "DEVICE does not answer as a Zembrit bridge"},
+        {"garbage", {"--garbage-board"}, {}, "DEVICE answers, but not as a Zembrit bridge"},
         {"another version",
-         {"--version", "7"},
-         "The bridge on DEVICE speaks protocol version 7",
-         true},
-        {"another name",
-         {"--name", "XYZ"},
-         "DEVICE answers, but not as a Zembrit bridge (it "
-         "calls itself 'XYZ')",
-         true},
+         {"--version", "99"},
+#ifdef ZEMBRIT_BRIDGE_SIM
+         {ZEMBRIT_BRIDGE_SIM, "--firmware", ZEMBRIT_BRIDGE_OTHER_VERSION_FIRMWARE},
+#else
+         {},
+#endif
+         "The bridge on DEVICE speaks protocol version 99, this program version 1: flash"},
         {"a restart mid-read",
          {"--reset-after-serial-bytes", "50"},
+         {},
          "The bridge on DEVICE restarted: check its USB cable"},
+        {"a damaged frame mid-read",
+         {"--corrupt-output-byte", "120"},
+         {},
+         "The bridge on DEVICE sent a damaged frame (its checksum is wrong)"},
+        {"silent mid-read",
+         {"--drop-output-after-bytes", "120"},
+         {},
+         "The bridge on DEVICE stopped answering (not a word in 3.5 s)"},
     };
     const auto folder = Folder();
     const auto out = (folder / "block.bin").string();
@@ -294,11 +321,12 @@ TEST(BridgeLine, TheBridgesOwnFaultsEndWithStatus3AndNoFile) {
         }
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
-            if (c.standInOnly && std::string(end.name) != "stand-in") {
-                continue;
-            }
             auto command = end.command;
-            command.insert(command.end(), c.faults.begin(), c.faults.end());
+            if (std::string(end.name) == "firmware" && !c.firmware.empty()) {
+                command = c.firmware;
+            } else {
+                command.insert(command.end(), c.faults.begin(), c.faults.end());
+            }
             Bridge bridge(command);
             const ToolRun run = Tool({"--port", "bridge", "--device", bridge.Device(), "read", "0",
                                       "300", "--output", out});
@@ -315,7 +343,7 @@ TEST(BridgeLine, TheBridgesOwnFaultsEndWithStatus3AndNoFile) {
 
 TEST(BridgeLine, ProbingFindsTheBridgesAtOnce) {
     Bridge good({ZEMBRIT_BRIDGE_PEER});
-    Bridge garbage({ZEMBRIT_BRIDGE_PEER, "--garbage"});
+    Bridge garbage({ZEMBRIT_BRIDGE_PEER, "--garbage-board"});
     Bridge newer({ZEMBRIT_BRIDGE_PEER, "--version", "2"});
     Bridge other({ZEMBRIT_BRIDGE_PEER, "--name", "SOMETHING ELSE"});
     const auto probes = platform::ProbeBridges(

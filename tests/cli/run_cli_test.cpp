@@ -427,6 +427,7 @@ TEST_F(Cli, HelpDocumentsCommandsNumbersAndStatuses) {
     const std::map<std::string, std::string> values = {{"--port", "emulated"},
                                                        {"--base", "888"},
                                                        {"--trace", (Folder() / "trace").string()},
+                                                       {"--mode", "spp"},
                                                        {"--device", "/dev/ttyTEST0"}};
     opener = [](const platform::DeviceOpenRequest&) {};
     std::size_t options = 0;

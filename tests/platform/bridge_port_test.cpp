@@ -158,7 +158,7 @@ Outcome RunExchange(bool throughBridge, const UnitSetup& setup, const Exchange& 
     setup(*unit);
     std::unique_ptr<platform::Port> port;
     if (throughBridge) {
-        port = test::BridgeOn(std::make_unique<test::ScriptedLine>(test::EmulatedBoard(unit, 16)));
+        port = test::BridgeOn(std::make_unique<test::ScriptedLine>(test::EmulatedBoard(unit, 2)));
     } else {
         port = std::make_unique<emulator::EmulatedPort>(unit, platform::kDefaultPortBase);
     }
@@ -235,7 +235,7 @@ TEST(BridgeLink, FarEndFaultsEndAsOnAPcPortAtEveryStep) {
 
 TEST(BridgeLink, TheStrobePhaseCarriesOverBetweenSends) {
     auto unit = std::make_shared<emulator::RemoteUnit>();
-    auto port = test::BridgeOn(std::make_unique<test::ScriptedLine>(test::EmulatedBoard(unit, 4)));
+    auto port = test::BridgeOn(std::make_unique<test::ScriptedLine>(test::EmulatedBoard(unit, 1)));
     TTalk64 link(*port);
     link.Synchronize();
     const std::vector<std::uint8_t> bytes{1, 2, 3};

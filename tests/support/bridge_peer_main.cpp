@@ -6,14 +6,19 @@
 //   zembrit-test-bridge-peer [--answer-delay N] [--silent-after-answers N]
 //                            [--ack 0xNN] [--stop-after-data-bytes N]
 //                            [--reset-after-serial-bytes N] [--ready-at-start]
-//                            [--version N] [--name TEXT] [--garbage]
+//                            [--version N] [--name TEXT] [--garbage-board]
+//                            [--silent-board] [--drop-output-after-bytes N]
+//                            [--corrupt-output-byte N]
 //
 // Prints "pty /dev/pts/N" as its first line once the pty is ready, then
 // serves it until standard input ends or a signal ends the program. The
 // unit's options are the emulated unit's faults; --reset-after-serial-bytes
 // restarts the board (READY, the request in hand forgotten) after that many
-// bytes from the PC; --version and --name change its READY, --garbage makes
-// it answer every byte with text that is no frame.
+// bytes from the PC; --version and --name change its READY, --garbage-board
+// makes it answer every byte with text that is no frame. What the board
+// sends may be lost: all of it (--silent-board), all after N bytes, or its
+// N-th byte (from 1) inverted. The options are those of the firmware's
+// simulator (zembrit-bridge-sim), so that one test runs against both.
 #include "emulator/remote_unit.h"
 #include "firmware/bridge_protocol.h"
 #include "tests/support/scripted_bridge.h"
@@ -34,7 +39,32 @@ namespace {
 
 using namespace zembrit;
 
-void WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
+// What the board sends, as the line lets it through.
+struct Output {
+    bool silent = false;
+    std::optional<unsigned long> dropAfter;
+    std::optional<unsigned long> corrupt;
+    unsigned long sent = 0;
+};
+Output output;
+
+void WriteRaw(int fd, const std::vector<std::uint8_t>& bytes);
+
+void WriteAll(int fd, std::vector<std::uint8_t> bytes) {
+    std::vector<std::uint8_t> through;
+    for (const std::uint8_t byte : bytes) {
+        ++output.sent;
+        if (output.silent || (output.dropAfter && output.sent > *output.dropAfter)) {
+            continue;
+        }
+        through.push_back(output.corrupt && output.sent == *output.corrupt
+                              ? static_cast<std::uint8_t>(~byte)
+                              : byte);
+    }
+    WriteRaw(fd, through);
+}
+
+void WriteRaw(int fd, const std::vector<std::uint8_t>& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -69,8 +99,12 @@ int main(int argc, char** argv) {
             readyAtStart = true;
             continue;
         }
-        if (option == "--garbage") {
+        if (option == "--garbage-board") {
             garbage = true;
+            continue;
+        }
+        if (option == "--silent-board") {
+            output.silent = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -89,6 +123,10 @@ int main(int argc, char** argv) {
             unit->SetStopAfterDataBytes(number);
         } else if (option == "--reset-after-serial-bytes") {
             resetAfter = number;
+        } else if (option == "--drop-output-after-bytes") {
+            output.dropAfter = number;
+        } else if (option == "--corrupt-output-byte") {
+            output.corrupt = number;
         } else if (option == "--version") {
             version = static_cast<int>(number);
         } else if (option == "--name") {

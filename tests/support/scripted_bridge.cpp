@@ -152,7 +152,7 @@ std::vector<std::uint8_t> EmulatedBoard::Run(const bridge::Frame& request) {
         } catch (const EPortTimeout&) {
             return WaitFailed(*pins.failed, 0);
         }
-        return Done(0, static_cast<std::uint32_t>(pins.port.reads));
+        return Done(2, static_cast<std::uint32_t>(pins.port.reads)); // both bytes taken
     }
     case BRIDGE_RECEIVE: {
         const std::size_t count = u16(0);
@@ -205,14 +205,15 @@ std::vector<std::uint8_t> EmulatedBoard::StartSend(std::size_t count) {
         link.SendBytes({}, 0); // the strobe's read-back
         return Done(0, static_cast<std::uint32_t>(pins.port.reads));
     }
-    return FrameBytes(BRIDGE_CREDIT, U16(static_cast<std::uint32_t>(credit_)));
+    return FrameBytes(BRIDGE_CREDIT, {static_cast<std::uint8_t>(credit_)});
 }
 
 std::vector<std::uint8_t> EmulatedBoard::TakeData(const bridge::Frame& data) {
     if (sendFailed_) {
         return {}; // dropped until the next request
     }
-    if (data.payload.size() > sendLeft_) {
+    if (data.payload.size() > sendLeft_ ||
+        (data.payload.size() != BRIDGE_DATA_MAX && data.payload.size() != sendLeft_)) {
         return FrameBytes(BRIDGE_ERROR, {BRIDGE_ERROR_OVERRUN, BRIDGE_DATA});
     }
     Pins pins(unit_);
@@ -230,7 +231,7 @@ std::vector<std::uint8_t> EmulatedBoard::TakeData(const bridge::Frame& data) {
     if (sendLeft_ == 0) {
         return Done(static_cast<std::uint32_t>(sendDone_), static_cast<std::uint32_t>(sendReads_));
     }
-    return FrameBytes(BRIDGE_CREDIT, U16(static_cast<std::uint32_t>(data.payload.size())));
+    return FrameBytes(BRIDGE_CREDIT, {1});
 }
 
 platform::BridgeTimings ShortTimings() {

@@ -57,14 +57,15 @@ private:
 };
 
 // A board that runs each request as the firmware would, on an emulated unit
-// at its pins: SYNC, SEND (granting `credit` bytes at a time), RECEIVE (in
+// at its pins: SYNC, SEND (granting `credit` frames at first, one for each
+// frame it has put on the wire), RECEIVE (in
 // DATA frames of up to 64 bytes), CLEAR, READ_REG, WRITE_REG, and HELLO.
 // A wait that runs out is answered with WAIT_FAILED as the board reports it.
 // Of the waits' statistics it gives the bytes and the reads; waits and the
 // longest wait are not modelled (0).
 class EmulatedBoard {
 public:
-    explicit EmulatedBoard(std::shared_ptr<emulator::RemoteUnit> unit, std::size_t credit = 256);
+    explicit EmulatedBoard(std::shared_ptr<emulator::RemoteUnit> unit, std::size_t credit = 4);
     std::vector<std::uint8_t> operator()(const platform::bridge::Frame& request);
 
     // When set, asked first for each request (numbered from 0, HELLO
