@@ -107,6 +107,7 @@ void CheckPortOptions(const PortOptions& options) {
 }
 
 OpenedPort OpenPort(const PortOptions& options, const SiteSources& sources) {
+    CheckPortOptions(options);
     OpenedPort opened;
     platform::PortSite& site = opened.site;
     if (options.kind == PortKind::Emulated) {
@@ -120,7 +121,6 @@ OpenedPort OpenPort(const PortOptions& options, const SiteSources& sources) {
     } else if (options.kind == PortKind::Bridge) {
         // The board drives the lines itself: no parallel port, and no ECR,
         // lies around it.
-        CheckPortOptions(options);
         opened.port = platform::OpenBridgePort(options.device, options.base);
         site.proc = sources.proc.value_or(std::filesystem::path());
         site.ecrPlace = kBridgeHasNoEcr;

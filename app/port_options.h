@@ -89,7 +89,8 @@ struct OpenedPort {
     platform::PortSite site;
 };
 
-// Opens the chosen backend for the registers at options.base, and for the
+// Opens the chosen backend for the registers at options.base (options that
+// do not go together raise EOptionError, as CheckPortOptions), and for the
 // port's ECR where LocateEcr finds a place among the ports of `sources`.
 OpenedPort OpenPort(const PortOptions& options, const SiteSources& sources = {});
 

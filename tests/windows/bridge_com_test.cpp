@@ -1,8 +1,8 @@
 // zembrit-cli on Windows with --port bridge: the comm API on a COM port.
-// Under Wine the port is a pty whose far end is a stand-in bridge
-// (scripts/test-windows.sh maps it to COMn in the prefix and names it in
-// ZEMBRIT_TEST_BRIDGE_COM); without it only the refusal of a missing port
-// runs.
+// Under Wine the port is a pty whose far end is a bridge (the firmware under
+// its simulator, or the tests' stand-in board): scripts/test-windows.sh maps it
+// to COMn in the prefix and names it in ZEMBRIT_TEST_BRIDGE_COM. Without it
+// only the refusal of a missing port runs.
 #include "app/exit_status.h"
 #include "cli/run_cli.h"
 

@@ -211,7 +211,7 @@ TEST(ProgramTest, ATraceHoldsTheExchangeOfAReadOnceTheWindowIsClosed) {
     EXPECT_EQ(text.back(), '\n') << "no line cut off";
 }
 
-// The window on a bridge (a stand-in bridge on a pty that
+// The window on a bridge (on a pty that
 // scripts/test-windows.sh maps to the COM port ZEMBRIT_TEST_BRIDGE_WINDOW_COM
 // names): a Read goes through the bridge's transfers, as its trace shows.
 TEST(ProgramTest, WithABridgeAReadGoesThroughItsTransfers) {
