@@ -14,6 +14,7 @@ GetFileInformationByHandleEx must never appear here.
 XP_FUNCTIONS = {
     "advapi32.dll": {
         "RegCloseKey", "RegQueryValueExW",
+        "RegEnumValueW", "RegOpenKeyExW",
     },
     "cfgmgr32.dll": {
         "CM_Free_Log_Conf_Handle", "CM_Free_Res_Des_Handle", "CM_Get_First_Log_Conf",
@@ -32,6 +33,7 @@ XP_FUNCTIONS = {
     },
     "kernel32.dll": {
         "AddVectoredExceptionHandler", "CloseHandle", "CreateEventA", "CreateFileA", "CreateFileW",
+        "GetCommState", "PurgeComm", "ReadFile", "SetCommState", "SetCommTimeouts",
         "CreateHardLinkW", "CreateSemaphoreA", "DeleteCriticalSection", "DeleteFileW",
         "DuplicateHandle", "EnterCriticalSection", "FileTimeToSystemTime", "FindFirstVolumeW",
         "FindNextVolumeW", "FindVolumeClose", "FormatMessageA", "FreeLibrary", "GetCurrentProcess",
@@ -58,7 +60,7 @@ XP_FUNCTIONS = {
     "msvcrt.dll": {
         "__getmainargs", "__initenv", "__mb_cur_max", "__p__acmdln", "__p__commode", "__p__fmode",
         "__set_app_type", "__setusermatherr", "_amsg_exit", "_beginthreadex", "_cexit", "_close",
-        "_endthreadex", "_errno", "_fdopen", "_filelengthi64", "_fileno", "_findclose", "_fstat64",
+        "_endthreadex", "_errno", "_fdopen", "_filelengthi64", "_fileno", "_findclose", "_fstat", "_fstat64",
         "_get_osfhandle", "_initterm", "_iob", "_lseeki64", "_onexit", "_read", "_setjmp3",
         "_strdup", "_telli64", "_ultoa", "_wchdir", "_wchmod", "_wfindfirst", "_wfindnext",
         "_wfopen", "_wfullpath", "_wgetcwd", "_wmkdir", "_wopen", "_write", "_wstat64", "_wutime",
