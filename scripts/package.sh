@@ -144,12 +144,19 @@ for arch in x86_64 i686; do
     for text in "$setup_stage"/*.md "$setup_stage"/docs/*.md "$setup_stage/LICENSE.txt"; do
         sed -i 's/\r\{0,1\}$/\r/' "$text"
     done
+    # The guides by name: the uninstaller removes these and leaves the
+    # files a user added to docs\.
+    guides_list="$(mktemp)"
+    for guide in "$setup_stage"/docs/*.md; do
+        printf '!insertmacro ${GUIDE} "%s"\n' "$(basename "$guide")"
+    done >"$guides_list"
     installer="build/windows-packages/zembrit-${version}-windows-${arch}-setup.exe"
     rm -f "$installer"
     echo "=== ${installer} ==="
     makensis -V2 -WX "-DARCH=${arch}" "-DVERSION=${version}" "-DSTAGE=${setup_stage}" \
-        "-DOUTFILE=${PWD}/${installer}" packaging/windows/zembrit.nsi ||
+        "-DOUTFILE=${PWD}/${installer}" "-DGUIDES=${guides_list}" packaging/windows/zembrit.nsi ||
         fail "makensis could not build ${installer}"
+    rm -f "$guides_list"
     # A Windows program of its architecture with the installer's data after
     # it: compressed, the files take more than a tenth of their size, and
     # the installer's own code less than a MiB.

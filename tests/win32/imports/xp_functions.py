@@ -56,11 +56,13 @@ XP_FUNCTIONS = {
         "FlushFileBuffers", "FormatMessageW", "ReplaceFileW", "SetFileAttributesW", "WriteFile",
         "GlobalAlloc", "GlobalFree", "GlobalLock", "GlobalUnlock",
         "GetModuleFileNameW", "GetSystemDirectoryW", "LoadLibraryExW", "SetErrorMode",
+        "IsWow64Process",
+        "CompareStringW", "FindClose", "FindFirstFileW", "FindNextFileW",
     },
     "msvcrt.dll": {
         "__getmainargs", "__initenv", "__mb_cur_max", "__p__acmdln", "__p__commode", "__p__fmode",
         "__set_app_type", "__setusermatherr", "_amsg_exit", "_beginthreadex", "_cexit", "_close",
-        "_endthreadex", "_errno", "_fdopen", "_filelengthi64", "_fileno", "_findclose", "_fstat", "_fstat64",
+        "_endthreadex", "_errno", "_fdopen", "_filelengthi64", "_fileno", "_findclose", "_fstat64",
         "_get_osfhandle", "_initterm", "_iob", "_lseeki64", "_onexit", "_read", "_setjmp3",
         "_strdup", "_telli64", "_ultoa", "_wchdir", "_wchmod", "_wfindfirst", "_wfindnext",
         "_wfopen", "_wfullpath", "_wgetcwd", "_wmkdir", "_wopen", "_write", "_wstat64", "_wutime",
@@ -73,6 +75,7 @@ XP_FUNCTIONS = {
         "towlower", "towupper", "ungetc", "ungetwc", "vfprintf", "wcscat", "wcscmp", "wcscoll",
         "wcscpy", "wcsftime", "wcslen", "wcsxfrm",
         "_open_osfhandle", "iswalpha",
+        "_fstat", "_setmode",
     },
     "setupapi.dll": {
         "SetupDiDestroyDeviceInfoList", "SetupDiEnumDeviceInfo", "SetupDiGetClassDevsW",
