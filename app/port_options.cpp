@@ -2,6 +2,7 @@
 
 #include "app/number_rule.h"
 #include "emulator/emulated_port.h"
+#include "platform/bridge_port.h"
 #include "platform/devport_port.h"
 #include "platform/direct_port.h"
 #include "platform/extended_control.h"
@@ -17,16 +18,24 @@ namespace zembrit::app {
 namespace {
 
 // The kinds this system offers, as the messages and the help list them.
+#ifdef _WIN32
+constexpr char kDeviceExample[] = "COM3";
+#else
+constexpr char kDeviceExample[] = "/dev/ttyUSB0";
+#endif
+
+constexpr char kBridgeHasNoEcr[] = "a Zembrit bridge drives the lines itself";
+
 std::string KindList() {
-    return platform::kInpOutOnThisSystem ? "emulated, direct, devport or inpout"
-                                         : "emulated, direct or devport";
+    return platform::kInpOutOnThisSystem ? "emulated, direct, devport, inpout or bridge"
+                                         : "emulated, direct, devport or bridge";
 }
 
 } // namespace
 
 PortKind ParsePortKind(std::string_view text) {
-    for (PortKind kind :
-         {PortKind::Emulated, PortKind::Direct, PortKind::DevPort, PortKind::InpOut}) {
+    for (PortKind kind : {PortKind::Emulated, PortKind::Direct, PortKind::DevPort, PortKind::InpOut,
+                          PortKind::Bridge}) {
         if (text != PortKindName(kind)) {
             continue;
         }
@@ -50,6 +59,8 @@ std::string_view PortKindName(PortKind kind) {
         return "devport";
     case PortKind::InpOut:
         return "inpout";
+    case PortKind::Bridge:
+        return "bridge";
     }
     return "direct";
 }
@@ -76,6 +87,7 @@ std::unique_ptr<platform::Port> OpenBackend(PortKind kind, std::uint16_t base, u
         return std::make_unique<platform::InpOutPort>(base, registers);
     case PortKind::Emulated:
     case PortKind::Direct:
+    case PortKind::Bridge:
         break;
     }
     return std::make_unique<platform::DirectPort>(base, registers);
@@ -83,7 +95,19 @@ std::unique_ptr<platform::Port> OpenBackend(PortKind kind, std::uint16_t base, u
 
 } // namespace
 
+void CheckPortOptions(const PortOptions& options) {
+    if (options.kind == PortKind::Bridge && options.device.empty()) {
+        throw EOptionError("--port bridge needs --device, the bridge's serial device (" +
+                           std::string(kDeviceExample) + "; zembrit-cli ports lists the bridges)");
+    }
+    if (options.kind != PortKind::Bridge && !options.device.empty()) {
+        throw EOptionError("--device names the serial device of a bridge; it goes with --port "
+                           "bridge");
+    }
+}
+
 OpenedPort OpenPort(const PortOptions& options, const SiteSources& sources) {
+    CheckPortOptions(options);
     OpenedPort opened;
     platform::PortSite& site = opened.site;
     if (options.kind == PortKind::Emulated) {
@@ -94,6 +118,13 @@ OpenedPort OpenPort(const PortOptions& options, const SiteSources& sources) {
                 {options.base, static_cast<std::uint16_t>(options.base + 2), "parport0", *second});
         }
         site.proc = sources.proc.value_or(std::filesystem::path());
+    } else if (options.kind == PortKind::Bridge) {
+        // The board drives the lines itself: no parallel port, and no ECR,
+        // lies around it.
+        opened.port = platform::OpenBridgePort(options.device, options.base);
+        site.proc = sources.proc.value_or(std::filesystem::path());
+        site.ecrPlace = kBridgeHasNoEcr;
+        return opened;
     } else {
         opened.port = OpenBackend(options.kind, options.base, platform::kPortRegisters);
         site.proc = sources.proc.value_or("/proc");
@@ -151,7 +182,8 @@ void AddPortOptions(CLI::App& app, PortOptions& options) {
                        "direct (the processor's port instructions), devport (Linux /dev/port)") +
                (platform::kInpOutOnThisSystem
                     ? ", inpout (" + std::string(platform::kInpOutDll) + " and its driver)"
-                    : ""))
+                    : "") +
+               ", bridge (a Zembrit bridge on the serial device of --device)")
         ->type_name("KIND")
         ->default_str(std::string(PortKindName(options.kind)));
     app.add_option_function<std::string>(
@@ -172,6 +204,10 @@ void AddPortOptions(CLI::App& app, PortOptions& options) {
            "link's control lines read their pins) or ps2; the old mode is put back at the end")
         ->type_name("MODE")
         ->default_str(std::string(ModeChoiceName(options.mode)));
+    app.add_option("--device", options.device,
+                   std::string("The bridge's serial device, with --port bridge (") +
+                       kDeviceExample + ")")
+        ->type_name("DEVICE");
     app.add_option("--trace", options.trace,
                    "Write every port access (R or W, port, value in hex; identical reads folded "
                    "with xN) and, before each step of an exchange, a line '# step' to FILE")

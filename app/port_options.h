@@ -5,6 +5,7 @@
 //   direct    the processor's port instructions (the default, as the window)
 //   devport   Linux's /dev/port
 //   inpout    the InpOut32/InpOutx64 DLL and its driver (Windows only)
+//   bridge    a Zembrit bridge on the serial device of --device
 //
 // The backend takes its permission when it is opened, once, at start-up; a
 // refusal shows as EPortAccess on the first access, so commands that touch
@@ -12,6 +13,9 @@
 // the port's ECR where a place for it is known (platform/extended_control.h),
 // and keeps with the machine what it found around the port
 // (platform::PortSite); --mode (app/port_mode.h) sets the ECR's mode.
+// The bridge opens its serial line at start-up and asks the board whether it
+// is one: a device that is not refuses the start-up with EPortAccess
+// (platform::EBridge).
 #pragma once
 
 #include "app/port_mode.h"
@@ -35,13 +39,16 @@ class App;
 
 namespace zembrit::app {
 
-enum class PortKind { Emulated, Direct, DevPort, InpOut };
+enum class PortKind { Emulated, Direct, DevPort, InpOut, Bridge };
 
 struct PortOptions {
     PortKind kind = PortKind::Direct;
     std::uint16_t base = DefaultPortBase;
     // --trace FILE: every port access and step into FILE; empty: no trace.
     std::string trace{};
+    // --device: the bridge's serial device (/dev/ttyUSB0, COM3); only with
+    // the bridge, which needs it.
+    std::string device{};
     // --mode: the port's mode for the run.
     ModeChoice mode = ModeChoice::Keep;
 };
@@ -61,7 +68,7 @@ public:
     using Exception::Exception;
 };
 
-// "emulated", "direct", "devport" or, on Windows, "inpout"; anything else
+// "emulated", "direct", "devport", "bridge" or, on Windows, "inpout"; anything else
 // raises EOptionError ("inpout" elsewhere with a message that says so).
 PortKind ParsePortKind(std::string_view text);
 std::string_view PortKindName(PortKind kind);
@@ -71,6 +78,10 @@ std::string_view PortKindName(PortKind kind);
 // (0xFFFD), where the three registers would not fit.
 std::uint16_t ParsePortBase(std::string_view text);
 
+// Raises EOptionError when the options do not go together: the bridge
+// without --device, or --device with another kind.
+void CheckPortOptions(const PortOptions& options);
+
 struct OpenedPort {
     std::unique_ptr<platform::Port> port;
     // The far end when the kind is emulated, else null.
@@ -78,7 +89,8 @@ struct OpenedPort {
     platform::PortSite site;
 };
 
-// Opens the chosen backend for the registers at options.base, and for the
+// Opens the chosen backend for the registers at options.base (options that
+// do not go together raise EOptionError, as CheckPortOptions), and for the
 // port's ECR where LocateEcr finds a place among the ports of `sources`.
 OpenedPort OpenPort(const PortOptions& options, const SiteSources& sources = {});
 
@@ -117,7 +129,7 @@ private:
 // made. Raises platform::ETraceFile when the file cannot be opened.
 platform::TracePort* StartTrace(platform::Machine& machine, const PortOptions& options);
 
-// Registers --port, --base, --trace and --mode on `app`; their values land in
+// Registers --port, --base, --device, --trace and --mode on `app`; their values land in
 // `options` while the app parses. A bad value raises EConvertError or
 // EOptionError out of the app's parse.
 void AddPortOptions(CLI::App& app, PortOptions& options);

@@ -33,6 +33,7 @@ std::optional<int> ReadWindowOptions(int argc, char** argv, bool passToolkitOpti
     try {
         RefuseEmptyValues(cli, std::vector<std::string>(argv + 1, argv + argc));
         cli.parse(argc, argv);
+        CheckPortOptions(options);
     } catch (const CLI::ParseError& e) {
         return report.parseError(cli, e, ProgramLine(e.what())) ? kExitSuccess : kExitUsage;
     } catch (const Exception& e) {

@@ -58,12 +58,40 @@ std::function<std::string()> Or(const std::function<std::string()>& given, Probe
     return given ? given : std::function<std::string()>(probe);
 }
 
+std::vector<Row> BridgeRows(const PortSources& sources) {
+    const auto probes =
+        sources.bridges ? sources.bridges() : platform::ProbeBridges(platform::BridgeCandidates());
+    std::vector<Row> rows{{"bridge", "firmware"}};
+    for (const auto& probe : probes) {
+        if (probe.version != 0) {
+            rows.push_back({probe.device,
+                            "Zembrit bridge, protocol " + std::to_string(probe.version) +
+                                (probe.version == platform::BridgePort::ProtocolVersion()
+                                     ? ""
+                                     : " (this program speaks " +
+                                           std::to_string(platform::BridgePort::ProtocolVersion()) +
+                                           ": flash its firmware)")});
+        } else if (!probe.refusal.empty()) {
+            rows.push_back({probe.device, probe.refusal});
+        }
+    }
+    if (rows.size() == 1) {
+        rows.clear();
+    }
+    return rows;
+}
+
 } // namespace
 
 void ListPorts(std::ostream& out, const PortSources& sources) {
     const auto ports = sources.ports ? sources.ports() : platform::ListParallelPorts(sources.proc);
-    if (ports.empty()) {
+    const auto bridges = BridgeRows(sources);
+    if (ports.empty() && bridges.empty()) {
         throw EPortAccess(NoPortText(sources));
+    }
+    if (ports.empty()) {
+        WriteRows(out, bridges);
+        return;
     }
     const auto direct = sources.direct ? sources.direct : platform::ProbeDirectAccess;
 #ifdef _WIN32
@@ -99,6 +127,10 @@ void ListPorts(std::ostream& out, const PortSources& sources) {
     }
     for (const auto& note : notes) {
         out << note << '\n';
+    }
+    if (!bridges.empty()) {
+        out << '\n';
+        WriteRows(out, bridges);
     }
 }
 

@@ -19,8 +19,21 @@
 // base and end in hex; for each backend "usable" or the reason it is not.
 // On Linux, after the table, one line for each driver that holds a port or
 // may take one, and CUPS, with what to do (platform/port_holders.h).
+//
+// Then, after an empty line, the bridges (platform/bridge_probe.h): each
+// serial device that answered as a Zembrit bridge, with the protocol its
+// firmware speaks, and each one that could not be opened, with the reason:
+//
+//   bridge        firmware
+//   /dev/ttyUSB0  Zembrit bridge, protocol 1
+//   /dev/ttyACM0  Cannot open the serial line /dev/ttyACM0: Permission denied (...)
+//
+// A device that answers as no bridge is not listed; no table when there is
+// no row. The serial devices are asked (within a bridge's opening time);
+// no parallel port is read or written.
 #pragma once
 
+#include "platform/bridge_probe.h"
 #include "platform/parallel_ports.h"
 
 #include <cstdint>
@@ -43,10 +56,12 @@ struct PortSources {
     std::function<std::string()> inpout;
     // The ports to list; empty: platform::ListParallelPorts(proc).
     std::function<std::vector<platform::ParallelPort>()> ports;
+    // The bridges; empty: platform::ProbeBridges of platform::BridgeCandidates.
+    std::function<std::vector<platform::BridgeProbe>()> bridges;
 };
 
 // Writes the list to `out`. Raises EPortAccess, and writes nothing, when no
-// port is known.
+// parallel port is known and no bridge answered.
 void ListPorts(std::ostream& out, const PortSources& sources = {});
 
 } // namespace zembrit::cli

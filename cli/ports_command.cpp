@@ -17,22 +17,22 @@ public:
     std::string Name() const override { return "ports"; }
     std::string Description() const override {
         return "List the parallel ports the system knows and whether this program could use "
-               "each (reads and writes no port)";
+               "each (reads and writes no port), then the serial devices that answer as a "
+               "Zembrit bridge";
     }
 
     void AddOptions(CLI::App&) override {}
 
     PreparedRun Prepare(const CLI::App&, const CommandContext& context) override {
-        return PortlessCommand(
-            [drop = context.dropPrivileges](std::ostream& out, std::ostream&) {
-                std::ostringstream table;
-                ListPorts(table); // tries the backends with the privileges given
-                if (drop) {
-                    drop();
-                }
-                out << table.str();
-                return kExitSuccess;
-            });
+        return PortlessCommand([drop = context.dropPrivileges](std::ostream& out, std::ostream&) {
+            std::ostringstream table;
+            ListPorts(table); // tries the backends with the privileges given
+            if (drop) {
+                drop();
+            }
+            out << table.str();
+            return kExitSuccess;
+        });
     }
 };
 

@@ -63,7 +63,8 @@ std::string Footer() {
                          "     that cannot be read") +
            ExitStatusRow(kExitPortAccess,
                          "the port may not be used (permission, missing device, a base "
-                         "refused);\n     for ports: no parallel port is known") +
+                         "refused, no bridge);\n     for ports: no parallel port is known and no "
+                         "bridge answered") +
            ExitStatusRow(kExitOutputFile,
                          "the output file or standard output could not be written") +
            ExitStatusRow(kExitPrivileges,
@@ -171,6 +172,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     try {
         app::RefuseEmptyValues(app, arguments);
         app.parse(argc, argv);
+        app::CheckPortOptions(options);
         Command& chosen = commands.Chosen(app);
         run = chosen.Prepare(*app.get_subcommands().front(), context);
     } catch (const CLI::CallForHelp& e) {

@@ -10,12 +10,17 @@
 // is reached through a port of its own made for that single address by the
 // same backend (platform/extended_control.h): Registers() tells how many
 // addresses from the base a port serves.
+//
+// A port may also offer whole transfers of the link (platform/port_transfers.h),
+// which a decorator passes on too.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
 namespace zembrit::platform {
+
+class PortTransfers;
 
 // The parallel port's usual base, 888 (0x378).
 inline constexpr std::uint16_t kDefaultPortBase = 888;
@@ -47,6 +52,10 @@ public:
     virtual std::uint8_t Read(std::uint16_t address) = 0;
     virtual void Write(std::uint16_t address, std::uint8_t value) = 0;
 
+    // The whole transfers that the port runs itself, or null when the link
+    // is to drive the registers one access at a time.
+    virtual PortTransfers* Transfers() { return nullptr; }
+
 private:
     const std::uint16_t base_;
     const unsigned registers_;
@@ -63,6 +72,7 @@ public:
     void Write(std::uint16_t address, std::uint8_t value) override {
         inner_->Write(address, value);
     }
+    PortTransfers* Transfers() override { return inner_->Transfers(); }
 
     Port& Inner() { return *inner_; }
 

@@ -218,6 +218,60 @@ void TracePort::Write(std::uint16_t address, std::uint8_t value) {
     AppendAccess('W', address, value, 1);
 }
 
+PortTransfers* TracePort::Transfers() {
+    return Inner().Transfers() != nullptr ? &transfers_ : nullptr;
+}
+
+template <typename Run>
+TransferReport TracePort::TracedTransfers::Traced(const std::string& what, Run run) {
+    trace_.EndFold();
+    try {
+        const TransferReport report = run(*trace_.Inner().Transfers());
+        std::string line = "T " + what + ": ";
+        if (what != "sync") {
+            line += std::to_string(report.bytes) + " bytes, ";
+        }
+        trace_.Append(line + std::to_string(report.waits) + " waits, " +
+                      std::to_string(report.reads) + " reads, longest " +
+                      std::to_string(report.longest) + "\n");
+        return report;
+    } catch (const ETransferWait& failure) {
+        trace_.Append(
+            "T " + what + ": " +
+            (what != "sync" ? std::to_string(failure.BytesDone()) + " bytes, then " : "") +
+            "a wait ran out (last 0x" + ByteHex(failure.Wait().last) + ")\n");
+        throw;
+    } catch (...) {
+        trace_.Append("T " + what + ": failed\n");
+        throw;
+    }
+}
+
+TransferReport TracePort::TracedTransfers::Synchronize() {
+    return Traced("sync", [](PortTransfers& inner) { return inner.Synchronize(); });
+}
+
+TransferReport TracePort::TracedTransfers::Send(std::span<const std::uint8_t> bytes) {
+    return Traced("send " + std::to_string(bytes.size()),
+                  [bytes](PortTransfers& inner) { return inner.Send(bytes); });
+}
+
+TransferReport TracePort::TracedTransfers::Receive(std::span<std::uint8_t> dest) {
+    return Traced("receive " + std::to_string(dest.size()),
+                  [dest](PortTransfers& inner) { return inner.Receive(dest); });
+}
+
+void TracePort::TracedTransfers::ClearData() {
+    trace_.EndFold();
+    try {
+        trace_.Inner().Transfers()->ClearData();
+    } catch (...) {
+        trace_.Append("T clear: failed\n");
+        throw;
+    }
+    trace_.Append("T clear\n");
+}
+
 void TracePort::OnStep(const Step& step) {
     EndFold();
     Append("# " + StepText(step) + "\n");

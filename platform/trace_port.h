@@ -8,6 +8,18 @@
 // "# " and the step's name ("# data byte 3 of 16"), and after a wait that ran
 // out, what it waited for.
 //
+// Through a port that runs whole transfers itself (the bridge), each
+// transfer is passed on and written as one line "T " and what the port
+// reported of it:
+//   T sync: 5 waits, 1480 reads, longest 402
+//   T send 5: 5 bytes, 5 waits, 310 reads, longest 70
+//   T receive 1024: 1024 bytes, 2048 waits, 96012 reads, longest 811
+//   T clear
+// and, when a wait ran out, the bytes done before it and the last value the
+// wait read ("T receive 1024: 512 bytes, then a wait ran out (last 0x87)"),
+// or the port's own failure ("T send 5: failed"). Its single register
+// accesses are R and W lines as on every port.
+//
 // The lines are kept in a buffer and written out when it is full, at the end
 // of each exchange, on Flush, and when a signal ends the program
 // (FlushOnSignals, through the signal plan). A failed write is kept and
@@ -27,6 +39,7 @@
 #include "platform/exception.h"
 #include "platform/port.h"
 #include "platform/port_observer.h"
+#include "platform/port_transfers.h"
 #include "platform/signal_plan.h"
 
 #include <atomic>
@@ -64,6 +77,9 @@ public:
     std::uint8_t Read(std::uint16_t address) override;
     void Write(std::uint16_t address, std::uint8_t value) override;
 
+    // The inner port's transfers, traced; null when it runs none.
+    PortTransfers* Transfers() override;
+
     void OnStep(const Step& step) override;
     void OnWaitTimeout(const WaitTimeout& timeout) override;
     void OnExchangeEnd() override { Flush(); }
@@ -86,6 +102,20 @@ public:
     void FlushOnSignals(std::chrono::milliseconds limit = kSignalWriteOutLimit);
 
 private:
+    // Passes each transfer on to the inner port's and writes its line.
+    class TracedTransfers : public PortTransfers {
+    public:
+        explicit TracedTransfers(TracePort& trace) : trace_(trace) {}
+        TransferReport Synchronize() override;
+        TransferReport Send(std::span<const std::uint8_t> bytes) override;
+        TransferReport Receive(std::span<std::uint8_t> dest) override;
+        void ClearData() override;
+
+    private:
+        template <typename Run> TransferReport Traced(const std::string& what, Run run);
+        TracePort& trace_;
+    };
+
     void EndFold();
     // Appends a line; `endsFold`: the line of the folded read, which it
     // replaces in what the signal plan sees.
@@ -105,6 +135,7 @@ private:
     void Publish(std::size_t used, bool folding);
     void RunOnSignal() noexcept override;
 
+    TracedTransfers transfers_{*this};
     std::string path_;
     std::FILE* file_ = nullptr;
     int fd_ = -1;

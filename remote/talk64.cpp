@@ -1,9 +1,11 @@
 #include "remote/talk64.h"
 
 #include "platform/machine.h"
+#include "platform/port_transfers.h"
 #include "remote/errors.h"
 #include "remote/port_lines.h"
 
+#include <algorithm>
 #include <string>
 
 namespace zembrit {
@@ -86,13 +88,36 @@ void TTalk64::WaitFor(std::uint16_t Port, std::uint8_t Mask, bool wantSet, std::
     TimedOut(Port, Mask, wantSet, last, Limit);
 }
 
+void TTalk64::TransferRanOut(const platform::ETransferWait& failure, std::int32_t count) {
+    const auto done = static_cast<std::int32_t>(failure.BytesDone());
+    if (observer_) {
+        if (done > 0 && done < count) {
+            AnnounceByte(done, count); // the byte whose wait ran out
+        }
+        observer_->OnWaitTimeout(failure.Wait());
+    }
+    throw EPortTimeout(kWaitFailedMessage);
+}
+
 void TTalk64::ClearData() {
+    if (auto* transfers = port_.Transfers()) {
+        transfers->ClearData();
+        return;
+    }
     WritePort(DataPort(), 0x00);
 }
 
 void TTalk64::Synchronize() {
     if (observer_) {
         observer_->OnStep({"synchronising"});
+    }
+    if (auto* transfers = port_.Transfers()) {
+        try {
+            transfers->Synchronize();
+        } catch (const platform::ETransferWait& failure) {
+            TransferRanOut(failure, 0);
+        }
+        return;
     }
     WritePort(DataPort(), 0x00);
     WritePort(ControlPort(), kControlIdle);
@@ -110,6 +135,14 @@ void TTalk64::SendBytes(std::span<const std::uint8_t> Source, std::int32_t Count
     CheckCount(Count, Source.size());
     if (observer_ && Count > 0) {
         AnnounceByte(0, Count); // before the strobe's read-back
+    }
+    if (auto* transfers = port_.Transfers()) {
+        try {
+            transfers->Send(Source.first(static_cast<std::size_t>(std::max(Count, 0))));
+        } catch (const platform::ETransferWait& failure) {
+            TransferRanOut(failure, Count);
+        }
+        return;
     }
     bool phase = (ReadPort(ControlPort()) & kStrobe) != 0;
     for (std::int32_t i = 0; i < Count; ++i) {
@@ -131,6 +164,17 @@ void TTalk64::SendBytes(std::span<const std::uint8_t> Source, std::int32_t Count
 
 void TTalk64::ReceiveBytes(std::span<std::uint8_t> Dest, std::int32_t Count) {
     CheckCount(Count, Dest.size());
+    if (auto* transfers = port_.Transfers()) {
+        if (observer_ && Count > 0) {
+            AnnounceByte(0, Count);
+        }
+        try {
+            transfers->Receive(Dest.first(static_cast<std::size_t>(std::max(Count, 0))));
+        } catch (const platform::ETransferWait& failure) {
+            TransferRanOut(failure, Count);
+        }
+        return;
+    }
     WritePort(DataPort(), lines::kData7);
     for (std::int32_t i = 0; i < Count; ++i) {
         if (observer_) {

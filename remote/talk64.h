@@ -4,11 +4,15 @@
 // status at PortBase + 1, control at PortBase + 2). Each wait is a loop of
 // port reads that gives up after a number of reads and raises EPortTimeout.
 // Every access goes through ReadPort and WritePort, and those through the
-// port the link was given when it was made.
+// port the link was given when it was made; a port that runs whole transfers
+// itself (platform/port_transfers.h, the bridge) is handed the synchronising
+// exchange, each send, receive and clearing of the data lines instead, with
+// the same steps told to the observer and the same failures.
 #pragma once
 
 #include "platform/port.h"
 #include "platform/port_observer.h"
+#include "platform/port_transfers.h"
 
 #include <cstdint>
 #include <span>
@@ -78,6 +82,10 @@ private:
     void AnnounceByte(std::int32_t index, std::int32_t count);
     // WaitForSet (wantSet) and WaitForClear.
     void WaitFor(std::uint16_t Port, std::uint8_t Mask, bool wantSet, std::int32_t Limit);
+    // A wait of the port's own transfer of `count` bytes ran out: the byte
+    // it stopped at and the wait go to the observer, as the link's own wait
+    // would tell them, then EPortTimeout.
+    [[noreturn]] void TransferRanOut(const platform::ETransferWait& failure, std::int32_t count);
     [[noreturn]] void TimedOut(std::uint16_t Port, std::uint8_t Mask, bool wantSet,
                                std::uint8_t last, std::int32_t Limit);
 

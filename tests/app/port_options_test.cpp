@@ -47,7 +47,7 @@ TEST(PortKind, InpOutOnlyWhereTheSystemHasIt) {
         ADD_FAILURE() << "taken";
     } catch (const EOptionError& e) {
         EXPECT_EQ(e.Message(), "'inpout' is a port kind of Windows only (the InpOut32/InpOutx64 "
-                               "DLLs); here: emulated, direct or devport");
+                               "DLLs); here: emulated, direct, devport or bridge");
     }
 }
 
@@ -111,6 +111,49 @@ TEST(PortCommandLine, RaisesTheRuleErrorsOutOfParse) {
     }
     EXPECT_THROW(Parse({"--base", "0x10000"}), EOptionError);
     EXPECT_THROW(Parse({"--port", "parport0"}), EOptionError);
+}
+
+// The bridge needs its device, and the device goes with the bridge only;
+// both are refused as a bad command line, before anything is opened.
+TEST(PortCommandLine, TheBridgeAndItsDeviceGoTogether) {
+    const auto options = Parse({"--port", "bridge", "--device", "/dev/ttyUSB3"});
+    EXPECT_EQ(options.kind, PortKind::Bridge);
+    EXPECT_EQ(options.device, "/dev/ttyUSB3");
+    EXPECT_NO_THROW(CheckPortOptions(options));
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case refused[] = {
+        {{"--port", "bridge"}, "--port bridge needs --device, the bridge's serial device ("},
+        {{"--device", "/dev/ttyUSB3"}, "--device names the serial device of a bridge"},
+        {{"--port", "emulated", "--device", "COM3"},
+         "--device names the serial device of a bridge"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.message);
+        try {
+            CheckPortOptions(Parse(c.args));
+            ADD_FAILURE() << "taken";
+        } catch (const EOptionError& e) {
+            EXPECT_EQ(e.Message().rfind(c.message, 0), 0u) << e.Message();
+        }
+        EXPECT_THROW(OpenPort(Parse(c.args)), EOptionError);
+    }
+}
+
+TEST(OpenPort, ABridgeThatCannotBeOpenedIsRefusedWithItsDevice) {
+    PortOptions options;
+    options.kind = PortKind::Bridge;
+    options.device = "/nonexistent/zembrit-bridge";
+    try {
+        OpenPort(options);
+        ADD_FAILURE() << "opened";
+    } catch (const EPortAccess& e) {
+        EXPECT_EQ(e.Message().rfind("Cannot open the serial line /nonexistent/zembrit-bridge: ", 0),
+                  0u)
+            << e.Message();
+    }
 }
 
 TEST(OpenPort, MakesTheBackendOfEachKind) {

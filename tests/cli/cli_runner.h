@@ -19,9 +19,9 @@ namespace zembrit::test {
 
 // The port kinds that a message about a wrong one lists on this system.
 #ifdef _WIN32
-inline const std::string kPortKinds = "(emulated, direct, devport or inpout)";
+inline const std::string kPortKinds = "(emulated, direct, devport, inpout or bridge)";
 #else
-inline const std::string kPortKinds = "(emulated, direct or devport)";
+inline const std::string kPortKinds = "(emulated, direct, devport or bridge)";
 #endif
 
 struct CliOutcome {

@@ -150,6 +150,40 @@ TEST(PortsTable, NoPortKnownIsTheMissingDeviceFailure) {
 }
 #endif
 
+// The bridges after the parallel ports, or alone: those that answered, with
+// their protocol, and those that could not be opened, with the reason.
+TEST(BridgeTable, FollowsTheParallelPortsOrStandsAlone) {
+    const std::vector<platform::BridgeProbe> probes{
+        {"/dev/ttyACM0", 0, ""},
+        {"/dev/ttyUSB0", 1, ""},
+        {"/dev/ttyUSB1", 0, "Cannot open the serial line /dev/ttyUSB1: Permission denied"},
+        {"/dev/ttyUSB2", 9, ""},
+    };
+    const std::string bridges =
+        "bridge        firmware\n"
+        "/dev/ttyUSB0  Zembrit bridge, protocol 1\n"
+        "/dev/ttyUSB1  Cannot open the serial line /dev/ttyUSB1: Permission denied\n"
+        "/dev/ttyUSB2  Zembrit bridge, protocol 9 (this program speaks 1: flash its firmware)\n";
+    for (const bool parallel : {true, false}) {
+        SCOPED_TRACE(parallel);
+        PortSources sources;
+        sources.ports = [parallel] {
+            return parallel ? std::vector<platform::ParallelPort>{{0x378, 0x37A, "P0"}}
+                            : std::vector<platform::ParallelPort>{};
+        };
+        sources.direct = [](std::uint16_t) { return std::string(); };
+        sources.devport = sources.giveio = sources.inpout = [] { return std::string(); };
+        sources.bridges = [&probes] { return probes; };
+        std::ostringstream out;
+        ListPorts(out, sources);
+        if (parallel) {
+            EXPECT_EQ(out.str().substr(out.str().find("\n\n") + 2), bridges);
+        } else {
+            EXPECT_EQ(out.str(), bridges);
+        }
+    }
+}
+
 // Through the tool: what this machine lists, and no port opened.
 TEST(CliPorts, ListsWhatTheSystemKnowsWithoutOpeningAPort) {
     bool opened = false;

@@ -9,6 +9,7 @@
 #include "tests/cli/cli_runner.h"
 #include "tests/support/case_table.h"
 #include "tests/support/read_file.h"
+#include "tests/support/scripted_bridge.h"
 
 #include <gtest/gtest.h>
 
@@ -294,7 +295,7 @@ TEST_F(Cli, InpOutIsRefusedWhereTheSystemHasNone) {
     const auto result = Run({"--port", "inpout", "read", "0", "1"});
     EXPECT_EQ(result.status, kExitUsage);
     EXPECT_EQ(result.err, "'inpout' is a port kind of Windows only (the InpOut32/InpOutx64 DLLs); "
-                          "here: emulated, direct or devport\n");
+                          "here: emulated, direct, devport or bridge\n");
     EXPECT_EQ(unit, nullptr) << "no port was opened";
 }
 #endif
@@ -423,11 +424,11 @@ TEST_F(Cli, HelpDocumentsCommandsNumbersAndStatuses) {
     EXPECT_NE(Run({"frobnicate"}).err.find("(" + names + ")"), std::string::npos) << names;
 
     // The options: each is taken, with a value where the help shows one.
-    const std::map<std::string, std::string> values = {
-        {"--port", "emulated"},
-        {"--base", "888"},
-        {"--trace", (Folder() / "trace").string()},
-        {"--mode", "spp"}};
+    const std::map<std::string, std::string> values = {{"--port", "emulated"},
+                                                       {"--base", "888"},
+                                                       {"--trace", (Folder() / "trace").string()},
+                                                       {"--mode", "spp"},
+                                                       {"--device", "/dev/ttyTEST0"}};
     opener = [](const platform::DeviceOpenRequest&) {};
     std::size_t options = 0;
     for (const auto& entry : Entries(HelpSection(help.out, "Options:"))) {
@@ -442,12 +443,25 @@ TEST_F(Cli, HelpDocumentsCommandsNumbersAndStatuses) {
             ASSERT_EQ(values.count(option), 1u) << "no value to try for " << entry;
             line.push_back(values.at(option));
         }
-        if (option != "--port") {
+        if (option == "--device") {
+            // A bridge's device: the ping goes through a bridge on it.
+            line.insert(line.begin(), {"--port", "bridge"});
+            openPort = [](const app::PortOptions& options, platform::PauseHandler pause,
+                          platform::DeviceOpener) -> app::OpenedMachine {
+                auto unit = std::make_shared<emulator::RemoteUnit>();
+                return {std::make_unique<platform::Machine>(
+                            test::BridgeOn(std::make_unique<test::ScriptedLine>(
+                                test::EmulatedBoard(unit), test::GoodReady(), options.device)),
+                            std::move(pause)),
+                        nullptr};
+            };
+        } else if (option != "--port") {
             line.insert(line.begin(), {"--port", "emulated"});
         }
         line.push_back("ping");
         const auto run = Run(line);
         EXPECT_EQ(run.status, kExitSuccess) << run.err;
+        openPort = {};
         ++options;
     }
     EXPECT_EQ(options, values.size() + 2) << "--enable-nt and -v take no value";

@@ -2,7 +2,9 @@
 // remote unit, the /dev/port backend (against a stand-in file), the direct
 // backend (where this process may use the ports; it is skipped otherwise),
 // the InpOut backend (on Windows, against the stand-in DLL the tests put
-// beside this program; refused and skipped elsewhere), the scripted port of
+// beside this program; refused and skipped elsewhere), the bridge (on a
+// scripted board over an emulated unit, and on the board's firmware under
+// its simulator where that is built), the scripted port of
 // the tests and the recording decorator, and each of them again wrapped in
 // the trace.
 //
@@ -11,12 +13,17 @@
 // outside the three registers is refused, by every port with the same error;
 // a link made on the port takes its base.
 #include "emulator/emulated_port.h"
+#include "platform/bridge_port.h"
 #include "platform/devport_port.h"
 #include "platform/direct_port.h"
 #include "platform/inpout_port.h"
 #include "platform/port_failure_text.h"
 #include "platform/trace_port.h"
 #include "remote/talk64.h"
+#include "tests/support/scripted_bridge.h"
+#ifdef ZEMBRIT_CONTRACT_BRIDGE_SIM
+#include "tests/bridge/sim_process.h"
+#endif
 #include "tests/support/scripted_port.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +130,45 @@ struct InpOut {
     }
 };
 
+// A bridge whose board runs the link on an emulated unit at its pins; its
+// base is the one the port was made for.
+struct Bridge {
+    bool skip = false;
+    std::shared_ptr<emulator::RemoteUnit> unit = std::make_shared<emulator::RemoteUnit>();
+    std::unique_ptr<platform::Port> Make(std::uint16_t base) {
+        return std::make_unique<platform::BridgePort>(
+            std::make_unique<test::ScriptedLine>(test::EmulatedBoard(unit)), base,
+            test::ShortTimings());
+    }
+    std::optional<std::uint8_t> LastWritten(std::uint16_t address, std::uint16_t base) {
+        return address == base ? std::optional(unit->DataRegister()) : std::nullopt;
+    }
+};
+
+// The bridge's real firmware under its simulator (zembrit-bridge-sim), over
+// the pty it offers: where both are built; skipped elsewhere. Nothing behind
+// it can be seen from here.
+struct FirmwareBridge {
+    bool skip = true;
+#ifdef ZEMBRIT_CONTRACT_BRIDGE_SIM
+    std::unique_ptr<bridge_test::SimProcess> sim;
+    std::unique_ptr<platform::Port> Make(std::uint16_t base) {
+        sim = std::make_unique<bridge_test::SimProcess>(
+            ZEMBRIT_CONTRACT_BRIDGE_SIM,
+            std::vector<std::string>{"--firmware", ZEMBRIT_CONTRACT_BRIDGE_FIRMWARE});
+        skip = false;
+        return platform::OpenBridgePort(sim->Pty(), base);
+    }
+#else
+    std::unique_ptr<platform::Port> Make(std::uint16_t base) {
+        return std::make_unique<test::ScriptedPort>(test::ScriptedPort::Reader{}, base);
+    }
+#endif
+    std::optional<std::uint8_t> LastWritten(std::uint16_t, std::uint16_t) {
+        return std::nullopt;
+    }
+};
+
 struct Scripted {
     bool skip = false;
     test::ScriptedPort* port = nullptr;
@@ -179,9 +225,9 @@ protected:
 };
 
 using Implementations =
-    ::testing::Types<Emulated, DevPortStandIn, Direct, InpOut, Scripted, Recording,
-                     Traced<Emulated>, Traced<DevPortStandIn>, Traced<Direct>, Traced<InpOut>,
-                     Traced<Scripted>>;
+    ::testing::Types<Emulated, DevPortStandIn, Direct, InpOut, Bridge, FirmwareBridge, Scripted,
+                     Recording, Traced<Emulated>, Traced<DevPortStandIn>, Traced<Direct>,
+                     Traced<InpOut>, Traced<Bridge>, Traced<FirmwareBridge>, Traced<Scripted>>;
 TYPED_TEST_SUITE(PortContract, Implementations);
 
 constexpr std::uint16_t kBases[] = {platform::kDefaultPortBase, 0xD010};

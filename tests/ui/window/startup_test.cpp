@@ -95,6 +95,8 @@ TEST(WindowCommandLineTest, EndsWithTheToolsStatuses) {
         {{"--trace", ""}, kExitUsage},
         {{"--trace="}, kExitUsage},
         {{"--port="}, kExitUsage},
+        {{"--port", "bridge"}, kExitUsage},
+        {{"--port", "emulated", "--device", "/dev/ttyUSB0"}, kExitUsage},
         {{"--help"}, kExitSuccess},
     };
     for (const auto& [args, status] : cases) {
@@ -159,6 +161,26 @@ TEST(WindowStartupPolicy, ATraceThatCannotBeOpenedEndsTheWindow) {
     const std::string logged = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, kExitOutputFile);
     EXPECT_EQ(logged.rfind("zembrit: ", 0), 0U) << logged;
+}
+
+// A bridge's device is opened, and asked whether it is a bridge, at
+// start-up: one that cannot be opened, or is no serial line, ends the window
+// with the port-access status and a message that names it.
+TEST(WindowStartupPolicy, ADeviceThatIsNoBridgeEndsTheWindow) {
+    for (const std::string device : {"/nonexistent-zembrit-dir/ttyUSB0", "/dev/null"}) {
+        SCOPED_TRACE(device);
+        std::vector<std::string> line = {"zembrit", "--port", "bridge", "--device", device};
+        std::vector<char*> argv;
+        for (auto& word : line) {
+            argv.push_back(word.data());
+        }
+        ::testing::internal::CaptureStderr();
+        const int status = ui::RunWindow(static_cast<int>(argv.size()), argv.data());
+        const std::string logged = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, kExitPortAccess);
+        EXPECT_EQ(logged.rfind("zembrit: Cannot open the serial line " + device + ": ", 0), 0U)
+            << logged;
+    }
 }
 
 // A trace path that ends in "/" names no file: refused as the tool refuses

@@ -14,7 +14,7 @@ GetFileInformationByHandleEx must never appear here.
 XP_FUNCTIONS = {
     "advapi32.dll": {
         "RegCloseKey", "RegQueryValueExW",
-        "RegOpenKeyExW",
+        "RegEnumValueW", "RegOpenKeyExW",
     },
     "cfgmgr32.dll": {
         "CM_Free_Log_Conf_Handle", "CM_Free_Res_Des_Handle", "CM_Get_First_Log_Conf",
@@ -33,6 +33,7 @@ XP_FUNCTIONS = {
     },
     "kernel32.dll": {
         "AddVectoredExceptionHandler", "CloseHandle", "CreateEventA", "CreateFileA", "CreateFileW",
+        "GetCommState", "PurgeComm", "ReadFile", "SetCommState", "SetCommTimeouts",
         "CreateHardLinkW", "CreateSemaphoreA", "DeleteCriticalSection", "DeleteFileW",
         "DuplicateHandle", "EnterCriticalSection", "FileTimeToSystemTime", "FindFirstVolumeW",
         "FindNextVolumeW", "FindVolumeClose", "FormatMessageA", "FreeLibrary", "GetCurrentProcess",

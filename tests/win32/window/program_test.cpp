@@ -211,6 +211,44 @@ TEST(ProgramTest, ATraceHoldsTheExchangeOfAReadOnceTheWindowIsClosed) {
     EXPECT_EQ(text.back(), '\n') << "no line cut off";
 }
 
+// The window on a bridge (on a pty that
+// scripts/test-windows.sh maps to the COM port ZEMBRIT_TEST_BRIDGE_WINDOW_COM
+// names): a Read goes through the bridge's transfers, as its trace shows.
+TEST(ProgramTest, WithABridgeAReadGoesThroughItsTransfers) {
+    char com[32] = {};
+    const DWORD n = GetEnvironmentVariableA("ZEMBRIT_TEST_BRIDGE_WINDOW_COM", com, sizeof com);
+    if (n == 0 || n >= sizeof com) {
+        GTEST_SKIP() << "no bridge on a COM port in this run (ZEMBRIT_TEST_BRIDGE_WINDOW_COM)";
+    }
+    char folder[MAX_PATH] = {};
+    ASSERT_NE(GetTempPathA(MAX_PATH, folder), 0U);
+    const std::string trace = std::string(folder) + "zembrit-win32-bridge-" +
+                              std::to_string(GetCurrentProcessId()) + ".txt";
+    DeleteFileA(trace.c_str());
+    {
+        Program program("--port bridge --device " + std::string(com) + " --trace \"" + trace +
+                        "\"");
+        ASSERT_TRUE(program.Started());
+        HWND window = program.WaitForWindow("ZembritForm");
+        ASSERT_NE(window, nullptr);
+        HWND read = FindChild(window, "Button", "Read");
+        ASSERT_NE(read, nullptr);
+        DWORD_PTR answer = 0;
+        ASSERT_NE(SendMessageTimeoutA(
+                      window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(read), BN_CLICKED),
+                      reinterpret_cast<LPARAM>(read), SMTO_ABORTIFHUNG, kPatienceMs, &answer),
+                  0)
+            << "the Read did not end";
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        EXPECT_EQ(program.ExitCode(), kExitSuccess) << "no error box held the window";
+    }
+    const std::string text = ReadFile(trace);
+    DeleteFileA(trace.c_str());
+    EXPECT_EQ(text.rfind("# synchronising\nT sync: ", 0), 0u) << text;
+    EXPECT_NE(text.find("# data byte 1 of 1024\nT receive 1024: 1024 bytes, "), std::string::npos)
+        << text;
+}
+
 // The window's Print button in a copy of the program beside the stand-in of
 // InpOut's DLL: the exchange goes through the DLL, as the trace shows.
 TEST(ProgramTest, WithInpOutItsCommandsGoThroughTheDll) {
