@@ -2,9 +2,9 @@
 
 #include "commands/fetch.h"
 #include "memblock/cell_format.h"
-#include "memblock/grid_shape.h"
-#include "memblock/printable.h"
-#include "memblock/text_grid.h"
+#include "platform/printable.h"
+#include "window/grid_shape.h"
+#include "window/text_grid.h"
 
 #include <string>
 

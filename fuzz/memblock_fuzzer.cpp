@@ -4,7 +4,7 @@
 // byte outside Data[0, Length) may be shown or taken into the text, and the
 // grids must refuse no write (TextGrid raises on a cell outside the grid).
 #include "memblock/mem_block.h"
-#include "memblock/text_grid.h"
+#include "window/text_grid.h"
 
 #include <cstdint>
 #include <cstdlib>

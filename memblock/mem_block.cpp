@@ -1,7 +1,7 @@
 #include "memblock/mem_block.h"
 
-#include "memblock/printable.h"
 #include "platform/hex_text.h"
+#include "platform/printable.h"
 #include "remote/errors.h"
 
 #include <limits>
@@ -29,6 +29,12 @@ private:
 
 std::unique_ptr<TMemBlock> TMemBlock::Create() {
     return std::make_unique<TMemBlock>();
+}
+
+std::unique_ptr<TMemBlock> TMemBlock::Create(platform::Machine& machine) {
+    auto block = Create();
+    block->Machine = &machine;
+    return block;
 }
 
 void TMemBlock::Fetch(std::uint16_t address, std::uint16_t length) {

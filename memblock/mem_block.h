@@ -44,12 +44,13 @@ public:
     std::uint16_t Length = 0;
     // The remote object of the fetch in progress; null outside Fetch.
     TRemote64* Remote = nullptr;
-    // The machine that Fetch reads from, set by whoever makes the block (the
-    // front ends through commands::CreateViewBlock) and outliving it. Null
-    // (as Create leaves it): Fetch makes its remote object with
-    // TRemote64::Create, on the process's chosen machine, and with none
-    // chosen raises platform Exception "No port has been selected" before
-    // any port is touched, as that constructor does.
+    // The machine that Fetch reads from, given to Create and outliving the
+    // block; every block of the program is made with its machine. Null (as
+    // the nullary Create leaves it): Fetch makes its remote object with
+    // TRemote64::Create, on the machine that a test installed for its scope
+    // (platform::ScopedMachine), and with none installed raises platform
+    // Exception "No port has been selected" before any port is touched. No
+    // start-up installs one.
     platform::Machine* Machine = nullptr;
     // On: the byte-swap rule applies. Off: view position d shows Data[d].
     bool SwapBytes = false;
@@ -60,8 +61,10 @@ public:
     // Data rows of the last rendering (0 before the first one).
     std::int32_t Rows = 0;
 
-    // A block whose fields are all zero.
+    // A block whose fields are all zero (Machine null: see there).
     static std::unique_ptr<TMemBlock> Create();
+    // The same block fetching from `machine`, which outlives it.
+    static std::unique_ptr<TMemBlock> Create(platform::Machine& machine);
 
     // Reads `length` bytes from remote address `address` into Data[0, length)
     // with a fresh TRemote64 on Machine (see there for a block without one;

@@ -76,7 +76,7 @@ std::vector<ParallelPort> ParallelPortsOf(const std::vector<PortsClassDevice>& d
             continue;
         }
         for (const auto& data : device.ioResources) {
-            const auto range = ReadIoDescriptor(data);
+            const auto range = ReadAllocatedIoRange(data);
             if (!range || !UsableBase(range->base) ||
                 range->end - range->base < kPortRegisters - 1) {
                 continue;

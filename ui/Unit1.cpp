@@ -1,10 +1,7 @@
 #include "ui/Unit1.h"
 
-#include "commands/fetch_into_grids.h"
 #include "commands/enable_nt_port_access.h"
 #include "commands/screen.h"
-#include "memblock/grid_edits.h"
-#include "memblock/grid_link.h"
 #include "ui/edit_text.h"
 #include "ui/form_fonts.h"
 #include "ui/form_look.h"
@@ -13,6 +10,9 @@
 #include "ui/handler_guard.h"
 #include "ui/wait_cursor.h"
 #include "ui/workbench/workbench.h"
+#include "window/fetch_into_grids.h"
+#include "window/grid_edits.h"
+#include "window/grid_link.h"
 
 #include <string>
 
@@ -95,7 +95,7 @@ void TForm1::ButtonReadReadClick() {
             [this] { return Low16In(*EditReadLength); },
         };
         const std::string text =
-            commands::FetchIntoGrids(*MemBlock, sources, *StringGridHex, *StringGridASC);
+            window::FetchIntoGrids(*MemBlock, sources, *StringGridHex, *StringGridASC);
         MemoAsc->clear();
         MemoAsc->appendPlainText(AnsiToText(text));
         MemoAsc->show();

@@ -14,11 +14,11 @@ namespace zembrit::ui {
 // The application's title: the caption of every error box.
 inline const QString kApplicationTitle = QStringLiteral("Zembrit");
 
-// A box's 8-bit text (app/error_text.h) as shown: UTF-8 where it is valid
+// A box's 8-bit text (window/error_text.h) as shown: UTF-8 where it is valid
 // UTF-8, else Latin-1.
 QString BoxText(std::string_view text);
 
-// The box's text for an exception message (app::ErrorBoxText), as shown.
+// The box's text for an exception message (window::ErrorBoxText), as shown.
 QString ErrorBoxText(std::string_view message);
 
 // Shows a box text to the user. The window holds one; tests install a

@@ -19,7 +19,8 @@ zembrit_expose_headers(zembrit_window ui)
 target_include_directories(zembrit_window PUBLIC
     ${CMAKE_CURRENT_BINARY_DIR}/zembrit_window_autogen/include)
 target_link_libraries(zembrit_window PUBLIC
-    Qt6::Widgets zembrit_stringgrid zembrit_commands zembrit_memblock zembrit_app zembrit_remote)
+    Qt6::Widgets zembrit_stringgrid zembrit_window_logic zembrit_commands zembrit_memblock zembrit_app
+    zembrit_remote)
 
 add_executable(zembrit ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(zembrit PRIVATE zembrit_window)

@@ -1,16 +1,16 @@
 #include "win32/Unit1.h"
 
-#include "commands/fetch_into_grids.h"
 #include "commands/enable_nt_port_access.h"
 #include "commands/screen.h"
-#include "memblock/grid_edits.h"
-#include "memblock/grid_link.h"
 #include "win32/edit_text.h"
 #include "win32/form/form_table.h"
 #include "win32/handler_guard.h"
 #include "win32/message_loop.h"
 #include "win32/wait_cursor.h"
 #include "win32/workbench/workbench.h"
+#include "window/fetch_into_grids.h"
+#include "window/grid_edits.h"
+#include "window/grid_link.h"
 
 #include <commctrl.h>
 
@@ -287,7 +287,7 @@ void TForm1::ButtonReadReadClick() {
             [this] { return Low16In(EditReadLength); },
         };
         const std::string text =
-            commands::FetchIntoGrids(*MemBlock, sources, *StringGridHex, *StringGridASC);
+            window::FetchIntoGrids(*MemBlock, sources, *StringGridHex, *StringGridASC);
         SetWindowTextA(MemoAsc, "");
         SetWindowTextA(MemoAsc, text.c_str());
         ShowWindow(MemoAsc, SW_SHOW);

@@ -1,8 +1,8 @@
 #include "ui/workbench/byte_look.h"
 
-#include "commands/byte_marks.h"
-#include "commands/shown_block.h"
 #include "ui/workbench/workbench_text.h"
+#include "window/byte_marks.h"
+#include "window/shown_block.h"
 
 #include <QColor>
 
@@ -12,12 +12,11 @@ namespace {
 
 QColor Mix(const QColor& base, const QColor& accent) {
     const auto rgb = [](const QColor& colour) {
-        return commands::workbench::Rgb{static_cast<std::uint8_t>(colour.red()),
-                                        static_cast<std::uint8_t>(colour.green()),
-                                        static_cast<std::uint8_t>(colour.blue())};
+        return window::workbench::Rgb{static_cast<std::uint8_t>(colour.red()),
+                                      static_cast<std::uint8_t>(colour.green()),
+                                      static_cast<std::uint8_t>(colour.blue())};
     };
-    const commands::workbench::Rgb mixed =
-        commands::workbench::MarkBackground(rgb(base), rgb(accent));
+    const window::workbench::Rgb mixed = window::workbench::MarkBackground(rgb(base), rgb(accent));
     return QColor(mixed.red, mixed.green, mixed.blue);
 }
 
@@ -46,7 +45,7 @@ std::optional<QFont> StoryFont(const QFont& base, ByteStory story) {
 }
 
 QString ByteToolTip(std::uint32_t address, std::uint8_t byte, const ByteHistory& history) {
-    return ToQString(commands::workbench::ByteToolTip(address, byte, history, WindowCharacters()));
+    return ToQString(window::workbench::ByteToolTip(address, byte, history, WindowCharacters()));
 }
 
 } // namespace zembrit::ui

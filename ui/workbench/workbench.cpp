@@ -1,9 +1,6 @@
 #include "ui/workbench/workbench.h"
 
 #include "app/number_rule.h"
-#include "commands/workbench_moves.h"
-#include "commands/workbench_texts.h"
-#include "memblock/block_places.h"
 #include "ui/Unit1.h"
 #include "ui/edit_text.h"
 #include "ui/grid/ansi_charset.h"
@@ -11,6 +8,9 @@
 #include "ui/handler_guard.h"
 #include "ui/workbench/byte_look.h"
 #include "ui/workbench/workbench_text.h"
+#include "window/block_places.h"
+#include "window/workbench_moves.h"
+#include "window/workbench_texts.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -26,7 +26,7 @@ namespace zembrit::ui {
 
 namespace {
 
-namespace wb = commands::workbench;
+namespace wb = window::workbench;
 
 // An entry's action with its text and shortcut.
 QAction* NewAction(QObject* parent, const wb::Entry& entry, Qt::ShortcutContext context) {
@@ -138,7 +138,7 @@ void TWorkbench::ByteEdited(std::int32_t index) {
     shown_.ByteEdited(index, *form_.MemBlock);
 }
 
-QAction* TWorkbench::ActionOf(commands::workbench::Action action, QAction* copy) const {
+QAction* TWorkbench::ActionOf(window::workbench::Action action, QAction* copy) const {
     switch (action) {
     case wb::Action::Copy:
         return copy;
@@ -251,7 +251,7 @@ void TWorkbench::SaveBlockAs() {
     }
     // A file that cannot be written fails with its message, through the
     // guard that every action runs in.
-    shown_.Save(std::filesystem::path(name.toStdU16String()));
+    shown_.SaveAs(std::filesystem::path(name.toStdU16String()));
 }
 
 // --- Go to and find --------------------------------------------------------------

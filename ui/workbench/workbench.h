@@ -27,11 +27,11 @@
 // and the window goes on.
 #pragma once
 
-#include "commands/shown_block.h"
-#include "commands/workbench_texts.h"
-#include "memblock/read_history.h"
 #include "ui/handler_guard.h"
 #include "ui/workbench/workbench_dialogs.h"
+#include "window/read_history.h"
+#include "window/shown_block.h"
+#include "window/workbench_texts.h"
 
 #include <QObject>
 #include <QVariant>
@@ -92,7 +92,7 @@ private:
     void AddGridMenu(TStringGrid& grid, int firstDataColumn);
     void AfterReadClick();
     // The action of a menu entry; `copy` is the grid's own Copy.
-    QAction* ActionOf(commands::workbench::Action action, QAction* copy) const;
+    QAction* ActionOf(window::workbench::Action action, QAction* copy) const;
     QVariant Decoration(int dataColumn, int row, int role, const TStringGrid& grid) const;
     // Decoration, whose fault is reported once, after the event that asked.
     QVariant GuardedDecoration(int dataColumn, int row, int role, const TStringGrid& grid) const;
@@ -116,7 +116,7 @@ private:
     WorkbenchDialogs dialogs_;
     ToolTipText toolTipText_;
     // The bytes that the grids show, and their history.
-    commands::workbench::TShownBlock shown_;
+    window::workbench::TShownBlock shown_;
     FindRequest lastFind_;
     bool gridsRefilled_ = false;
     mutable bool decorationFailed_ = false;

@@ -59,8 +59,8 @@
 // in-place editor and its mask).
 #pragma once
 
-#include "memblock/grid_cells.h"
 #include "win32/grid/edit_mask.h"
+#include "window/grid_cells.h"
 
 #include <windows.h>
 

@@ -3,6 +3,7 @@
 // sight.
 #include "win32/grid/ansi_text.h"
 #include "win32/grid/string_grid.h"
+#include "window/character_set.h"
 
 #include <algorithm>
 #include <array>
@@ -16,7 +17,7 @@ namespace {
 constexpr wchar_t kControlMark = 0x00B7; // middle dot
 
 bool IsNonPrinting(wchar_t ch) {
-    return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F);
+    return window::IsControlCharacter(static_cast<char16_t>(ch));
 }
 
 COLORREF Halfway(COLORREF text, COLORREF background) {

@@ -1,13 +1,13 @@
 #include "win32/workbench/workbench.h"
 
 #include "app/number_rule.h"
-#include "commands/byte_marks.h"
 #include "memblock/cell_format.h"
 #include "win32/Unit1.h"
 #include "win32/grid/ansi_text.h"
 #include "win32/grid/string_grid.h"
 #include "win32/handler_guard.h"
 #include "win32/message_loop.h"
+#include "window/byte_marks.h"
 
 #include <commctrl.h>
 
@@ -18,7 +18,8 @@
 
 namespace zembrit::win32::workbench {
 
-namespace wb = commands::workbench;
+namespace wb = window::workbench;
+using wb::WindowCharacters;
 
 namespace {
 
@@ -26,21 +27,6 @@ namespace {
 constexpr const char* kWorkbenchProperty = "ZembritWorkbench";
 // The Hex Edit page's place among the pages.
 constexpr int kHexEditPage = 2;
-
-const wb::CharacterSet& WindowCharacters() {
-    static const wb::CharacterSet characters{
-        [](std::uint8_t byte) {
-            return static_cast<char16_t>(AnsiToWide(static_cast<char>(byte)));
-        },
-        [](char16_t ch) -> std::optional<std::uint8_t> {
-            const std::optional<char> byte = AnsiFromWide(static_cast<wchar_t>(ch));
-            if (!byte) {
-                return std::nullopt;
-            }
-            return static_cast<std::uint8_t>(*byte);
-        }};
-    return characters;
-}
 
 bool KeyDown(int key) {
     return GetKeyState(key) < 0;
@@ -385,7 +371,7 @@ void TWorkbench::SaveBlockAs() {
         return;
     }
     // A file that cannot be written fails with its message.
-    shown_.Save(std::filesystem::path(name));
+    shown_.SaveAs(std::filesystem::path(name));
 }
 
 void TWorkbench::GoToAddress() {

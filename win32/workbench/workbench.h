@@ -1,8 +1,8 @@
 // The memory workbench of the Win32 window: what a user does with a block
 // after reading it, as in the Qt window, through shortcuts, the grids'
 // context menu and dialogs only. The rules, texts and keys are the shared
-// ones (commands/shown_block.h, commands/workbench_moves.h,
-// commands/workbench_texts.h); this is their Win32 front.
+// ones (window/shown_block.h, window/workbench_moves.h,
+// window/workbench_texts.h); this is their Win32 front.
 //
 // - Ctrl+S Save block as (the system's Save dialog), Ctrl+G Go to address,
 //   Ctrl+F Find and F3 Find next, anywhere in the window; Ctrl+C on a grid
@@ -12,7 +12,7 @@
 //   keyboard (the Menu key, Shift+F10) just below the grid's cursor cell.
 // - Colours: a byte that the last read changed against the read before has
 //   the highlight colour mixed into its background, a byte edited since the
-//   last read the hyperlink colour (commands/byte_marks.h), through the
+//   last read the hyperlink colour (window/byte_marks.h), through the
 //   grids' background hook. Tooltips: over a byte what it is and was, over
 //   "**" that no byte is there (one tooltip control over both grids).
 // - The block's actions do nothing (and are greyed in the menu) before the
@@ -25,10 +25,10 @@
 // (win32/handler_guard.h) with the workbench's `fail` box.
 #pragma once
 
-#include "commands/shown_block.h"
-#include "commands/workbench_moves.h"
-#include "commands/workbench_texts.h"
 #include "win32/workbench/workbench_dialogs.h"
+#include "window/shown_block.h"
+#include "window/workbench_moves.h"
+#include "window/workbench_texts.h"
 
 #include <windows.h>
 
@@ -54,11 +54,11 @@ public:
     void SetDialogs(WorkbenchDialogs dialogs) { dialogs_ = std::move(dialogs); }
 
     // The bytes that the grids show.
-    const commands::workbench::TShownBlock& Shown() const { return shown_; }
+    const window::workbench::TShownBlock& Shown() const { return shown_; }
 
     // Runs an entry's action as its shortcut or the menu does; Copy takes
     // the cursor cell of `grid` (the hex grid when none).
-    void Run(commands::workbench::Action action, TStringGrid* grid = nullptr);
+    void Run(window::workbench::Action action, TStringGrid* grid = nullptr);
 
     // The tooltip control over both grids.
     HWND ToolTipWindow() const { return tip_; }
@@ -103,8 +103,8 @@ private:
 
     TForm1& form_;
     WorkbenchDialogs dialogs_;
-    commands::workbench::TShownBlock shown_;
-    commands::workbench::FindRequest lastFind_;
+    window::workbench::TShownBlock shown_;
+    window::workbench::FindRequest lastFind_;
     // Set when a grid is shown anew, which a Read that fills them does.
     bool gridsRefilled_ = false;
     HWND formWindow_;

@@ -8,8 +8,8 @@
 
 #include "blockfile/block_file.h"
 #include "blockfile/hex_dump.h"
-#include "commands/byte_marks.h"
 #include "win32/workbench/workbench.h"
+#include "window/byte_marks.h"
 
 #include <commctrl.h>
 
@@ -24,7 +24,7 @@
 namespace zembrit::test {
 namespace {
 
-namespace wb = commands::workbench;
+namespace wb = window::workbench;
 using Bytes = std::vector<std::uint8_t>;
 using Cursor = std::pair<int, int>;
 
