@@ -335,7 +335,12 @@ void TForm1::StringGridHexKeyPress(char& key) {
 }
 
 void TForm1::StringGridHexSetEditText(int col, int row, const std::string& text) {
-    RunGridHandler([&] { StoreHexEdit(*MemBlock, text, col, row, *StringGridASC); });
+    RunGridHandler([&] {
+        const std::int32_t index = StoreHexEdit(*MemBlock, text, col, row, *StringGridASC);
+        if (index >= 0 && Workbench) {
+            Workbench->ByteEdited(index);
+        }
+    });
 }
 
 void TForm1::StringGridASCKeyPress(char& key) {
@@ -344,7 +349,14 @@ void TForm1::StringGridASCKeyPress(char& key) {
     // handler fails.
     const char typed = key;
     key = '\0';
-    RunGridHandler([&] { TypeIntoCharGrid(*MemBlock, typed, *StringGridASC, *StringGridHex); });
+    RunGridHandler([&] {
+        TypeIntoCharGrid(*MemBlock, typed, *StringGridASC, *StringGridHex,
+                         [this](std::int32_t index) {
+                             if (Workbench) {
+                                 Workbench->ByteEdited(index);
+                             }
+                         });
+    });
 }
 
 } // namespace zembrit::win32

@@ -5,6 +5,7 @@
 // Edits change only the block's local copy and the cells of both grids.
 #pragma once
 
+#include "memblock/grid_layout.h"
 #include "memblock/mem_block.h"
 #include "platform/hex_text.h"
 #include "window/grid_link.h"
@@ -12,6 +13,7 @@
 #include <cctype>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,8 +44,8 @@ std::int32_t StoreHexEdit(TMemBlock& block, std::string_view text, int col, int 
     if (text.size() < 2 || !IsHexDigit(text[0]) || !IsHexDigit(text[1])) {
         return -1;
     }
-    const std::int32_t index = block.CellDataIndex(col - HexToCharColumnShift, row);
-    if (index < 0) {
+    const std::optional<std::int32_t> index = TGridLayout(block).IndexAt(GridKind::Hex, col, row);
+    if (!index) {
         return -1;
     }
     std::string digits(text.substr(0, 2));
@@ -51,7 +53,7 @@ std::int32_t StoreHexEdit(TMemBlock& block, std::string_view text, int col, int 
         digit = static_cast<char>(std::toupper(static_cast<unsigned char>(digit)));
     }
     block.SetFromHex(digits + ' ', col, row, charGrid);
-    return index;
+    return *index;
 }
 
 // A character typed into the character grid, meant for its cursor cell
@@ -68,26 +70,29 @@ std::int32_t StoreHexEdit(TMemBlock& block, std::string_view text, int col, int 
 template <CursorGrid Chars, StringGrid Hex>
 void TypeIntoCharGrid(TMemBlock& block, char ch, Chars& charGrid, Hex& hexGrid,
                       const std::function<void(std::int32_t index)>& stored = {}) {
+    using L = TGridLayout;
     const int col = charGrid.Col();
     const int row = charGrid.Row();
-    if (ShowsNoByte(charGrid, col, row) || block.CellDataIndex(col, row) < 0) {
+    const std::optional<std::int32_t> index = L(block).IndexAt(GridKind::Chars, col, row);
+    if (ShowsNoByte(charGrid, col, row) || !index) {
         return;
     }
     block.SetFromChar(ch, col, row, hexGrid);
     if (stored) {
-        stored(block.CellDataIndex(col, row));
+        stored(*index);
     }
     charGrid.SetCell(col, row, std::string_view(&ch, 1));
     if (col < charGrid.ColCount() - 1) {
         charGrid.SetCol(col + 1);
         return;
     }
-    charGrid.SetCol(0);
+    const int firstCol = L::Column(GridKind::Chars, 0);
+    charGrid.SetCol(firstCol);
     if (row < charGrid.RowCount() - 1) {
         charGrid.SetRow(row + 1);
     } else {
-        charGrid.SetRow(1);
-        charGrid.SetCol(0);
+        charGrid.SetRow(L::GridRow(0));
+        charGrid.SetCol(firstCol);
     }
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "memblock/cell_format.h"
+#include "memblock/grid_layout.h"
 #include "memblock/string_grid_concept.h"
 
 #include <concepts>
@@ -29,9 +30,6 @@ concept CursorGrid = StringGrid<G> && requires(G& g, const G& cg, int col, int r
     g.SetRow(row);
     { cg.CellBytes(col, row) } -> std::convertible_to<std::string_view>;
 };
-
-// Columns between a hex grid cell and the character grid cell of its byte.
-inline constexpr int HexToCharColumnShift = 1;
 
 // True when the grid's cell (col, row) stands for no byte of the block.
 template <CursorGrid Grid> bool ShowsNoByte(const Grid& grid, int col, int row) {
@@ -78,16 +76,16 @@ bool SelectLinked(const Own& own, int col, int row, Other& other, int otherCol, 
 // so the two cursors may then stand in different columns.
 template <CursorGrid Hex, CursorGrid Chars>
 bool SelectHexCell(const Hex& hexGrid, Chars& charGrid, int col, int row, bool& syncEnabled) {
-    return grid_link_detail::SelectLinked(hexGrid, col, row, charGrid, col - HexToCharColumnShift,
-                                          syncEnabled);
+    return grid_link_detail::SelectLinked(
+        hexGrid, col, row, charGrid, TGridLayout::OtherColumn(GridKind::Hex, col), syncEnabled);
 }
 
 // The character grid's rule, the same with the roles swapped: the hex grid's
 // cursor goes to column col + 1, then to row.
 template <CursorGrid Chars, CursorGrid Hex>
 bool SelectCharCell(const Chars& charGrid, Hex& hexGrid, int col, int row, bool& syncEnabled) {
-    return grid_link_detail::SelectLinked(charGrid, col, row, hexGrid, col + HexToCharColumnShift,
-                                          syncEnabled);
+    return grid_link_detail::SelectLinked(
+        charGrid, col, row, hexGrid, TGridLayout::OtherColumn(GridKind::Chars, col), syncEnabled);
 }
 
 } // namespace zembrit

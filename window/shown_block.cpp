@@ -29,10 +29,10 @@ void TShownBlock::ByteEdited(std::int32_t index, const TMemBlock& block) {
     bytes_[static_cast<std::size_t>(index)] = block.Data[static_cast<std::size_t>(index)];
 }
 
-std::int32_t TShownBlock::IndexOfCell(const TMemBlock& block, std::int32_t dataCol,
+std::int32_t TShownBlock::IndexOfCell(const TMemBlock& block, GridKind grid, std::int32_t col,
                                       std::int32_t row) const {
-    const std::int32_t index = block.CellDataIndex(dataCol, row);
-    return index >= 0 && static_cast<std::size_t>(index) < bytes_.size() ? index : -1;
+    const std::optional<std::int32_t> index = TGridLayout(block).IndexAt(grid, col, row);
+    return index && static_cast<std::size_t>(*index) < bytes_.size() ? *index : -1;
 }
 
 ByteHistory TShownBlock::Story(std::int32_t index) const {
@@ -42,9 +42,9 @@ ByteHistory TShownBlock::Story(std::int32_t index) const {
     return history_.Of(static_cast<std::size_t>(index), bytes_[static_cast<std::size_t>(index)]);
 }
 
-std::u16string TShownBlock::ToolTip(const TMemBlock& block, std::int32_t dataCol, std::int32_t row,
-                                    const CharacterSet& characters) const {
-    const std::int32_t index = IndexOfCell(block, dataCol, row);
+std::u16string TShownBlock::ToolTip(const TMemBlock& block, GridKind grid, std::int32_t col,
+                                    std::int32_t row, const CharacterSet& characters) const {
+    const std::int32_t index = IndexOfCell(block, grid, col, row);
     if (index < 0) {
         return std::u16string(kNoByteToolTip);
     }

@@ -9,6 +9,7 @@
 // against the read before, and which the user has edited since.
 #pragma once
 
+#include "memblock/grid_layout.h"
 #include "memblock/mem_block.h"
 #include "window/character_set.h"
 #include "window/read_history.h"
@@ -38,18 +39,19 @@ public:
     std::uint16_t Address() const { return address_; }
     std::span<const std::uint8_t> Bytes() const { return bytes_; }
 
-    // The index of the byte that the data cell (dataCol, row) shows (the hex
-    // grid's column less one, or the character grid's column), -1 for none.
-    std::int32_t IndexOfCell(const TMemBlock& block, std::int32_t dataCol, std::int32_t row) const;
+    // The index of the byte that the grid's cell (col, row) shows, -1 for
+    // none (also a byte that the shown bytes do not hold).
+    std::int32_t IndexOfCell(const TMemBlock& block, GridKind grid, std::int32_t col,
+                             std::int32_t row) const;
     // What byte `index` is and was; Unchanged outside the shown bytes.
     ByteHistory Story(std::int32_t index) const;
 
-    // The tooltip of the data cell (dataCol, row): over a byte, several lines:
+    // The tooltip of the grid's cell (col, row): over a byte, several lines:
     // its address (as the row labels write it), the byte in hex, decimal and
     // binary, its character, and what it was where it changed. Over no byte:
     // kNoByteToolTip.
-    std::u16string ToolTip(const TMemBlock& block, std::int32_t dataCol, std::int32_t row,
-                           const CharacterSet& characters) const;
+    std::u16string ToolTip(const TMemBlock& block, GridKind grid, std::int32_t col,
+                           std::int32_t row, const CharacterSet& characters) const;
 
     // The hex dump of the shown bytes, as the tool's read prints it.
     std::string HexDump() const;

@@ -12,11 +12,12 @@ namespace zembrit::window::workbench {
 
 Move GoToAddress(const TMemBlock& block, std::int32_t number) {
     const auto address = static_cast<std::uint16_t>(number);
-    const std::optional<std::int32_t> index = IndexOfAddress(block, address);
+    const TGridLayout layout(block);
+    const std::optional<std::int32_t> index = layout.IndexOfAddress(address);
     if (!index) {
         return {std::nullopt, AddressOutsideBlock(address)};
     }
-    const std::optional<GridCell> cell = HexCellOfIndex(block, *index);
+    const std::optional<GridCell> cell = layout.CellOf(GridKind::Hex, *index);
     if (!cell) {
         return {std::nullopt, NoCellShowsAddress(address)};
     }
@@ -56,13 +57,15 @@ Move FindInShown(const TMemBlock& block, const TShownBlock& shown, const FindReq
 
     // Only the bytes that a cell shows are searched: the first byte of a
     // block at an odd address has none.
+    const TGridLayout layout(block);
     const std::span<const std::uint8_t> all = shown.Bytes();
-    const std::int32_t first = !all.empty() && !HexCellOfIndex(block, 0) ? 1 : 0;
+    const std::int32_t first = !all.empty() && !layout.CellOf(GridKind::Hex, 0) ? 1 : 0;
     const std::span<const std::uint8_t> searched = all.subspan(static_cast<std::size_t>(first));
     const std::optional<std::size_t> found =
         FindBytes(searched, pattern, static_cast<std::size_t>(std::max(from - first, 0)));
     const std::optional<GridCell> cell =
-        found ? HexCellOfIndex(block, static_cast<std::int32_t>(*found) + first) : std::nullopt;
+        found ? layout.CellOf(GridKind::Hex, static_cast<std::int32_t>(*found) + first)
+              : std::nullopt;
     if (!cell) {
         return {std::nullopt, NotInBlock(request.text, request.pattern)};
     }

@@ -7,8 +7,8 @@
 // cell.
 #pragma once
 
+#include "memblock/grid_layout.h"
 #include "memblock/mem_block.h"
-#include "window/block_places.h"
 #include "window/character_set.h"
 #include "window/shown_block.h"
 

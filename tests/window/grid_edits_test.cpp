@@ -1,6 +1,8 @@
 // What keys and edits in the two grids do to the block and the grids, as
 // both windows' grid handlers apply it.
 #include "tests/memblock/block_helpers.h"
+
+#include "memblock/grid_layout.h"
 #include "tests/window/linked_grids.h"
 #include "window/grid_edits.h"
 
@@ -78,7 +80,8 @@ TEST_F(GridEditsTest, AHexEditStoresTheByteOnceBothDigitsAreThere) {
         Show(kOdd);
         const TMemBlock before = *block;
         const auto [col, row] = c.cell;
-        const std::int32_t expectedIndex = block->CellDataIndex(col - 1, row);
+        const std::int32_t expectedIndex =
+            TGridLayout(*block).IndexAt(GridKind::Hex, col, row).value_or(-1);
         const std::string charCell = grids.chars.Cell(col - 1, row);
 
         const std::int32_t index = StoreHexEdit(*block, c.text, col, row, grids.chars);
@@ -123,7 +126,8 @@ TEST_F(GridEditsTest, ATypedCharacterIsStoredShownAndTheCursorAdvances) {
         Show(c.address);
         grids.chars.Place(c.from.first, c.from.second);
         grids.hex.Place(c.from.first + 1, c.from.second);
-        const std::int32_t index = block->CellDataIndex(c.from.first, c.from.second);
+        const std::int32_t index =
+            TGridLayout(*block).IndexAt(GridKind::Chars, c.from.first, c.from.second).value_or(-1);
         ASSERT_GE(index, 0);
         std::vector<std::int32_t> stored;
 

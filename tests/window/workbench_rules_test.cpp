@@ -3,8 +3,8 @@
 // their notices, Save by extension, and the texts and keys of the menu.
 #include "blockfile/block_file.h"
 #include "blockfile/hex_dump.h"
+#include "memblock/grid_layout.h"
 #include "tests/memblock/block_helpers.h"
-#include "window/block_places.h"
 #include "window/byte_marks.h"
 #include "window/shown_block.h"
 #include "window/text_grid.h"
@@ -45,11 +45,11 @@ struct ReadBlock {
         std::copy(bytes.begin(), bytes.end(), block->Data.begin());
         block->ShowInGrids(grids.hex, grids.chars);
     }
-    // The data column and row that show the byte at `index`.
+    // The character grid's column and row that show the byte at `index`.
     std::pair<std::int32_t, std::int32_t> CellOf(std::int32_t index) const {
-        const std::optional<GridCell> cell = HexCellOfIndex(*block, index);
+        const std::optional<GridCell> cell = TGridLayout(*block).CellOf(GridKind::Chars, index);
         EXPECT_TRUE(cell) << "index " << index;
-        return cell ? std::pair{cell->col - 1, cell->row} : std::pair{-1, -1};
+        return cell ? std::pair{cell->col, cell->row} : std::pair{-1, -1};
     }
     std::unique_ptr<TMemBlock> block;
     WindowGrids grids;
@@ -124,10 +124,10 @@ TEST(ShownBlockTest, TheCellsIndexCountsOnlyShownBytes) {
     wb::TShownBlock shown;
     shown.AfterRead(true, *read.block);
     // Row 1 of a block at an odd address: data column 0 shows no byte.
-    EXPECT_EQ(shown.IndexOfCell(*read.block, 0, 1), -1);
+    EXPECT_EQ(shown.IndexOfCell(*read.block, GridKind::Chars, 0, 1), -1);
     const auto [col, row] = read.CellOf(2);
-    EXPECT_EQ(shown.IndexOfCell(*read.block, col, row), 2);
-    EXPECT_EQ(shown.IndexOfCell(*read.block, 15, 1), -1);
+    EXPECT_EQ(shown.IndexOfCell(*read.block, GridKind::Chars, col, row), 2);
+    EXPECT_EQ(shown.IndexOfCell(*read.block, GridKind::Chars, 15, 1), -1);
 }
 
 TEST(ShownBlockTest, TheTooltipSaysWhatTheByteIsAndWas) {
@@ -157,11 +157,11 @@ TEST(ShownBlockTest, TheTooltipSaysWhatTheByteIsAndWas) {
     };
     for (const auto& c : cases) {
         const auto [col, row] = second.CellOf(c.index);
-        EXPECT_EQ(shown.ToolTip(*second.block, col, row, kCharacters), c.text)
+        EXPECT_EQ(shown.ToolTip(*second.block, GridKind::Chars, col, row, kCharacters), c.text)
             << "index " << c.index;
     }
     // Past the block's end: the placeholder's text.
-    EXPECT_EQ(shown.ToolTip(*second.block, 0, 2, kCharacters), wb::kNoByteToolTip);
+    EXPECT_EQ(shown.ToolTip(*second.block, GridKind::Chars, 0, 2, kCharacters), wb::kNoByteToolTip);
 }
 
 // --- Save ------------------------------------------------------------------------
@@ -217,7 +217,8 @@ TEST(WorkbenchMovesTest, GoToFindsTheCellOfAnAddressOrSaysWhyNot) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
         const wb::Move move = wb::GoToAddress(*read.block, c.number);
-        EXPECT_EQ(move.cell, c.index ? HexCellOfIndex(*read.block, *c.index) : std::nullopt);
+        EXPECT_EQ(move.cell, c.index ? TGridLayout(*read.block).CellOf(GridKind::Hex, *c.index)
+                                     : std::nullopt);
         EXPECT_EQ(move.notice, c.notice);
         if (c.index) {
             EXPECT_TRUE(move.cell);
@@ -262,7 +263,8 @@ TEST(WorkbenchMovesTest, FindSearchesTheShownBytesFromTheStartAndWrapsOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(Narrow(c.request.pattern) + " from " + std::to_string(c.from));
         const wb::Move move = wb::FindInShown(*read.block, shown, c.request, c.from, kCharacters);
-        EXPECT_EQ(move.cell, c.index ? HexCellOfIndex(*read.block, *c.index) : std::nullopt);
+        EXPECT_EQ(move.cell, c.index ? TGridLayout(*read.block).CellOf(GridKind::Hex, *c.index)
+                                     : std::nullopt);
         EXPECT_EQ(move.notice, c.notice);
     }
 }
@@ -277,7 +279,7 @@ TEST(WorkbenchMovesTest, FindSkipsTheByteThatNoCellShows) {
     wb::TShownBlock shown;
     shown.AfterRead(true, *read.block);
     const wb::Move move = wb::FindInShown(*read.block, shown, {u"AA", false}, 0, kCharacters);
-    EXPECT_EQ(move.cell, HexCellOfIndex(*read.block, 6));
+    EXPECT_EQ(move.cell, TGridLayout(*read.block).CellOf(GridKind::Hex, 6));
 }
 
 TEST(WorkbenchMovesTest, FindStartsAtTheCursorsByteAndFindNextAfterIt) {

@@ -1,6 +1,7 @@
 #include "ui/workbench/workbench.h"
 
 #include "app/number_rule.h"
+#include "memblock/grid_layout.h"
 #include "ui/Unit1.h"
 #include "ui/edit_text.h"
 #include "ui/grid/ansi_charset.h"
@@ -8,7 +9,6 @@
 #include "ui/handler_guard.h"
 #include "ui/workbench/byte_look.h"
 #include "ui/workbench/workbench_text.h"
-#include "window/block_places.h"
 #include "window/workbench_moves.h"
 #include "window/workbench_texts.h"
 
@@ -82,8 +82,8 @@ TWorkbench::TWorkbench(TForm1& form)
     ConnectGuarded(findNext_, &TWorkbench::FindNext);
     ConnectGuarded(copyDump_, &TWorkbench::CopyHexDump);
 
-    AddGridMenu(*form_.StringGridHex, 1);
-    AddGridMenu(*form_.StringGridASC, 0);
+    AddGridMenu(*form_.StringGridHex, GridKind::Hex);
+    AddGridMenu(*form_.StringGridASC, GridKind::Chars);
 
     // A successful Read refills the grids (one model reset at the end of the
     // fill); a failed one leaves them. The window's own handler runs first.
@@ -100,7 +100,7 @@ void TWorkbench::ConnectGuarded(QAction* action, void (TWorkbench::*slot)()) {
             [this, slot] { RunGuarded([this, slot] { (this->*slot)(); }); });
 }
 
-void TWorkbench::AddGridMenu(TStringGrid& grid, int firstDataColumn) {
+void TWorkbench::AddGridMenu(TStringGrid& grid, GridKind kind) {
     auto* copy = NewAction(&grid, wb::kCopy, Qt::WidgetWithChildrenShortcut);
     connect(copy, &QAction::triggered, this, [this, &grid] {
         RunGuarded([this, &grid] { dialogs_.copy(grid.Cell(grid.Col(), grid.Row())); });
@@ -112,8 +112,8 @@ void TWorkbench::AddGridMenu(TStringGrid& grid, int firstDataColumn) {
     grid.installEventFilter(this);
 
     if (auto* model = qobject_cast<TStringGridModel*>(grid.model())) {
-        model->SetDecoration([this, &grid, firstDataColumn](int col, int row, int role) {
-            return GuardedDecoration(col - firstDataColumn, row, role, grid);
+        model->SetDecoration([this, &grid, kind](int col, int row, int role) {
+            return GuardedDecoration(kind, col, row, role, grid);
         });
     }
 }
@@ -183,13 +183,13 @@ void TWorkbench::OpenMenuAtCursor(TStringGrid& grid) {
     dialogs_.contextMenu(&grid, grid.viewport()->mapToGlobal(at));
 }
 
-QVariant TWorkbench::GuardedDecoration(int dataColumn, int row, int role,
+QVariant TWorkbench::GuardedDecoration(GridKind kind, int col, int row, int role,
                                        const TStringGrid& grid) const {
     if (decorationFailed_) {
         return {};
     }
     try {
-        return Decoration(dataColumn, row, role, grid);
+        return Decoration(kind, col, row, role, grid);
     } catch (...) {
         // The grid asks while it paints or shows a tooltip: the box opens
         // once that event has ended, and only once; the cells go on plain
@@ -204,13 +204,14 @@ QVariant TWorkbench::GuardedDecoration(int dataColumn, int row, int role,
     }
 }
 
-QVariant TWorkbench::Decoration(int dataColumn, int row, int role, const TStringGrid& grid) const {
+QVariant TWorkbench::Decoration(GridKind kind, int col, int row, int role,
+                                const TStringGrid& grid) const {
     if (!form_.MemBlock) {
         // The window is being torn down: its block has gone before the
         // grids, which may still ask while they are hidden.
         return {};
     }
-    const std::int32_t index = shown_.IndexOfCell(*form_.MemBlock, dataColumn, row);
+    const std::int32_t index = shown_.IndexOfCell(*form_.MemBlock, kind, col, row);
     if (index < 0) {
         return role == Qt::ToolTipRole ? QVariant(kNoByteToolTip) : QVariant();
     }
@@ -264,7 +265,8 @@ void TWorkbench::MoveCursors(const GridCell& hexCell) {
     // allow (the cell shows a byte), with their linking off meanwhile.
     const LinkingPause pause(form_.SyncEnabled);
     for (auto [grid, col] :
-         {std::pair{form_.StringGridHex, hexCell.col}, {form_.StringGridASC, hexCell.col - 1}}) {
+         {std::pair{form_.StringGridHex, hexCell.col},
+          {form_.StringGridASC, TGridLayout::OtherColumn(GridKind::Hex, hexCell.col)}}) {
         const QModelIndex target =
             grid->model()->index(hexCell.row - grid->FixedRows(), col - grid->FixedCols());
         grid->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
@@ -275,7 +277,7 @@ void TWorkbench::MoveCursors(const GridCell& hexCell) {
 
 std::int32_t TWorkbench::CursorIndex() const {
     const TStringGrid& grid = *form_.StringGridHex;
-    return form_.MemBlock->CellDataIndex(grid.Col() - 1, grid.Row());
+    return TGridLayout(*form_.MemBlock).IndexAt(GridKind::Hex, grid.Col(), grid.Row()).value_or(-1);
 }
 
 void TWorkbench::GoToAddress() {

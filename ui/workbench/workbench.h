@@ -46,7 +46,8 @@ class QAction;
 
 namespace zembrit {
 struct GridCell;
-}
+enum class GridKind;
+} // namespace zembrit
 
 namespace zembrit::ui {
 
@@ -89,13 +90,14 @@ private:
         ui::RunGuarded(&form_, dialogs_.fail, std::forward<Body>(body));
     }
     void ConnectGuarded(QAction* action, void (TWorkbench::*slot)());
-    void AddGridMenu(TStringGrid& grid, int firstDataColumn);
+    void AddGridMenu(TStringGrid& grid, GridKind kind);
     void AfterReadClick();
     // The action of a menu entry; `copy` is the grid's own Copy.
     QAction* ActionOf(window::workbench::Action action, QAction* copy) const;
-    QVariant Decoration(int dataColumn, int row, int role, const TStringGrid& grid) const;
+    QVariant Decoration(GridKind kind, int col, int row, int role, const TStringGrid& grid) const;
     // Decoration, whose fault is reported once, after the event that asked.
-    QVariant GuardedDecoration(int dataColumn, int row, int role, const TStringGrid& grid) const;
+    QVariant GuardedDecoration(GridKind kind, int col, int row, int role,
+                               const TStringGrid& grid) const;
 
     void SaveBlockAs();
     void GoToAddress();

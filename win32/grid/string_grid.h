@@ -132,6 +132,14 @@ public:
     void SetFont(HFONT font);
     HFONT Font() const { return font_; }
 
+    // --- geometry ---
+    // The cell's rectangle in the client area (its grid lines excluded);
+    // false when it is out of sight.
+    bool CellRect(int col, int row, RECT& rect) const;
+    // The cell at a point of the client area, a cell's lines after it
+    // counting as the cell; false where no cell is.
+    bool HitTest(int x, int y, int& col, int& row) const;
+
     // --- the in-place editor ---
     bool Editing() const { return editor_ != nullptr; }
     HWND EditorHandle() const { return editor_; }
@@ -168,8 +176,6 @@ private:
     int VisibleColsFrom(int left) const;
     int MaxTopRow() const;
     int MaxLeftCol() const;
-    bool CellRect(int col, int row, RECT& rect) const;
-    bool HitTest(int x, int y, int& col, int& row) const;
     void Layout();
     void UpdateScrollBars();
     void InvalidateCell(int col, int row);

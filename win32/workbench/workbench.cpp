@@ -46,65 +46,14 @@ private:
     bool was_;
 };
 
-// The cell's rectangle in the grid's client area, from the grid's own
-// geometry (cells from the fixed ones on, then from the first scrolled-in
-// column and row, each followed by a one-pixel line); none when it is out of
-// sight.
-std::optional<RECT> CellRectOf(const TStringGrid& grid, int col, int row) {
-    if (col < grid.LeftCol() || row < grid.TopRow()) {
+// The data cell at a point of the grid's client area; none on a fixed cell.
+std::optional<GridCell> DataCellAt(const TStringGrid& grid, POINT at) {
+    int col = 0;
+    int row = 0;
+    if (!grid.HitTest(at.x, at.y, col, row) || col < grid.FixedCols() || row < grid.FixedRows()) {
         return std::nullopt;
     }
-    int x = 0;
-    for (int c = 0; c < grid.FixedCols(); ++c) {
-        x += grid.ColWidth(c) + 1;
-    }
-    for (int c = grid.LeftCol(); c < col; ++c) {
-        x += grid.ColWidth(c) + 1;
-    }
-    const int rowSpan = grid.DefaultRowHeight() + 1;
-    const int y = (grid.FixedRows() + row - grid.TopRow()) * rowSpan;
-    RECT client;
-    GetClientRect(grid.Handle(), &client);
-    const RECT cell{x, y, x + grid.ColWidth(col), y + grid.DefaultRowHeight()};
-    if (cell.left >= client.right || cell.top >= client.bottom) {
-        return std::nullopt;
-    }
-    return cell;
-}
-
-// The cell at a point of the grid's client area, the reverse of CellRectOf;
-// none on a fixed cell or a line.
-std::optional<std::pair<int, int>> CellAt(const TStringGrid& grid, POINT at) {
-    const int rowSpan = grid.DefaultRowHeight() + 1;
-    if (at.x < 0 || at.y < 0) {
-        return std::nullopt;
-    }
-    const int rowInSight = at.y / rowSpan;
-    if (rowInSight < grid.FixedRows() || at.y % rowSpan >= grid.DefaultRowHeight()) {
-        return std::nullopt;
-    }
-    const int row = grid.TopRow() + rowInSight - grid.FixedRows();
-    int x = 0;
-    for (int c = 0; c < grid.FixedCols(); ++c) {
-        x += grid.ColWidth(c) + 1;
-    }
-    if (at.x < x) {
-        return std::nullopt;
-    }
-    for (int col = grid.LeftCol(); col < grid.ColCount(); ++col) {
-        const int right = x + grid.ColWidth(col);
-        if (at.x < right) {
-            if (row >= grid.RowCount()) {
-                return std::nullopt;
-            }
-            return std::pair{col, row};
-        }
-        x = right + 1;
-        if (at.x < x) {
-            return std::nullopt;
-        }
-    }
-    return std::nullopt;
+    return GridCell{col, row};
 }
 
 wb::Rgb RgbOf(COLORREF colour) {
@@ -136,12 +85,11 @@ TWorkbench::TWorkbench(TForm1& form)
     formProc_ = Subclass(formWindow_, FormProc, this);
     hexProc_ = Subclass(hexWindow_, GridProc, this);
     charProc_ = Subclass(charWindow_, GridProc, this);
-    FollowEdits();
     form_.StringGridHex->OnCellBackground = [this](int col, int row) {
-        return CellBackground(col - 1, row);
+        return CellBackground(GridKind::Hex, col, row);
     };
     form_.StringGridASC->OnCellBackground = [this](int col, int row) {
-        return CellBackground(col, row);
+        return CellBackground(GridKind::Chars, col, row);
     };
     AddToolTips();
 }
@@ -154,42 +102,9 @@ TWorkbench::~TWorkbench() {
     Unsubclass(formWindow_, formProc_);
 }
 
-void TWorkbench::FollowEdits() {
-    // A byte is edited when the window's handler has stored it: the other
-    // grid's cell then shows the block's new byte. A key or a text that the
-    // handler refused leaves that cell on the shown byte, also after a
-    // failed Read that has changed the window's block underneath.
-    TStringGrid& hex = *form_.StringGridHex;
-    TStringGrid& chars = *form_.StringGridASC;
-    hex.OnSetEditText = [this, original = hex.OnSetEditText](int col, int row,
-                                                             const std::string& text) {
-        if (original) {
-            original(col, row, text);
-        }
-        const TMemBlock& block = *form_.MemBlock;
-        const std::int32_t index = shown_.IndexOfCell(block, col - 1, row);
-        if (index >= 0 && form_.StringGridASC->Cell(col - 1, row) ==
-                              CharCellText(block.Data[static_cast<std::size_t>(index)])) {
-            shown_.ByteEdited(index, block);
-            Repaint();
-        }
-    };
-    chars.OnKeyPress = [this, original = chars.OnKeyPress](char& key) {
-        TStringGrid& grid = *form_.StringGridASC;
-        const int col = grid.Col();
-        const int row = grid.Row();
-        if (original) {
-            original(key);
-        }
-        const TMemBlock& block = *form_.MemBlock;
-        const std::int32_t index = shown_.IndexOfCell(block, col, row);
-        CellTextBuffer buffer;
-        if (index >= 0 && form_.StringGridHex->Cell(col + 1, row) ==
-                              HexByteText(block.Data[static_cast<std::size_t>(index)], buffer)) {
-            shown_.ByteEdited(index, block);
-            Repaint();
-        }
-    };
+void TWorkbench::ByteEdited(std::int32_t index) {
+    shown_.ByteEdited(index, *form_.MemBlock);
+    Repaint();
 }
 
 // --- messages ------------------------------------------------------------------------
@@ -265,7 +180,7 @@ LRESULT TWorkbench::OnGridMessage(HWND window, UINT message, WPARAM wParam, LPAR
         const POINT now{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         // Another cell: the tooltip goes, and asks for its new text when it
         // shows again.
-        if (CellAt(*grid, now) != CellAt(*grid, last) && tip_ != nullptr) {
+        if (DataCellAt(*grid, now) != DataCellAt(*grid, last) && tip_ != nullptr) {
             SendMessageW(tip_, TTM_POP, 0, 0);
         }
         last = now;
@@ -441,8 +356,9 @@ void TWorkbench::OpenMenuAtCursor(TStringGrid& grid) {
     // Just below the cursor cell where it is in sight, so that the menu
     // leaves the cell visible; else at the top left of the cells.
     POINT at{0, 0};
-    if (const std::optional<RECT> cell = CellRectOf(grid, grid.Col(), grid.Row())) {
-        at = POINT{cell->left, cell->bottom + 1};
+    RECT cell;
+    if (grid.CellRect(grid.Col(), grid.Row(), cell)) {
+        at = POINT{cell.left, cell.bottom + 1};
     }
     ClientToScreen(grid.Handle(), &at);
     OpenMenu(grid, at);
@@ -451,14 +367,15 @@ void TWorkbench::OpenMenuAtCursor(TStringGrid& grid) {
 void TWorkbench::MoveCursors(const GridCell& hexCell) {
     form_.ShowPage(kHexEditPage);
     const LinkingPause pause(form_.SyncEnabled);
+    const GridCell charCell = TGridLayout::OtherCell(GridKind::Hex, hexCell);
     form_.StringGridHex->SetCursor(hexCell.col, hexCell.row);
-    form_.StringGridASC->SetCursor(hexCell.col - 1, hexCell.row);
+    form_.StringGridASC->SetCursor(charCell.col, charCell.row);
     SetFocus(form_.StringGridHex->Handle());
 }
 
 std::int32_t TWorkbench::CursorIndex() const {
     const TStringGrid& grid = *form_.StringGridHex;
-    return form_.MemBlock->CellDataIndex(grid.Col() - 1, grid.Row());
+    return TGridLayout(*form_.MemBlock).IndexAt(GridKind::Hex, grid.Col(), grid.Row()).value_or(-1);
 }
 
 // --- colours and tooltips --------------------------------------------------------------
@@ -484,13 +401,13 @@ void TWorkbench::AddToolTips() {
     }
 }
 
-std::optional<COLORREF> TWorkbench::CellBackground(int dataCol, int row) {
+std::optional<COLORREF> TWorkbench::CellBackground(GridKind kind, int col, int row) {
     if (decorationFailed_ || !form_.MemBlock) {
         return std::nullopt;
     }
     try {
         const ByteStory story =
-            shown_.Story(shown_.IndexOfCell(*form_.MemBlock, dataCol, row)).story;
+            shown_.Story(shown_.IndexOfCell(*form_.MemBlock, kind, col, row)).story;
         if (story == ByteStory::Unchanged) {
             return std::nullopt;
         }
@@ -509,13 +426,13 @@ std::wstring TWorkbench::ToolTipAt(TStringGrid& grid, POINT client) {
         return {};
     }
     try {
-        const std::optional<std::pair<int, int>> cell = CellAt(grid, client);
+        const std::optional<GridCell> cell = DataCellAt(grid, client);
         if (!cell) {
             return {};
         }
-        const int dataCol = cell->first - (&grid == form_.StringGridHex ? 1 : 0);
+        const GridKind kind = &grid == form_.StringGridHex ? GridKind::Hex : GridKind::Chars;
         const std::u16string text =
-            shown_.ToolTip(*form_.MemBlock, dataCol, cell->second, WindowCharacters());
+            shown_.ToolTip(*form_.MemBlock, kind, cell->col, cell->row, WindowCharacters());
         return std::wstring(text.begin(), text.end());
     } catch (...) {
         DecorationFailed();

@@ -20,11 +20,12 @@
 //
 // It attaches by subclassing the form and both grids: it sees the keys of
 // kShortcutKeyMessage, notices a Read that has filled the grids (the grids
-// are shown anew), and wraps the grids' edit events to follow the user's
-// edits. Every action runs under the window's error policy
+// are shown anew); the window's edit handlers tell it of each byte they store
+// (ByteEdited). Every action runs under the window's error policy
 // (win32/handler_guard.h) with the workbench's `fail` box.
 #pragma once
 
+#include "memblock/grid_layout.h"
 #include "win32/workbench/workbench_dialogs.h"
 #include "window/shown_block.h"
 #include "window/workbench_moves.h"
@@ -53,6 +54,10 @@ public:
     // Replaces the dialogs, boxes, menu and clipboard (tests answer them).
     void SetDialogs(WorkbenchDialogs dialogs) { dialogs_ = std::move(dialogs); }
 
+    // The user has edited byte `index` of the window's block, through either
+    // grid: the edit handlers tell it once the byte is stored.
+    void ByteEdited(std::int32_t index);
+
     // The bytes that the grids show.
     const window::workbench::TShownBlock& Shown() const { return shown_; }
 
@@ -70,7 +75,6 @@ private:
     LRESULT OnGridMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // A key of the window's message loop; true when it was a shortcut.
     bool OnKey(const MSG& key);
-    void FollowEdits();
 
     void SaveBlockAs();
     void GoToAddress();
@@ -96,7 +100,7 @@ private:
     // the message that asked, and the cells go on plain until the next
     // successful Read.
     void AddToolTips();
-    std::optional<COLORREF> CellBackground(int dataCol, int row);
+    std::optional<COLORREF> CellBackground(GridKind kind, int col, int row);
     std::wstring ToolTipAt(TStringGrid& grid, POINT client);
     void DecorationFailed();
     void Repaint();

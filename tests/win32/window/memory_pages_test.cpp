@@ -6,6 +6,8 @@
 // tested with the memory block and the Qt window.
 #include "tests/win32/window/window_fixture.h"
 
+#include "memblock/grid_layout.h"
+
 #include "app/number_rule.h"
 
 #include <stdexcept>
@@ -29,7 +31,8 @@ protected:
     void ShowHexEdit() { ShowPage(2); }
     static Cursor CursorOf(const win32::TStringGrid& grid) { return {grid.Col(), grid.Row()}; }
     std::uint8_t ByteAt(int hexCol, int row) const {
-        const int index = form->MemBlock->CellDataIndex(hexCol - 1, row);
+        const int index =
+            TGridLayout(*form->MemBlock).IndexAt(GridKind::Hex, hexCol, row).value_or(-1);
         EXPECT_GE(index, 0);
         return form->MemBlock->Data[static_cast<std::size_t>(index)];
     }
