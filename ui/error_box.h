@@ -2,6 +2,8 @@
 // full stop, the critical icon, one OK button and the application title.
 #pragma once
 
+#include "window/form_texts.h"
+
 #include <QString>
 
 #include <functional>
@@ -12,7 +14,7 @@ class QWidget;
 namespace zembrit::ui {
 
 // The application's title: the caption of every error box.
-inline const QString kApplicationTitle = QStringLiteral("Zembrit");
+inline const QString kApplicationTitle = QString::fromLatin1(window::kApplicationTitle);
 
 // A box's 8-bit text (window/error_text.h) as shown: UTF-8 where it is valid
 // UTF-8, else Latin-1.

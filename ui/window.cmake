@@ -11,7 +11,8 @@ add_library(zembrit_window STATIC
     ${CMAKE_CURRENT_LIST_DIR}/form_look.cpp
     ${CMAKE_CURRENT_LIST_DIR}/grid_settings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/handler_guard.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/startup.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/startup.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window_controls.cpp)
 set_target_properties(zembrit_window PROPERTIES AUTOMOC ON AUTOUIC ON)
 include(${CMAKE_CURRENT_LIST_DIR}/workbench/workbench.cmake)
 # Unit1.h includes the header that uic makes from the form.

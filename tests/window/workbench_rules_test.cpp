@@ -305,6 +305,26 @@ TEST(ByteMarksTest, AMarkedBackgroundIsAThirdOfTheWayToTheAccent) {
     }
 }
 
+// One look in both windows: the highlight for a byte the read changed, the
+// link colour for an edited one, nothing for the others.
+TEST(ByteMarksTest, EachStoryHasItsAccentAndAControlMarkIsHalfwayToTheBackground) {
+    EXPECT_EQ(wb::MarkAccentOf(ByteStory::ChangedByRead), wb::MarkAccent::Highlight);
+    EXPECT_EQ(wb::MarkAccentOf(ByteStory::EditedLocally), wb::MarkAccent::Link);
+    EXPECT_EQ(wb::MarkAccentOf(ByteStory::Unchanged), std::nullopt);
+
+    const struct {
+        wb::Rgb text, background, mark;
+    } cases[] = {
+        {{0, 0, 0}, {255, 255, 255}, {127, 127, 127}},
+        {{255, 255, 255}, {30, 30, 30}, {142, 142, 142}},
+        {{10, 200, 31}, {20, 100, 0}, {15, 150, 15}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(wb::ControlMarkColour(c.text, c.background), c.mark);
+    }
+    EXPECT_EQ(wb::kControlMark, u'\u00B7');
+}
+
 // --- texts and keys --------------------------------------------------------------
 
 TEST(WorkbenchTextsTest, TheMenuListsEachActionOnceWithItsShortcut) {

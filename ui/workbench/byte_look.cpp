@@ -23,25 +23,16 @@ QColor Mix(const QColor& base, const QColor& accent) {
 } // namespace
 
 std::optional<QBrush> StoryBackground(const QPalette& palette, ByteStory story) {
-    const QColor base = palette.color(QPalette::Active, QPalette::Base);
-    switch (story) {
-    case ByteStory::ChangedByRead:
-        return QBrush(Mix(base, palette.color(QPalette::Active, QPalette::Highlight)));
-    case ByteStory::EditedLocally:
-        return QBrush(Mix(base, palette.color(QPalette::Active, QPalette::LinkVisited)));
-    case ByteStory::Unchanged:
-        break;
-    }
-    return std::nullopt;
-}
-
-std::optional<QFont> StoryFont(const QFont& base, ByteStory story) {
-    if (story != ByteStory::EditedLocally) {
+    const std::optional<window::workbench::MarkAccent> accent =
+        window::workbench::MarkAccentOf(story);
+    if (!accent) {
         return std::nullopt;
     }
-    QFont bold = base;
-    bold.setBold(true);
-    return bold;
+    const QColor base = palette.color(QPalette::Active, QPalette::Base);
+    const QPalette::ColorRole role = *accent == window::workbench::MarkAccent::Highlight
+                                         ? QPalette::Highlight
+                                         : QPalette::LinkVisited;
+    return QBrush(Mix(base, palette.color(QPalette::Active, role)));
 }
 
 QString ByteToolTip(std::uint32_t address, std::uint8_t byte, const ByteHistory& history) {

@@ -8,7 +8,6 @@
 #include "window/workbench_texts.h"
 
 #include <QBrush>
-#include <QFont>
 #include <QPalette>
 #include <QString>
 
@@ -24,9 +23,6 @@ inline const QString kNoByteToolTip = ToQString(window::workbench::kNoByteToolTi
 // the palette's text stays readable on it in light and dark palettes; none
 // for an unchanged byte.
 std::optional<QBrush> StoryBackground(const QPalette& palette, ByteStory story);
-
-// An edited byte is also drawn bold; none for the others.
-std::optional<QFont> StoryFont(const QFont& base, ByteStory story);
 
 // The shared tooltip text (window/shown_block.h) in the window's
 // character set.

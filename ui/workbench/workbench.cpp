@@ -2,9 +2,9 @@
 
 #include "app/number_rule.h"
 #include "memblock/grid_layout.h"
-#include "ui/Unit1.h"
 #include "ui/edit_text.h"
 #include "ui/grid/ansi_charset.h"
+#include "ui/grid/string_grid.h"
 #include "ui/grid/string_grid_model.h"
 #include "ui/handler_guard.h"
 #include "ui/workbench/byte_look.h"
@@ -16,6 +16,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMetaObject>
+#include <QTabWidget>
 
 #include <algorithm>
 #include <span>
@@ -65,8 +66,9 @@ bool AsksForMenu(const QKeyEvent& key) {
 
 } // namespace
 
-TWorkbench::TWorkbench(TForm1& form)
-    : QObject(&form), form_(form), dialogs_(ModalWorkbenchDialogs()), toolTipText_(ByteToolTip) {
+TWorkbench::TWorkbench(const TWorkbenchPlaces& places)
+    : QObject(&places.window), places_(places), dialogs_(ModalWorkbenchDialogs()),
+      toolTipText_(ByteToolTip) {
     save_ = NewAction(this, wb::kSaveBlockAs, Qt::WindowShortcut);
     goTo_ = NewAction(this, wb::kGoToAddress, Qt::WindowShortcut);
     find_ = NewAction(this, wb::kFind, Qt::WindowShortcut);
@@ -75,24 +77,15 @@ TWorkbench::TWorkbench(TForm1& form)
     for (QAction* action : {save_, goTo_, find_, findNext_, copyDump_}) {
         action->setEnabled(false);
     }
-    form_.addActions({save_, goTo_, find_, findNext_});
+    places_.window.addActions({save_, goTo_, find_, findNext_});
     ConnectGuarded(save_, &TWorkbench::SaveBlockAs);
     ConnectGuarded(goTo_, &TWorkbench::GoToAddress);
     ConnectGuarded(find_, &TWorkbench::Find);
     ConnectGuarded(findNext_, &TWorkbench::FindNext);
     ConnectGuarded(copyDump_, &TWorkbench::CopyHexDump);
 
-    AddGridMenu(*form_.StringGridHex, GridKind::Hex);
-    AddGridMenu(*form_.StringGridASC, GridKind::Chars);
-
-    // A successful Read refills the grids (one model reset at the end of the
-    // fill); a failed one leaves them. The window's own handler runs first.
-    connect(form_.StringGridHex->model(), &QAbstractItemModel::modelReset, this,
-            [this] { gridsRefilled_ = true; });
-    connect(form_.ButtonReadRead, &QAbstractButton::pressed, this,
-            [this] { gridsRefilled_ = false; });
-    connect(form_.ButtonReadRead, &QAbstractButton::clicked, this,
-            [this] { RunGuarded([this] { AfterReadClick(); }); });
+    AddGridMenu(places_.hexGrid, GridKind::Hex);
+    AddGridMenu(places_.charGrid, GridKind::Chars);
 }
 
 void TWorkbench::ConnectGuarded(QAction* action, void (TWorkbench::*slot)()) {
@@ -118,24 +111,20 @@ void TWorkbench::AddGridMenu(TStringGrid& grid, GridKind kind) {
     }
 }
 
-void TWorkbench::AfterReadClick() {
-    if (!gridsRefilled_) {
-        return;
-    }
-    gridsRefilled_ = false;
+void TWorkbench::GridsFilled() {
     decorationFailed_ = false;
     // What the grids show from now on: the block that this Read has filled
     // them with.
-    shown_.AfterRead(true, *form_.MemBlock);
+    shown_.AfterRead(true, *places_.block);
     for (QAction* action : {save_, goTo_, find_, findNext_, copyDump_}) {
         action->setEnabled(true);
     }
-    form_.StringGridHex->viewport()->update();
-    form_.StringGridASC->viewport()->update();
+    places_.hexGrid.viewport()->update();
+    places_.charGrid.viewport()->update();
 }
 
-void TWorkbench::ByteEdited(std::int32_t index) {
-    shown_.ByteEdited(index, *form_.MemBlock);
+void TWorkbench::ByteStored(std::int32_t index) {
+    shown_.ByteEdited(index, *places_.block);
 }
 
 QAction* TWorkbench::ActionOf(window::workbench::Action action, QAction* copy) const {
@@ -196,9 +185,10 @@ QVariant TWorkbench::GuardedDecoration(GridKind kind, int col, int row, int role
         // until the next successful Read.
         decorationFailed_ = true;
         QString text;
-        ReportCurrentException(&form_, [&text](QWidget*, const QString& shown) { text = shown; });
+        ReportCurrentException(&places_.window,
+                               [&text](QWidget*, const QString& shown) { text = shown; });
         QMetaObject::invokeMethod(
-            const_cast<TWorkbench*>(this), [this, text] { dialogs_.fail(&form_, text); },
+            const_cast<TWorkbench*>(this), [this, text] { dialogs_.fail(&places_.window, text); },
             Qt::QueuedConnection);
         return {};
     }
@@ -206,12 +196,12 @@ QVariant TWorkbench::GuardedDecoration(GridKind kind, int col, int row, int role
 
 QVariant TWorkbench::Decoration(GridKind kind, int col, int row, int role,
                                 const TStringGrid& grid) const {
-    if (!form_.MemBlock) {
+    if (!places_.block) {
         // The window is being torn down: its block has gone before the
         // grids, which may still ask while they are hidden.
         return {};
     }
-    const std::int32_t index = shown_.IndexOfCell(*form_.MemBlock, kind, col, row);
+    const std::int32_t index = shown_.IndexOfCell(*places_.block, kind, col, row);
     if (index < 0) {
         return role == Qt::ToolTipRole ? QVariant(kNoByteToolTip) : QVariant();
     }
@@ -232,11 +222,6 @@ QVariant TWorkbench::Decoration(GridKind kind, int col, int row, int role,
             return grid.palette().brush(QPalette::Active, QPalette::Text);
         }
         break;
-    case Qt::FontRole:
-        if (const auto font = StoryFont(grid.font(), story.story)) {
-            return *font;
-        }
-        break;
     default:
         break;
     }
@@ -246,7 +231,7 @@ QVariant TWorkbench::Decoration(GridKind kind, int col, int row, int role,
 // --- Save ----------------------------------------------------------------------
 
 void TWorkbench::SaveBlockAs() {
-    const QString name = dialogs_.saveFileName(&form_);
+    const QString name = dialogs_.saveFileName(&places_.window);
     if (name.isEmpty()) {
         return;
     }
@@ -258,45 +243,45 @@ void TWorkbench::SaveBlockAs() {
 // --- Go to and find --------------------------------------------------------------
 
 void TWorkbench::MoveCursors(const GridCell& hexCell) {
-    form_.PageControl1->setCurrentWidget(form_.TabSheetEdit);
+    places_.pages.setCurrentWidget(&places_.hexEditPage);
     // Not a user's step in one grid, which the window's select-cell handlers
     // follow in the other grid column by column and row by row: the cursor
     // of each grid goes to the byte's cell in one move, which the handlers
     // allow (the cell shows a byte), with their linking off meanwhile.
-    const LinkingPause pause(form_.SyncEnabled);
+    const LinkingPause pause(places_.syncEnabled);
     for (auto [grid, col] :
-         {std::pair{form_.StringGridHex, hexCell.col},
-          {form_.StringGridASC, TGridLayout::OtherColumn(GridKind::Hex, hexCell.col)}}) {
+         {std::pair{&places_.hexGrid, hexCell.col},
+          {&places_.charGrid, TGridLayout::OtherColumn(GridKind::Hex, hexCell.col)}}) {
         const QModelIndex target =
             grid->model()->index(hexCell.row - grid->FixedRows(), col - grid->FixedCols());
         grid->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
         grid->scrollTo(target);
     }
-    form_.StringGridHex->setFocus();
+    places_.hexGrid.setFocus();
 }
 
 std::int32_t TWorkbench::CursorIndex() const {
-    const TStringGrid& grid = *form_.StringGridHex;
-    return TGridLayout(*form_.MemBlock).IndexAt(GridKind::Hex, grid.Col(), grid.Row()).value_or(-1);
+    const TStringGrid& grid = places_.hexGrid;
+    return TGridLayout(*places_.block).IndexAt(GridKind::Hex, grid.Col(), grid.Row()).value_or(-1);
 }
 
 void TWorkbench::GoToAddress() {
-    const std::optional<QString> text = dialogs_.goToAddress(&form_);
+    const std::optional<QString> text = dialogs_.goToAddress(&places_.window);
     if (!text) {
         return;
     }
     // An address that is no number fails with the number rule's message.
     const std::int32_t number = StrToInt(EightBitText(*text));
-    const wb::Move move = wb::GoToAddress(*form_.MemBlock, number);
+    const wb::Move move = wb::GoToAddress(*places_.block, number);
     if (!move.cell) {
-        dialogs_.inform(&form_, ToQString(move.notice));
+        dialogs_.inform(&places_.window, ToQString(move.notice));
         return;
     }
     MoveCursors(*move.cell);
 }
 
 void TWorkbench::Find() {
-    const std::optional<FindRequest> request = dialogs_.find(&form_, lastFind_);
+    const std::optional<FindRequest> request = dialogs_.find(&places_.window, lastFind_);
     if (!request) {
         return;
     }
@@ -313,11 +298,11 @@ void TWorkbench::FindNext() {
 }
 
 void TWorkbench::SearchFrom(std::int32_t from) {
-    const wb::Move move = wb::FindInShown(*form_.MemBlock, shown_,
+    const wb::Move move = wb::FindInShown(*places_.block, shown_,
                                           {lastFind_.pattern.toStdU16String(), lastFind_.text},
                                           from, WindowCharacters());
     if (!move.cell) {
-        dialogs_.inform(&form_, ToQString(move.notice));
+        dialogs_.inform(&places_.window, ToQString(move.notice));
         return;
     }
     MoveCursors(*move.cell);
@@ -328,16 +313,6 @@ void TWorkbench::SearchFrom(std::int32_t from) {
 void TWorkbench::CopyHexDump() {
     const std::string dump = shown_.HexDump();
     dialogs_.copy(QString::fromLatin1(dump.data(), dump.size()));
-}
-
-void AttachWorkbench(TForm1& form) {
-    new TWorkbench(form);
-}
-
-void NoteByteEdited(TForm1& form, std::int32_t index) {
-    if (auto* workbench = form.findChild<TWorkbench*>(QString(), Qt::FindDirectChildrenOnly)) {
-        workbench->ByteEdited(index);
-    }
 }
 
 } // namespace zembrit::ui

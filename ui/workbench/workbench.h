@@ -29,6 +29,7 @@
 
 #include "ui/handler_guard.h"
 #include "ui/workbench/workbench_dialogs.h"
+#include "window/form_events.h"
 #include "window/read_history.h"
 #include "window/shown_block.h"
 #include "window/workbench_texts.h"
@@ -38,28 +39,44 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
 
 class QAction;
+class QTabWidget;
 
 namespace zembrit {
 struct GridCell;
 enum class GridKind;
+class TMemBlock;
 } // namespace zembrit
 
 namespace zembrit::ui {
 
-class TForm1;
 class TStringGrid;
 
-class TWorkbench : public QObject {
+// What the workbench works on: the window (the parent of its dialogs and the
+// owner of its shortcuts), its pages, its grids, and its fields MemBlock and
+// SyncEnabled. All outlive the workbench.
+struct TWorkbenchPlaces {
+    QWidget& window;
+    QTabWidget& pages;
+    QWidget& hexEditPage;
+    TStringGrid& hexGrid;
+    TStringGrid& charGrid;
+    const std::unique_ptr<TMemBlock>& block;
+    bool& syncEnabled;
+};
+
+class TWorkbench : public QObject, public window::TFormEvents {
     Q_OBJECT
 
 public:
-    // Attaches to the window's Read button and grids; the window owns it.
-    explicit TWorkbench(TForm1& form);
+    // Attaches to the window's grids (their menus, colours and tooltips);
+    // the window owns it (its parent) and tells it of Reads and edits.
+    explicit TWorkbench(const TWorkbenchPlaces& places);
 
     // Replaces the modal dialogs and boxes (tests answer them instead).
     void SetDialogs(WorkbenchDialogs dialogs) { dialogs_ = std::move(dialogs); }
@@ -75,9 +92,12 @@ public:
     QAction* FindNextAction() const { return findNext_; }
     QAction* CopyHexDumpAction() const { return copyDump_; }
 
+    // A Read has filled the grids: the block's actions work on what they
+    // show from now on.
+    void GridsFilled() override;
     // The user has edited byte `index` of the block (in the window's block,
     // through either grid).
-    void ByteEdited(std::int32_t index);
+    void ByteStored(std::int32_t index) override;
 
 protected:
     // The context menu from the keyboard on either grid.
@@ -87,11 +107,10 @@ private:
     // Runs `body` under the window's error policy, its box the workbench's
     // `fail`.
     template <typename Body> void RunGuarded(Body&& body) {
-        ui::RunGuarded(&form_, dialogs_.fail, std::forward<Body>(body));
+        ui::RunGuarded(&places_.window, dialogs_.fail, std::forward<Body>(body));
     }
     void ConnectGuarded(QAction* action, void (TWorkbench::*slot)());
     void AddGridMenu(TStringGrid& grid, GridKind kind);
-    void AfterReadClick();
     // The action of a menu entry; `copy` is the grid's own Copy.
     QAction* ActionOf(window::workbench::Action action, QAction* copy) const;
     QVariant Decoration(GridKind kind, int col, int row, int role, const TStringGrid& grid) const;
@@ -114,13 +133,12 @@ private:
     // The index of the byte under the hex grid's cursor, -1 for none.
     std::int32_t CursorIndex() const;
 
-    TForm1& form_;
+    TWorkbenchPlaces places_;
     WorkbenchDialogs dialogs_;
     ToolTipText toolTipText_;
     // The bytes that the grids show, and their history.
     window::workbench::TShownBlock shown_;
     FindRequest lastFind_;
-    bool gridsRefilled_ = false;
     mutable bool decorationFailed_ = false;
     QAction* save_ = nullptr;
     QAction* goTo_ = nullptr;
@@ -128,12 +146,5 @@ private:
     QAction* findNext_ = nullptr;
     QAction* copyDump_ = nullptr;
 };
-
-// Gives the window its workbench.
-void AttachWorkbench(TForm1& form);
-
-// Tells the window's workbench that the user has edited byte `index` of the
-// window's block; the edit handlers call it once the byte is stored.
-void NoteByteEdited(TForm1& form, std::int32_t index);
 
 } // namespace zembrit::ui

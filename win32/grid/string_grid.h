@@ -159,6 +159,12 @@ public:
     // background colour of its own, or none for the window colour. Without
     // it every such cell has the window colour.
     std::function<std::optional<COLORREF>(int col, int row)> OnCellBackground;
+    // The mouse has moved over the grid, to a point of its client area.
+    std::function<void(POINT client)> OnMouseMove;
+    // A context menu is asked for on the grid: at a point of the screen, or
+    // from the keyboard (the Menu key, Shift+F10). Without it the grid's
+    // parent is asked, as Windows does.
+    std::function<void(std::optional<POINT> screen)> OnContextMenu;
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

@@ -2,7 +2,6 @@
 
 #include "app/number_rule.h"
 #include "memblock/cell_format.h"
-#include "win32/Unit1.h"
 #include "win32/grid/ansi_text.h"
 #include "win32/grid/string_grid.h"
 #include "win32/handler_guard.h"
@@ -22,11 +21,6 @@ namespace wb = window::workbench;
 using wb::WindowCharacters;
 
 namespace {
-
-// The property that leads a subclassed window to its workbench.
-constexpr const char* kWorkbenchProperty = "ZembritWorkbench";
-// The Hex Edit page's place among the pages.
-constexpr int kHexEditPage = 2;
 
 bool KeyDown(int key) {
     return GetKeyState(key) < 0;
@@ -64,72 +58,66 @@ wb::Rgb RgbOf(COLORREF colour) {
 // message that asked has ended.
 const UINT kDecorationFailure = RegisterWindowMessageA("ZembritWorkbenchDecorationFailure");
 
-WNDPROC Subclass(HWND window, WNDPROC proc, void* workbench) {
-    SetPropA(window, kWorkbenchProperty, workbench);
-    return reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
-}
-
-void Unsubclass(HWND window, WNDPROC original) {
-    if (window != nullptr && IsWindow(window) && original != nullptr) {
-        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-        RemovePropA(window, kWorkbenchProperty);
-    }
-}
-
 } // namespace
 
-TWorkbench::TWorkbench(TForm1& form)
-    : form_(form), dialogs_(ModalWorkbenchDialogs()), formWindow_(form.Handle()),
-      hexWindow_(form.StringGridHex->Handle()), charWindow_(form.StringGridASC->Handle()) {
-    formProc_ = Subclass(formWindow_, FormProc, this);
-    hexProc_ = Subclass(hexWindow_, GridProc, this);
-    charProc_ = Subclass(charWindow_, GridProc, this);
-    form_.StringGridHex->OnCellBackground = [this](int col, int row) {
-        return CellBackground(GridKind::Hex, col, row);
-    };
-    form_.StringGridASC->OnCellBackground = [this](int col, int row) {
-        return CellBackground(GridKind::Chars, col, row);
-    };
+TWorkbench::TWorkbench(const TWorkbenchPlaces& places)
+    : places_(places), dialogs_(ModalWorkbenchDialogs()) {
+    for (const GridKind kind : {GridKind::Hex, GridKind::Chars}) {
+        TStringGrid& grid = Grid(kind);
+        grid.OnCellBackground = [this, kind](int col, int row) {
+            return CellBackground(kind, col, row);
+        };
+        grid.OnMouseMove = [this, kind](POINT client) { MouseMoved(kind, client); };
+        grid.OnContextMenu = [this, &grid](std::optional<POINT> screen) {
+            RunGuarded(places_.window, dialogs_.fail, [&] {
+                if (screen) {
+                    OpenMenu(grid, *screen);
+                } else {
+                    OpenMenuAtCursor(grid);
+                }
+            });
+        };
+    }
     AddToolTips();
 }
 
 TWorkbench::~TWorkbench() {
-    // The windows may have gone before (then they have undone the
-    // subclassing themselves), and with them the grids.
-    Unsubclass(charWindow_, charProc_);
-    Unsubclass(hexWindow_, hexProc_);
-    Unsubclass(formWindow_, formProc_);
+    if (tip_ != nullptr && IsWindow(tip_)) {
+        DestroyWindow(tip_);
+    }
 }
 
-void TWorkbench::ByteEdited(std::int32_t index) {
-    shown_.ByteEdited(index, *form_.MemBlock);
+TStringGrid& TWorkbench::Grid(GridKind kind) const {
+    return kind == GridKind::Hex ? places_.hexGrid : places_.charGrid;
+}
+
+void TWorkbench::GridsFilled() {
+    shown_.AfterRead(true, *places_.block);
+    decorationFailed_ = false;
+    Repaint();
+}
+
+void TWorkbench::ByteStored(std::int32_t index) {
+    shown_.ByteEdited(index, *places_.block);
     Repaint();
 }
 
 // --- messages ------------------------------------------------------------------------
 
-LRESULT CALLBACK TWorkbench::FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* workbench = static_cast<TWorkbench*>(GetPropA(window, kWorkbenchProperty));
-    return workbench->OnFormMessage(window, message, wParam, lParam);
-}
-
-LRESULT CALLBACK TWorkbench::GridProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* workbench = static_cast<TWorkbench*>(GetPropA(window, kWorkbenchProperty));
-    return workbench->OnGridMessage(window, message, wParam, lParam);
-}
-
-LRESULT TWorkbench::OnFormMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> TWorkbench::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NOTIFYFORMAT && reinterpret_cast<HWND>(wParam) == tip_ && tip_ != nullptr) {
         return NFR_UNICODE;
     }
     if (message == WM_NOTIFY) {
         auto* notice = reinterpret_cast<NMTTDISPINFOW*>(lParam);
-        if (notice->hdr.hwndFrom == tip_ && notice->hdr.code == TTN_GETDISPINFOW) {
+        if (notice->hdr.hwndFrom == tip_ && tip_ != nullptr &&
+            notice->hdr.code == TTN_GETDISPINFOW) {
             const auto grid = reinterpret_cast<HWND>(notice->hdr.idFrom);
             tipText_.clear();
-            if (TStringGrid* shownOn = GridOf(grid)) {
-                tipText_ = ToolTipAt(*shownOn, grid == hexWindow_ ? hexMouse_ : charMouse_);
+            for (const GridKind kind : {GridKind::Hex, GridKind::Chars}) {
+                if (Grid(kind).Handle() == grid) {
+                    tipText_ = ToolTipAt(kind, kind == GridKind::Hex ? hexMouse_ : charMouse_);
+                }
             }
             notice->lpszText = tipText_.data();
             notice->hinst = nullptr;
@@ -137,73 +125,29 @@ LRESULT TWorkbench::OnFormMessage(HWND window, UINT message, WPARAM wParam, LPAR
         }
     }
     if (message == kDecorationFailure) {
-        dialogs_.fail(window, failedText_);
+        dialogs_.fail(places_.window, failedText_);
         return 0;
     }
     if (message == kShortcutKeyMessage) {
         bool taken = false;
-        RunGuarded(window, dialogs_.fail,
+        RunGuarded(places_.window, dialogs_.fail,
                    [&] { taken = OnKey(*reinterpret_cast<const MSG*>(lParam)); });
         if (taken) {
             return TRUE;
         }
     }
-    const WNDPROC original = formProc_;
-    if (message == WM_NCDESTROY) {
-        Unsubclass(window, original);
-        formProc_ = nullptr;
-    }
-    const LRESULT result = CallWindowProcA(original, window, message, wParam, lParam);
-    // A Read that succeeded has filled the grids, which shows them anew; a
-    // failed one leaves them as they were.
-    if (gridsRefilled_ && form_.MemBlock) {
-        gridsRefilled_ = false;
-        shown_.AfterRead(true, *form_.MemBlock);
-        decorationFailed_ = false;
-        Repaint();
-    }
-    return result;
+    return std::nullopt;
 }
 
-LRESULT TWorkbench::OnGridMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    TStringGrid* grid = GridOf(window);
-    WNDPROC& proc = window == hexWindow_ ? hexProc_ : charProc_;
-    const WNDPROC original = proc;
-    switch (message) {
-    case WM_SHOWWINDOW:
-        if (wParam != FALSE) {
-            gridsRefilled_ = true;
-        }
-        break;
-    case WM_MOUSEMOVE: {
-        POINT& last = window == hexWindow_ ? hexMouse_ : charMouse_;
-        const POINT now{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        // Another cell: the tooltip goes, and asks for its new text when it
-        // shows again.
-        if (DataCellAt(*grid, now) != DataCellAt(*grid, last) && tip_ != nullptr) {
-            SendMessageW(tip_, TTM_POP, 0, 0);
-        }
-        last = now;
-        break;
+void TWorkbench::MouseMoved(GridKind kind, POINT now) {
+    POINT& last = kind == GridKind::Hex ? hexMouse_ : charMouse_;
+    // Another cell: the tooltip goes, and asks for its new text when it
+    // shows again.
+    const TStringGrid& grid = Grid(kind);
+    if (DataCellAt(grid, now) != DataCellAt(grid, last) && tip_ != nullptr) {
+        SendMessageW(tip_, TTM_POP, 0, 0);
     }
-    case WM_CONTEXTMENU:
-        RunGuarded(form_.Handle(), dialogs_.fail, [&] {
-            if (lParam == -1) {
-                OpenMenuAtCursor(*grid);
-            } else {
-                OpenMenu(*grid, POINT{static_cast<short>(LOWORD(lParam)),
-                                      static_cast<short>(HIWORD(lParam))});
-            }
-        });
-        return 0;
-    case WM_NCDESTROY:
-        Unsubclass(window, original);
-        proc = nullptr;
-        break;
-    default:
-        break;
-    }
-    return CallWindowProcA(original, window, message, wParam, lParam);
+    last = now;
 }
 
 bool TWorkbench::OnKey(const MSG& key) {
@@ -243,11 +187,10 @@ bool TWorkbench::OnKey(const MSG& key) {
 }
 
 TStringGrid* TWorkbench::GridOf(HWND window) const {
-    if (window == hexWindow_) {
-        return form_.StringGridHex;
-    }
-    if (window == charWindow_) {
-        return form_.StringGridASC;
+    for (const GridKind kind : {GridKind::Hex, GridKind::Chars}) {
+        if (Grid(kind).Handle() == window) {
+            return &Grid(kind);
+        }
     }
     return nullptr;
 }
@@ -260,7 +203,7 @@ void TWorkbench::Run(wb::Action action, TStringGrid* grid) {
     }
     switch (action) {
     case wb::Action::Copy:
-        Copy(grid != nullptr ? *grid : *form_.StringGridHex);
+        Copy(grid != nullptr ? *grid : places_.hexGrid);
         break;
     case wb::Action::CopyHexDump:
         CopyHexDump();
@@ -281,7 +224,7 @@ void TWorkbench::Run(wb::Action action, TStringGrid* grid) {
 }
 
 void TWorkbench::SaveBlockAs() {
-    const std::wstring name = dialogs_.saveFileName(form_.Handle());
+    const std::wstring name = dialogs_.saveFileName(places_.window);
     if (name.empty()) {
         return;
     }
@@ -290,21 +233,21 @@ void TWorkbench::SaveBlockAs() {
 }
 
 void TWorkbench::GoToAddress() {
-    const std::optional<std::wstring> text = dialogs_.goToAddress(form_.Handle());
+    const std::optional<std::wstring> text = dialogs_.goToAddress(places_.window);
     if (!text) {
         return;
     }
     // An address that is no number fails with the number rule's message.
-    const wb::Move move = wb::GoToAddress(*form_.MemBlock, StrToInt(AnsiFromWideText(*text)));
+    const wb::Move move = wb::GoToAddress(*places_.block, StrToInt(AnsiFromWideText(*text)));
     if (!move.cell) {
-        dialogs_.inform(form_.Handle(), move.notice);
+        dialogs_.inform(places_.window, move.notice);
         return;
     }
     MoveCursors(*move.cell);
 }
 
 void TWorkbench::Find() {
-    const std::optional<wb::FindRequest> request = dialogs_.find(form_.Handle(), lastFind_);
+    const std::optional<wb::FindRequest> request = dialogs_.find(places_.window, lastFind_);
     if (!request) {
         return;
     }
@@ -322,21 +265,21 @@ void TWorkbench::FindNext() {
 
 void TWorkbench::SearchFrom(std::int32_t from) {
     const wb::Move move =
-        wb::FindInShown(*form_.MemBlock, shown_, lastFind_, from, WindowCharacters());
+        wb::FindInShown(*places_.block, shown_, lastFind_, from, WindowCharacters());
     if (!move.cell) {
-        dialogs_.inform(form_.Handle(), move.notice);
+        dialogs_.inform(places_.window, move.notice);
         return;
     }
     MoveCursors(*move.cell);
 }
 
 void TWorkbench::Copy(TStringGrid& grid) {
-    dialogs_.copy(form_.Handle(), AnsiToWideText(grid.Cell(grid.Col(), grid.Row())));
+    dialogs_.copy(places_.window, AnsiToWideText(grid.Cell(grid.Col(), grid.Row())));
 }
 
 void TWorkbench::CopyHexDump() {
     const std::string dump = shown_.HexDump();
-    dialogs_.copy(form_.Handle(), std::wstring(dump.begin(), dump.end()));
+    dialogs_.copy(places_.window, std::wstring(dump.begin(), dump.end()));
 }
 
 // --- menu and cursors ----------------------------------------------------------------
@@ -365,17 +308,17 @@ void TWorkbench::OpenMenuAtCursor(TStringGrid& grid) {
 }
 
 void TWorkbench::MoveCursors(const GridCell& hexCell) {
-    form_.ShowPage(kHexEditPage);
-    const LinkingPause pause(form_.SyncEnabled);
+    places_.showHexEditPage();
+    const LinkingPause pause(places_.syncEnabled);
     const GridCell charCell = TGridLayout::OtherCell(GridKind::Hex, hexCell);
-    form_.StringGridHex->SetCursor(hexCell.col, hexCell.row);
-    form_.StringGridASC->SetCursor(charCell.col, charCell.row);
-    SetFocus(form_.StringGridHex->Handle());
+    places_.hexGrid.SetCursor(hexCell.col, hexCell.row);
+    places_.charGrid.SetCursor(charCell.col, charCell.row);
+    SetFocus(places_.hexGrid.Handle());
 }
 
 std::int32_t TWorkbench::CursorIndex() const {
-    const TStringGrid& grid = *form_.StringGridHex;
-    return TGridLayout(*form_.MemBlock).IndexAt(GridKind::Hex, grid.Col(), grid.Row()).value_or(-1);
+    const TStringGrid& grid = places_.hexGrid;
+    return TGridLayout(*places_.block).IndexAt(GridKind::Hex, grid.Col(), grid.Row()).value_or(-1);
 }
 
 // --- colours and tooltips --------------------------------------------------------------
@@ -383,18 +326,18 @@ std::int32_t TWorkbench::CursorIndex() const {
 void TWorkbench::AddToolTips() {
     tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                            WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                           CW_USEDEFAULT, CW_USEDEFAULT, formWindow_, nullptr,
+                           CW_USEDEFAULT, CW_USEDEFAULT, places_.window, nullptr,
                            GetModuleHandleW(nullptr), nullptr);
     if (tip_ == nullptr) {
         return; // no tooltips; the rest works
     }
     // Lines break where the text breaks them.
     SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, 600);
-    for (const HWND grid : {hexWindow_, charWindow_}) {
+    for (const HWND grid : {places_.hexGrid.Handle(), places_.charGrid.Handle()}) {
         TTTOOLINFOW tool{};
         tool.cbSize = sizeof tool;
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = formWindow_;
+        tool.hwnd = places_.window;
         tool.uId = reinterpret_cast<UINT_PTR>(grid);
         tool.lpszText = LPSTR_TEXTCALLBACKW;
         SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
@@ -402,18 +345,18 @@ void TWorkbench::AddToolTips() {
 }
 
 std::optional<COLORREF> TWorkbench::CellBackground(GridKind kind, int col, int row) {
-    if (decorationFailed_ || !form_.MemBlock) {
+    if (decorationFailed_ || !places_.block) {
         return std::nullopt;
     }
     try {
-        const ByteStory story =
-            shown_.Story(shown_.IndexOfCell(*form_.MemBlock, kind, col, row)).story;
-        if (story == ByteStory::Unchanged) {
+        const std::optional<wb::MarkAccent> accent = wb::MarkAccentOf(
+            shown_.Story(shown_.IndexOfCell(*places_.block, kind, col, row)).story);
+        if (!accent) {
             return std::nullopt;
         }
-        const int accent = story == ByteStory::ChangedByRead ? COLOR_HIGHLIGHT : COLOR_HOTLIGHT;
+        const int colour = *accent == wb::MarkAccent::Highlight ? COLOR_HIGHLIGHT : COLOR_HOTLIGHT;
         const wb::Rgb mixed =
-            wb::MarkBackground(RgbOf(GetSysColor(COLOR_WINDOW)), RgbOf(GetSysColor(accent)));
+            wb::MarkBackground(RgbOf(GetSysColor(COLOR_WINDOW)), RgbOf(GetSysColor(colour)));
         return RGB(mixed.red, mixed.green, mixed.blue);
     } catch (...) {
         DecorationFailed();
@@ -421,18 +364,17 @@ std::optional<COLORREF> TWorkbench::CellBackground(GridKind kind, int col, int r
     }
 }
 
-std::wstring TWorkbench::ToolTipAt(TStringGrid& grid, POINT client) {
-    if (decorationFailed_ || !form_.MemBlock || !shown_.HasRead()) {
+std::wstring TWorkbench::ToolTipAt(GridKind kind, POINT client) {
+    if (decorationFailed_ || !places_.block || !shown_.HasRead()) {
         return {};
     }
     try {
-        const std::optional<GridCell> cell = DataCellAt(grid, client);
+        const std::optional<GridCell> cell = DataCellAt(Grid(kind), client);
         if (!cell) {
             return {};
         }
-        const GridKind kind = &grid == form_.StringGridHex ? GridKind::Hex : GridKind::Chars;
         const std::u16string text =
-            shown_.ToolTip(*form_.MemBlock, kind, cell->col, cell->row, WindowCharacters());
+            shown_.ToolTip(*places_.block, kind, cell->col, cell->row, WindowCharacters());
         return std::wstring(text.begin(), text.end());
     } catch (...) {
         DecorationFailed();
@@ -444,18 +386,14 @@ void TWorkbench::DecorationFailed() {
     // Called inside a catch, while a grid paints or the tooltip asks: the
     // box opens once that message has ended, and only once.
     decorationFailed_ = true;
-    ReportCurrentException(formWindow_,
+    ReportCurrentException(places_.window,
                            [this](HWND, const std::string& text) { failedText_ = text; });
-    PostMessageA(formWindow_, kDecorationFailure, 0, 0);
+    PostMessageA(places_.window, kDecorationFailure, 0, 0);
 }
 
 void TWorkbench::Repaint() {
-    InvalidateRect(hexWindow_, nullptr, FALSE);
-    InvalidateRect(charWindow_, nullptr, FALSE);
-}
-
-std::unique_ptr<TWorkbench> AttachWorkbench(TForm1& form) {
-    return std::make_unique<TWorkbench>(form);
+    InvalidateRect(places_.hexGrid.Handle(), nullptr, FALSE);
+    InvalidateRect(places_.charGrid.Handle(), nullptr, FALSE);
 }
 
 } // namespace zembrit::win32::workbench

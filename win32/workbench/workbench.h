@@ -18,45 +18,72 @@
 // - The block's actions do nothing (and are greyed in the menu) before the
 //   first successful Read.
 //
-// It attaches by subclassing the form and both grids: it sees the keys of
-// kShortcutKeyMessage, notices a Read that has filled the grids (the grids
-// are shown anew); the window's edit handlers tell it of each byte they store
-// (ByteEdited). Every action runs under the window's error policy
+// It is told what it follows by the code that knows it: the fetch into the
+// grids that a Read has filled them, the edit rules each byte they store
+// (window::TFormEvents); the form hands it the messages that concern it
+// (OnWindowMessage: the keys of kShortcutKeyMessage, the tooltip's
+// questions), and the grids their context menus and mouse moves through
+// their events. Every action runs under the window's error policy
 // (win32/handler_guard.h) with the workbench's `fail` box.
 #pragma once
 
 #include "memblock/grid_layout.h"
 #include "win32/workbench/workbench_dialogs.h"
+#include "window/form_events.h"
 #include "window/shown_block.h"
 #include "window/workbench_moves.h"
 #include "window/workbench_texts.h"
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+namespace zembrit {
+class TMemBlock;
+}
+
 namespace zembrit::win32 {
-class TForm1;
 class TStringGrid;
 } // namespace zembrit::win32
 
 namespace zembrit::win32::workbench {
 
-class TWorkbench {
+// What the workbench works on: the window (the parent of its dialogs, menus
+// and tooltips), its grids, its fields MemBlock and SyncEnabled, and the way
+// to its Hex Edit page. All outlive the workbench.
+struct TWorkbenchPlaces {
+    HWND window;
+    TStringGrid& hexGrid;
+    TStringGrid& charGrid;
+    const std::unique_ptr<TMemBlock>& block;
+    bool& syncEnabled;
+    std::function<void()> showHexEditPage;
+};
+
+class TWorkbench : public window::TFormEvents {
 public:
-    explicit TWorkbench(TForm1& form);
+    // Binds the grids' colour, mouse and context menu events.
+    explicit TWorkbench(const TWorkbenchPlaces& places);
     ~TWorkbench();
     TWorkbench(const TWorkbench&) = delete;
     TWorkbench& operator=(const TWorkbench&) = delete;
 
+    // A Read has filled the grids: the block's actions work on what they
+    // show from now on.
+    void GridsFilled() override;
+    // The user has edited byte `index` of the window's block, through either
+    // grid.
+    void ByteStored(std::int32_t index) override;
+
+    // A message of the window that may be the workbench's; its answer, or
+    // none when it is not the workbench's.
+    std::optional<LRESULT> OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
     // Replaces the dialogs, boxes, menu and clipboard (tests answer them).
     void SetDialogs(WorkbenchDialogs dialogs) { dialogs_ = std::move(dialogs); }
-
-    // The user has edited byte `index` of the window's block, through either
-    // grid: the edit handlers tell it once the byte is stored.
-    void ByteEdited(std::int32_t index);
 
     // The bytes that the grids show.
     const window::workbench::TShownBlock& Shown() const { return shown_; }
@@ -69,10 +96,8 @@ public:
     HWND ToolTipWindow() const { return tip_; }
 
 private:
-    static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK GridProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnFormMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnGridMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    TStringGrid& Grid(GridKind kind) const;
+    void MouseMoved(GridKind kind, POINT client);
     // A key of the window's message loop; true when it was a shortcut.
     bool OnKey(const MSG& key);
 
@@ -101,19 +126,14 @@ private:
     // successful Read.
     void AddToolTips();
     std::optional<COLORREF> CellBackground(GridKind kind, int col, int row);
-    std::wstring ToolTipAt(TStringGrid& grid, POINT client);
+    std::wstring ToolTipAt(GridKind kind, POINT client);
     void DecorationFailed();
     void Repaint();
 
-    TForm1& form_;
+    TWorkbenchPlaces places_;
     WorkbenchDialogs dialogs_;
     window::workbench::TShownBlock shown_;
     window::workbench::FindRequest lastFind_;
-    // Set when a grid is shown anew, which a Read that fills them does.
-    bool gridsRefilled_ = false;
-    HWND formWindow_;
-    HWND hexWindow_;
-    HWND charWindow_;
     HWND tip_ = nullptr;
     std::wstring tipText_;
     // Where the mouse was last over each grid, in its client area.
@@ -121,12 +141,6 @@ private:
     POINT charMouse_{-1, -1};
     bool decorationFailed_ = false;
     std::string failedText_;
-    WNDPROC formProc_ = nullptr;
-    WNDPROC hexProc_ = nullptr;
-    WNDPROC charProc_ = nullptr;
 };
-
-// Gives the window its workbench.
-std::unique_ptr<TWorkbench> AttachWorkbench(TForm1& form);
 
 } // namespace zembrit::win32::workbench
