@@ -4,6 +4,7 @@
 #include "emulator/emulated_port.h"
 #include "platform/devport_port.h"
 #include "platform/direct_port.h"
+#include "platform/extended_control.h"
 #include "platform/inpout_port.h"
 #include "platform/port_failure_text.h"
 
@@ -64,28 +65,60 @@ std::uint16_t ParsePortBase(std::string_view text) {
     return static_cast<std::uint16_t>(value);
 }
 
-OpenedPort OpenPort(const PortOptions& options) {
-    switch (options.kind) {
-    case PortKind::Emulated: {
-        auto unit = std::make_shared<emulator::RemoteUnit>();
-        return {std::make_unique<emulator::EmulatedPort>(unit, options.base), unit};
-    }
+namespace {
+
+// The backend of `kind` for `registers` at `base` (not the emulated one).
+std::unique_ptr<platform::Port> OpenBackend(PortKind kind, std::uint16_t base, unsigned registers) {
+    switch (kind) {
     case PortKind::DevPort:
-        return {std::make_unique<platform::DevPortPort>(options.base), nullptr};
+        return std::make_unique<platform::DevPortPort>(base, platform::kDevPortPath, registers);
     case PortKind::InpOut:
-        return {std::make_unique<platform::InpOutPort>(options.base), nullptr};
+        return std::make_unique<platform::InpOutPort>(base, registers);
+    case PortKind::Emulated:
     case PortKind::Direct:
         break;
     }
-    return {std::make_unique<platform::DirectPort>(options.base), nullptr};
+    return std::make_unique<platform::DirectPort>(base, registers);
+}
+
+} // namespace
+
+OpenedPort OpenPort(const PortOptions& options, const SiteSources& sources) {
+    OpenedPort opened;
+    platform::PortSite& site = opened.site;
+    if (options.kind == PortKind::Emulated) {
+        opened.unit = std::make_shared<emulator::RemoteUnit>();
+        opened.port = std::make_unique<emulator::EmulatedPort>(opened.unit, options.base);
+        if (const auto second = sources.emulated.secondRange) {
+            site.listed.push_back(
+                {options.base, static_cast<std::uint16_t>(options.base + 2), "parport0", *second});
+        }
+        site.proc = sources.proc.value_or(std::filesystem::path());
+    } else {
+        opened.port = OpenBackend(options.kind, options.base, platform::kPortRegisters);
+        site.proc = sources.proc.value_or("/proc");
+        site.listed = platform::ListParallelPorts(site.proc);
+    }
+    const auto location = platform::LocateEcr(options.base, site.listed);
+    site.ecrPlace = location.place;
+    if (location.address) {
+        if (opened.unit) {
+            site.ecr = std::make_unique<emulator::EmulatedUpperPort>(opened.unit, *location.address,
+                                                                     sources.emulated.ecr);
+        } else {
+            site.ecr = OpenBackend(options.kind, *location.address, 1);
+        }
+    }
+    return opened;
 }
 
 OpenedMachine OpenMachine(const PortOptions& options, platform::PauseHandler pause,
-                          platform::DeviceOpener opener) {
-    auto opened = OpenPort(options);
-    return {std::make_unique<platform::Machine>(std::move(opened.port), std::move(pause),
-                                                std::move(opener)),
-            std::move(opened.unit)};
+                          platform::DeviceOpener opener, const SiteSources& sources) {
+    auto opened = OpenPort(options, sources);
+    auto machine = std::make_unique<platform::Machine>(std::move(opened.port), std::move(pause),
+                                                       std::move(opener));
+    machine->SetSite(std::move(opened.site));
+    return {std::move(machine), std::move(opened.unit)};
 }
 
 platform::TracePort* StartTrace(platform::Machine& machine, const PortOptions& options) {
@@ -119,6 +152,19 @@ void AddPortOptions(CLI::App& app, PortOptions& options) {
            "I/O address of the port's data register; status and control follow it")
         ->type_name("N")
         ->default_str(std::to_string(options.base));
+    app.add_option_function<std::string>(
+           "--mode",
+           [&options](const std::string& text) {
+               const auto choice = ModeChoiceOf(text);
+               if (!choice) {
+                   throw EOptionError("'" + text + "' is not a port mode (keep, spp or ps2)");
+               }
+               options.mode = *choice;
+           },
+           "The mode of the port's ECR for the run: keep (leave it), spp (standard, where the "
+           "link's control lines read their pins) or ps2; the old mode is put back at the end")
+        ->type_name("MODE")
+        ->default_str(std::string(ModeChoiceName(options.mode)));
     app.add_option("--trace", options.trace,
                    "Write every port access (R or W, port, value in hex; identical reads folded "
                    "with xN) and, before each step of an exchange, a line '# step' to FILE")

@@ -8,9 +8,14 @@
 //
 // The backend takes its permission when it is opened, once, at start-up; a
 // refusal shows as EPortAccess on the first access, so commands that touch
-// no port still work.
+// no port still work. With the port the start-up opens, by the same backend,
+// the port's ECR where a place for it is known (platform/extended_control.h),
+// and keeps with the machine what it found around the port
+// (platform::PortSite); --mode (app/port_mode.h) sets the ECR's mode.
 #pragma once
 
+#include "app/port_mode.h"
+#include "emulator/emulated_port.h"
 #include "emulator/remote_unit.h"
 #include "platform/exception.h"
 #include "platform/machine.h"
@@ -18,7 +23,9 @@
 #include "remote/talk64.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +42,17 @@ struct PortOptions {
     std::uint16_t base = DefaultPortBase;
     // --trace FILE: every port access and step into FILE; empty: no trace.
     std::string trace{};
+    // --mode: the port's mode for the run.
+    ModeChoice mode = ModeChoice::Keep;
+};
+
+// Where the start-up learns what lies around the port.
+struct SiteSources {
+    // The /proc to read the ports and their holders from; nullopt: /proc for
+    // a port on hardware, none for the emulated unit.
+    std::optional<std::filesystem::path> proc;
+    // The emulated port's ECR.
+    emulator::EmulatedPortSite emulated;
 };
 
 // A start-up option with a value it cannot take.
@@ -57,10 +75,12 @@ struct OpenedPort {
     std::unique_ptr<platform::Port> port;
     // The far end when the kind is emulated, else null.
     std::shared_ptr<emulator::RemoteUnit> unit;
+    platform::PortSite site;
 };
 
-// Opens the chosen backend for the registers at options.base.
-OpenedPort OpenPort(const PortOptions& options);
+// Opens the chosen backend for the registers at options.base, and for the
+// port's ECR where LocateEcr finds a place among the ports of `sources`.
+OpenedPort OpenPort(const PortOptions& options, const SiteSources& sources = {});
 
 struct OpenedMachine {
     std::unique_ptr<platform::Machine> machine;
@@ -69,9 +89,10 @@ struct OpenedMachine {
 };
 
 // The one place where the machine is put together: the chosen backend at
-// options.base, with `pause` and `opener` (empty: the system's).
+// options.base and its site, with `pause` and `opener` (empty: the
+// system's).
 OpenedMachine OpenMachine(const PortOptions& options, platform::PauseHandler pause = {},
-                          platform::DeviceOpener opener = {});
+                          platform::DeviceOpener opener = {}, const SiteSources& sources = {});
 
 // Starts the trace that options.trace asks for on `machine`: the port is
 // wrapped in a platform::TracePort, which also observes the exchanges and is
@@ -81,7 +102,7 @@ OpenedMachine OpenMachine(const PortOptions& options, platform::PauseHandler pau
 // made. Raises platform::ETraceFile when the file cannot be opened.
 platform::TracePort* StartTrace(platform::Machine& machine, const PortOptions& options);
 
-// Registers --port, --base and --trace on `app`; their values land in
+// Registers --port, --base, --trace and --mode on `app`; their values land in
 // `options` while the app parses. A bad value raises EConvertError or
 // EOptionError out of the app's parse.
 void AddPortOptions(CLI::App& app, PortOptions& options);

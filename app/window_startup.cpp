@@ -41,7 +41,8 @@ std::optional<int> ReadWindowOptions(int argc, char** argv, bool passToolkitOpti
 }
 
 WindowMachine::WindowMachine(const PortOptions& options)
-    : opened_(OpenPortAndDropPrivileges(options)), trace_(StartTrace(*opened_.machine, options)) {}
+    : opened_(OpenPortAndDropPrivileges(options)), trace_(StartTrace(*opened_.machine, options)),
+      mode_(SetPortMode(*opened_.machine, options.mode)) {}
 
 void WindowMachine::FlushTrace() {
     if (trace_ != nullptr) {

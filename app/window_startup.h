@@ -6,11 +6,13 @@
 // window shows the texts its own way: on standard error, or in a message box.
 #pragma once
 
+#include "app/port_mode.h"
 #include "app/port_options.h"
 #include "platform/machine.h"
 #include "platform/trace_port.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -48,15 +50,19 @@ class WindowMachine {
 public:
     // Opens the machine of `options` and drops every privilege
     // (OpenPortAndDropPrivileges: before the toolkit starts a thread or opens
-    // a display), then starts the trace of --trace, opened as the user (StartTrace). A port that
-    // the process may not use shows as EPortAccess on the first command. A refused base, privileges
-    // that cannot be dropped and a trace that cannot be opened raise, and end the start-up through
-    // RunWindowStartup.
+    // a display), starts the trace of --trace, opened as the user
+    // (StartTrace), then sets the mode of --mode (SetPortMode), put back when
+    // the machine goes. A port that the process may not use shows as
+    // EPortAccess on the first command. A refused base, privileges that
+    // cannot be dropped, a trace that cannot be opened and a mode that cannot
+    // be set raise, and end the start-up through RunWindowStartup.
     explicit WindowMachine(const PortOptions& options);
     WindowMachine(const WindowMachine&) = delete;
     WindowMachine& operator=(const WindowMachine&) = delete;
 
     platform::Machine& Get() { return *opened_.machine; }
+    // The emulated unit when the kind is emulated, else null.
+    const std::shared_ptr<emulator::RemoteUnit>& Unit() const { return opened_.unit; }
 
     // Writes the trace out, if one was asked for; after the message loop.
     // (Through the signal plan it is also written when a signal ends the
@@ -66,6 +72,7 @@ public:
 private:
     OpenedMachine opened_;
     platform::TracePort* trace_;
+    std::unique_ptr<platform::PortModeSetting> mode_;
 };
 
 // Runs `body`, a window's start-up and message loop, and returns its exit

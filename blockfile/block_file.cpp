@@ -7,6 +7,12 @@
 #include "blockfile/record_text.h"
 #include "blockfile/s_records.h"
 
+#ifndef _WIN32
+#include "platform/port_files.h"
+
+#include <stdio.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -46,6 +52,15 @@ ByteRuns ReadBlockFile(const std::filesystem::path& file, BlockFormat format,
         if (!stream) {
             throw reason();
         }
+#ifndef _WIN32
+        // Checked once open, by what it is: a name of the port's device
+        // (/dev/fd/N of its descriptor) is refused before a byte is read.
+        if (auto refusal =
+                platform::PortFileRefusalOf(fileno(stream.get()), platform::PortFileUse::Read);
+            !refusal.empty()) {
+            throw EBlockFile(std::move(refusal));
+        }
+#endif
         // Unbuffered: no byte is taken from a pipe beyond those asked for.
         std::setvbuf(stream.get(), nullptr, _IONBF, 0);
         BlockDecoder decoder(format, address);

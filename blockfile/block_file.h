@@ -34,7 +34,9 @@ inline constexpr std::size_t kReadPiece = 16384;
 // room BlockDecoder leaves, so it stops within a piece of the point where the
 // file is refused: a raw file after at most kMostFileBytes + 1 bytes, any
 // file after at most kLongestRecordText + 1. Raises EBlockFile "Cannot read
-// FILE: reason" when it cannot be read or decoded.
+// FILE: reason" when it cannot be read or decoded, and, before reading a
+// byte, when the file opened is one a port is reached through
+// (platform/port_files.h).
 ByteRuns ReadBlockFile(const std::filesystem::path& file, BlockFormat format,
                        std::uint32_t address);
 

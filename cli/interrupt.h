@@ -1,8 +1,9 @@
 // Ctrl+C (SIGINT) as a request to stop, for a command that runs until it is
 // stopped: while a ScopedInterrupt lives, the first SIGINT only sets a flag
 // that the command polls; a second one ends the process as any signal of the
-// signal plan does, the trace written out and a temporary file removed first
-// (platform/signal_plan.h).
+// signal plan does, a temporary file removed and the trace written out first
+// (platform/signal_plan.h), also while the trace waits for a file that takes
+// nothing.
 #pragma once
 
 namespace zembrit::cli {

@@ -1,13 +1,16 @@
 #include "cli/lines_command.h"
 
 #include "app/exit_status.h"
+#include "platform/extended_control.h"
 #include "platform/hex_text.h"
 #include "platform/machine.h"
 #include "platform/port_failure_text.h"
+#include "platform/port_holders.h"
 #include "remote/port_lines.h"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <iomanip>
@@ -51,16 +54,38 @@ public:
     std::string Name() const override { return "lines"; }
     std::string Description() const override {
         return "Read the data, status and control registers once (nothing is written) and show "
-               "each line the link uses, who drives it and its level";
+               "each line the link uses, who drives it and its level; then the port's ECR and "
+               "mode, and who else holds the port";
     }
     void AddOptions(CLI::App&) override {}
     PreparedRun Prepare(const CLI::App&, const CommandContext&) override {
         return StatusCommand([](platform::Machine& machine, std::ostream& out, std::ostream&) {
-            ShowLines(out, machine.GetPort());
+            ShowLines(out, machine.GetPort(), &machine.Site());
             return kExitSuccess;
         });
     }
 };
+
+// The ECR's line: its value and mode, why it is not trusted, or why there is
+// no place for it.
+void ShowEcr(std::ostream& out, platform::PortSite& site, std::uint8_t status,
+             std::uint8_t control) {
+    if (!site.ecr) {
+        out << "no ECR: " << site.ecrPlace << '\n';
+        return;
+    }
+    const std::uint16_t address = site.ecr->Base();
+    std::uint8_t value = 0;
+    try {
+        value = site.ecr->Read(address);
+    } catch (const EPortAccess& e) {
+        // The port's registers were readable: the refusal is the ECR's own.
+        out << "ECR " << platform::PortText(address) << " not read: " << e.Message() << '\n';
+        return;
+    }
+    out << platform::EcrText(platform::JudgeEcr(address, value, status, control)) << " ("
+        << site.ecrPlace << ")\n";
+}
 
 } // namespace
 
@@ -68,7 +93,7 @@ std::unique_ptr<Command> MakeLinesCommand() {
     return std::make_unique<LinesCommand>();
 }
 
-void ShowLines(std::ostream& out, platform::Port& port) {
+void ShowLines(std::ostream& out, platform::Port& port, platform::PortSite* site) {
     std::array<std::uint8_t, platform::kPortRegisters> values{};
     for (unsigned offset = 0; offset < values.size(); ++offset) {
         values[offset] = port.Read(static_cast<std::uint16_t>(port.Base() + offset));
@@ -89,6 +114,18 @@ void ShowLines(std::ostream& out, platform::Port& port) {
         }
     }
     out << std::right;
+    if (site == nullptr) {
+        return;
+    }
+    ShowEcr(out, *site, values[1], values[2]);
+    if (!site->proc.empty()) {
+        const auto listed = std::find_if(site->listed.begin(), site->listed.end(),
+                                         [&](const auto& p) { return p.base == port.Base(); });
+        for (const auto& holder : platform::FindPortHolders(
+                 listed == site->listed.end() ? nullptr : &*listed, site->proc)) {
+            out << holder.note << '\n';
+        }
+    }
 }
 
 } // namespace zembrit::cli

@@ -2,12 +2,11 @@
 // start-up's port opening lives in RunCli. The port is opened with whatever
 // privilege the program was given, which is then dropped before the command
 // runs. Before anything is opened: the standard descriptors, then the one
-// plan for the signals that end the process.
+// plan for the signals that end the process (app/process_start.h).
 #include "app/privileges.h"
+#include "app/process_start.h"
 #include "cli/run_cli.h"
 #include "cli/standard_output.h"
-#include "platform/signal_plan.h"
-#include "platform/standard_descriptors.h"
 
 #include <exception>
 #include <iostream>
@@ -15,8 +14,7 @@
 int main(int argc, char** argv) {
     using namespace zembrit;
     try {
-        platform::ReserveStandardDescriptors();
-        platform::InstallSignalPlan();
+        app::PrepareProcess();
         cli::DescriptorStream out(1);
         cli::CliHooks hooks;
         hooks.openPort = app::OpenPortAndDropPrivileges;

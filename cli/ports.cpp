@@ -3,6 +3,7 @@
 #include "platform/exception.h"
 #include "platform/parallel_ports.h"
 #include "platform/port_failure_text.h"
+#include "platform/port_holders.h"
 #include "platform/port_probe.h"
 #include "remote/remote64.h"
 
@@ -88,6 +89,17 @@ void ListPorts(std::ostream& out, const PortSources& sources) {
         rows.push_back(std::move(row));
     }
     WriteRows(out, rows);
+    std::vector<std::string> notes;
+    for (const auto& port : ports) {
+        for (const auto& holder : platform::FindPortHolders(&port, sources.proc)) {
+            if (std::find(notes.begin(), notes.end(), holder.note) == notes.end()) {
+                notes.push_back(holder.note);
+            }
+        }
+    }
+    for (const auto& note : notes) {
+        out << note << '\n';
+    }
 }
 
 } // namespace zembrit::cli

@@ -17,6 +17,8 @@
 //   0x378   0x37A   LPT1  needs the GIVEIO.SYS driver (--enable-nt)  usable  usable
 //
 // base and end in hex; for each backend "usable" or the reason it is not.
+// On Linux, after the table, one line for each driver that holds a port or
+// may take one, and CUPS, with what to do (platform/port_holders.h).
 #pragma once
 
 #include "platform/parallel_ports.h"

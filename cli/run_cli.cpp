@@ -190,6 +190,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     // command; nothing installs it for the process.
     app::OpenedMachine opened;
     Diagnosis diagnosis(verbose); // after the machine: it goes first
+    // The port's mode for the run: put back first, before the machine goes.
+    std::unique_ptr<platform::PortModeSetting> mode;
     int status = kExitSuccess;
     try {
         if (const auto* alone = std::get_if<PortlessCommand>(&run)) {
@@ -205,6 +207,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         if (enableNtFirst) {
             commands::EnableNtPortAccess(machine);
         }
+        mode = app::SetPortMode(machine, options.mode);
         status = std::get<StatusCommand>(run)(machine, out, err);
     } catch (const EPortTimeout& e) {
         report(e, kExitExchangeFailed);

@@ -48,12 +48,24 @@ std::uint8_t RemoteUnit::ReadRegister(int offset) {
     switch (offset) {
     case 0:
         return data_;
-    case 1:
-        // Bits 0-2 carry nothing and read as 1, as on many ports.
-        return static_cast<std::uint8_t>((visible_.status & 0xF8) | 0x07);
-    case 2:
+    case 1: {
+        // Bits 0-2 carry nothing and read as 1, as on many ports; in EPP
+        // mode bit 0 is the time-out.
+        std::uint8_t low = 0x07;
+        if (Mode() == platform::PortMode::Epp && !eppTimeout_) {
+            low = 0x06;
+        }
+        return static_cast<std::uint8_t>((visible_.status & 0xF8) | low);
+    }
+    case 2: {
+        const bool readable =
+            !pushPull_ && (Mode() == platform::PortMode::Spp || Mode() == platform::PortMode::Ps2);
+        if (!readable) {
+            return static_cast<std::uint8_t>(control_ & 0x0F);
+        }
         return static_cast<std::uint8_t>((control_ & 0x05) | (visible_.autoFeed ? 0x02 : 0) |
                                          (visible_.selectIn ? 0x08 : 0));
+    }
     default:
         return 0xFF;
     }
@@ -65,11 +77,25 @@ void RemoteUnit::WriteRegister(int offset, std::uint8_t value) {
     if (offset == 0) {
         data_ = value;
         PumpSend();
+    } else if (offset == 1) {
+        if (Mode() == platform::PortMode::Epp && (value & platform::kEppTimeoutBit) != 0) {
+            eppTimeout_ = false;
+        }
     } else if (offset == 2) {
         const std::uint8_t old = control_;
         control_ = value;
         OnControlWrite(old, value);
     }
+}
+
+std::uint8_t RemoteUnit::ReadEcr() const {
+    // Bits 1-0 are the FIFO's full and empty flags: an idle FIFO is empty.
+    return static_cast<std::uint8_t>((ecr_ & 0xFC) | 0x01);
+}
+
+void RemoteUnit::WriteEcr(std::uint8_t value) {
+    ecrWrites_.push_back(value);
+    ecr_ = value;
 }
 
 void RemoteUnit::Tick() {

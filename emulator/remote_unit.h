@@ -6,10 +6,20 @@
 // the synchronising exchange (0xAA, 0x55), bytes on both edges of the strobe,
 // and answers four bits at a time over the status lines.
 //
+// It also plays the PC's port around the cable: the mode of the port's
+// extended control register (ECR), and whether its control lines are
+// open-collector. In SPP and PS/2 mode control bits 1 and 3 read the lines
+// the unit drives; in any other mode, or with push-pull drivers, they read
+// back what the PC wrote, so every wait for the unit runs out, as on such a
+// port. In EPP mode status bit 0 is the EPP time-out, cleared by writing 1
+// to it.
+//
 // Its 64 KiB of memory hold a banner at 0x0000, a 24 x 11 text screen at
 // 0x0100 (264 cells, one byte each) that prints write into, a handler text at
 // 0xC000, and varied bytes elsewhere. Addresses wrap at 64 KiB.
 #pragma once
+
+#include "platform/extended_control.h"
 
 #include <array>
 #include <cstddef>
@@ -69,6 +79,20 @@ public:
         Thaw();
     }
 
+    // --- The PC's port ------------------------------------------------------
+    // The ECR's value: the mode in bits 7-5, the FIFO empty (0x15 at first).
+    std::uint8_t ReadEcr() const;
+    void WriteEcr(std::uint8_t value);
+    platform::PortMode Mode() const { return platform::ModeOf(ecr_); }
+    // Sets the mode as the BIOS or a driver left it (not one of EcrWrites).
+    void SetMode(platform::PortMode mode) { ecr_ = platform::EcrValueFor(mode); }
+    // Control lines driven push-pull: bits 1 and 3 read what was written.
+    void SetPushPull(bool pushPull) { pushPull_ = pushPull; }
+    void SetEppTimeout(bool set) { eppTimeout_ = set; }
+    bool EppTimeout() const { return eppTimeout_; }
+    // Every ECR value written, in order.
+    const std::vector<std::uint8_t>& EcrWrites() const { return ecrWrites_; }
+
     // --- What the unit has seen and holds ----------------------------------
     std::array<std::uint8_t, MemorySize>& Memory() { return memory_; }
     const std::array<std::uint8_t, MemorySize>& Memory() const { return memory_; }
@@ -119,6 +143,10 @@ private:
 
     std::uint8_t data_ = 0x00;
     std::uint8_t control_ = 0x04;
+    std::uint8_t ecr_ = 0x15;
+    bool pushPull_ = false;
+    bool eppTimeout_ = false;
+    std::vector<std::uint8_t> ecrWrites_;
     Lines visible_;
     Lines desired_;
     std::uint32_t countdown_ = 0;

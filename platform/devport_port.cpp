@@ -2,6 +2,7 @@
 
 #include "platform/exception.h"
 #include "platform/port_failure_text.h"
+#include "platform/port_files.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -14,8 +15,8 @@
 
 namespace zembrit::platform {
 
-DevPortPort::DevPortPort(std::uint16_t base, std::string path)
-    : PermittedPort(base, path), path_(std::move(path)) {
+DevPortPort::DevPortPort(std::uint16_t base, std::string path, unsigned registers)
+    : PermittedPort(base, path, registers), path_(std::move(path)) {
     if (!Usable()) {
         return;
     }
@@ -23,15 +24,19 @@ DevPortPort::DevPortPort(std::uint16_t base, std::string path)
     fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
     if (fd_ < 0) {
         const int error = errno;
-        Permission().Refuse(AccessRefusedText(base, path_, ErrnoText(error)), RefusalOf(error));
+        Permission().Refuse(AccessRefusedText(base, path_, ErrnoText(error), registers),
+                            RefusalOf(error));
+        return;
     }
+    held_ = std::make_unique<HeldPortFile>(fd_, path_);
 #else
-    Permission().Refuse(AccessRefusedText(base, path_, "this system has no " + path_),
+    Permission().Refuse(AccessRefusedText(base, path_, "this system has no " + path_, registers),
                         PortRefusal::NoDevice);
 #endif
 }
 
 DevPortPort::~DevPortPort() {
+    held_.reset();
 #if defined(ZEMBRIT_PORT_DEVPORT)
     if (fd_ >= 0) {
         ::close(fd_);

@@ -4,23 +4,28 @@
 // The device is opened once, when the backend is made. When that fails the
 // backend keeps the error, and every access raises EPortAccess with it. A
 // read or write that moves no byte raises EPortAccess with its reason. Only
-// the three registers at `base` are served. Elsewhere than on Linux the
-// backend is always refused.
+// the registers at `base` are served (three, or the one of an ECR). Elsewhere than on Linux the
+// backend is always refused. While the device is open it is held as a port's
+// file (port_files.h): no output, trace or file to compare may be it.
 #pragma once
 
 #include "platform/port_permission.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace zembrit::platform {
+
+class HeldPortFile;
 
 inline constexpr char kDevPortPath[] = "/dev/port";
 
 class DevPortPort : public PermittedPort {
 public:
     // `path` names the device; tests hand in a stand-in file.
-    explicit DevPortPort(std::uint16_t base, std::string path = kDevPortPath);
+    explicit DevPortPort(std::uint16_t base, std::string path = kDevPortPath,
+                         unsigned registers = kPortRegisters);
     ~DevPortPort() override;
 
     std::uint8_t Read(std::uint16_t address) override;
@@ -32,6 +37,7 @@ private:
 
     std::string path_;
     int fd_ = -1;
+    std::unique_ptr<HeldPortFile> held_;
 };
 
 } // namespace zembrit::platform

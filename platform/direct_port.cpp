@@ -16,30 +16,31 @@
 
 namespace zembrit::platform {
 
-DirectPort::DirectPort(std::uint16_t base)
-    : PermittedPort(base, "port instructions"), owner_(std::this_thread::get_id()) {
+DirectPort::DirectPort(std::uint16_t base, unsigned registers)
+    : PermittedPort(base, "port instructions", registers), owner_(std::this_thread::get_id()) {
     if (!Usable()) {
         return;
     }
 #if defined(ZEMBRIT_PORT_IOPERM)
-    if (ioperm(base, kPortRegisters, 1) != 0) {
+    if (ioperm(base, registers, 1) != 0) {
         const int error = errno;
-        Permission().Refuse(AccessRefusedText(base, "ioperm", ErrnoText(error)), RefusalOf(error));
+        Permission().Refuse(AccessRefusedText(base, "ioperm", ErrnoText(error), registers),
+                            RefusalOf(error));
     }
 #elif defined(ZEMBRIT_PORT_INTRIN)
     // The port-access driver grants the whole process, maybe only later:
     // every access checks for itself.
 #else
-    Permission().Refuse(
-        AccessRefusedText(base, "port instructions", "this machine has no x86 port instructions"),
-        PortRefusal::NoPortInstructions);
+    Permission().Refuse(AccessRefusedText(base, "port instructions",
+                                          "this machine has no x86 port instructions", registers),
+                        PortRefusal::NoPortInstructions);
 #endif
 }
 
 DirectPort::~DirectPort() {
 #if defined(ZEMBRIT_PORT_IOPERM)
     if (Usable() && std::this_thread::get_id() == owner_) {
-        ioperm(Base(), kPortRegisters, 0);
+        ioperm(Base(), Registers(), 0);
     }
 #endif
 }
@@ -48,7 +49,7 @@ void DirectPort::Check(std::uint16_t address) const {
     Permission().Check(address);
 #if defined(ZEMBRIT_PORT_IOPERM)
     if (std::this_thread::get_id() != owner_) {
-        throw EPortAccess("The I/O ports " + PortRangeText(Base()) +
+        throw EPortAccess("The I/O ports " + PortRangeText(Base(), Registers()) +
                           " may only be used by the thread that opened them");
     }
 #endif

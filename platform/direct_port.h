@@ -1,14 +1,13 @@
 // The port reached with the processor's port instructions (IN and OUT on x86).
 //
-// Permission is taken once, when the backend is made, for the three registers
-// at `base`: on Linux with ioperm, on Windows by the port-access driver that
-// EnableNTPortAccess opens (nothing to ask here). When that fails the backend
-// keeps the error, and every access raises EPortAccess with it; no port
-// instruction ever runs without permission. On Windows, where the driver may
-// be opened at any time, each instruction is guarded instead: a refused one
-// raises EPortAccess (platform/guarded_port_instructions.h). Linux grants the permission to
-// the thread that asked, so an access from another thread is refused too.
-// Off x86 the backend is always refused.
+// Permission is taken once, when the backend is made, for the registers at
+// `base` (three, or the one of an ECR): on Linux with ioperm, on Windows by the port-access driver
+// that EnableNTPortAccess opens (nothing to ask here). When that fails the backend keeps the error,
+// and every access raises EPortAccess with it; no port instruction ever runs without permission. On
+// Windows, where the driver may be opened at any time, each instruction is guarded instead: a
+// refused one raises EPortAccess (platform/guarded_port_instructions.h). Linux grants the
+// permission to the thread that asked, so an access from another thread is refused too. Off x86 the
+// backend is always refused.
 #pragma once
 
 #include "platform/port_permission.h"
@@ -21,7 +20,7 @@ namespace zembrit::platform {
 
 class DirectPort : public PermittedPort {
 public:
-    explicit DirectPort(std::uint16_t base);
+    explicit DirectPort(std::uint16_t base, unsigned registers = kPortRegisters);
     ~DirectPort() override;
 
     std::uint8_t Read(std::uint16_t address) override;

@@ -21,20 +21,22 @@ struct InpOutPort::Library {
 struct InpOutPort::Library {};
 #endif
 
-InpOutPort::InpOutPort(std::uint16_t base)
-    : Port(base), permission_(base, kInpOutDll), library_(std::make_unique<Library>()) {
+InpOutPort::InpOutPort(std::uint16_t base, unsigned registers)
+    : Port(base, registers), permission_(base, kInpOutDll, registers),
+      library_(std::make_unique<Library>()) {
     if (!permission_.Granted()) {
         return;
     }
 #ifdef _WIN32
     library_->dll = inpout_dll::Load();
     if (!library_->dll.refused.empty()) {
-        permission_.Refuse(AccessRefusedText(base, kInpOutDll, library_->dll.refused),
+        permission_.Refuse(AccessRefusedText(base, kInpOutDll, library_->dll.refused, registers),
                            library_->dll.refusal);
     }
 #else
-    permission_.Refuse(AccessRefusedText(base, kInpOutDll, "InpOut exists only on Windows"),
-                       PortRefusal::NoDevice);
+    permission_.Refuse(
+        AccessRefusedText(base, kInpOutDll, "InpOut exists only on Windows", registers),
+        PortRefusal::NoDevice);
 #endif
 }
 

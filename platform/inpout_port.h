@@ -8,8 +8,8 @@
 // from where), its functions found by name, and its driver asked whether it
 // is open, all before any register is touched. When any of that fails the
 // backend keeps the reason, and every access raises EPortAccess with it
-// (PortRefusal::InpOutMissing or InpOutDriverClosed). Only the three
-// registers at `base` are served. Elsewhere than on Windows the backend is
+// (PortRefusal::InpOutMissing or InpOutDriverClosed). Only the registers at
+// `base` are served (three, or the one of an ECR). Elsewhere than on Windows the backend is
 // always refused; the start-up options do not offer it there.
 #pragma once
 
@@ -39,7 +39,7 @@ inline constexpr char kInpOutDll[] = "inpout32.dll";
 
 class InpOutPort : public Port {
 public:
-    explicit InpOutPort(std::uint16_t base);
+    explicit InpOutPort(std::uint16_t base, unsigned registers = kPortRegisters);
     ~InpOutPort() override; // unloads the DLL
     InpOutPort(const InpOutPort&) = delete;
     InpOutPort& operator=(const InpOutPort&) = delete;

@@ -18,8 +18,8 @@ constexpr std::size_t kAllocEnd = 16;
 
 } // namespace
 
-std::optional<IoRange> ReadAllocatedIoRange(const std::vector<std::uint8_t>& data) {
-    if (data.size() < kIoResourceHeaderSize) {
+std::optional<IoRange> ReadIoDescriptor(const std::vector<std::uint8_t>& data) {
+    if (data.size() < kIoDescriptorSize) {
         return std::nullopt;
     }
     const IoRange range{LittleEndian(data, kAllocBase, 8), LittleEndian(data, kAllocEnd, 8)};

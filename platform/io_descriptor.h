@@ -24,7 +24,7 @@
 
 namespace zembrit::platform {
 
-inline constexpr std::size_t kIoResourceHeaderSize = 28;
+inline constexpr std::size_t kIoDescriptorSize = 28;
 
 struct IoRange {
     std::uint64_t base = 0;
@@ -34,6 +34,6 @@ struct IoRange {
 
 // The allocated range, or nothing when the bytes are too few for the header
 // or the range is empty (end before base).
-std::optional<IoRange> ReadAllocatedIoRange(const std::vector<std::uint8_t>& data);
+std::optional<IoRange> ReadIoDescriptor(const std::vector<std::uint8_t>& data);
 
 } // namespace zembrit::platform

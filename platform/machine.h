@@ -13,16 +13,32 @@
 #pragma once
 
 #include "platform/device.h"
+#include "platform/parallel_ports.h"
 #include "platform/pause.h"
 #include "platform/port.h"
 #include "platform/port_observer.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace zembrit::platform {
+
+// What the start-up found around the port, kept with its machine: the port of
+// its ECR (one register, opened by the same backend at the place that
+// platform::LocateEcr gave) or none and why, the ports the system lists, and
+// where to read who else holds the port (empty: nowhere, as for the emulated
+// unit).
+struct PortSite {
+    std::unique_ptr<Port> ecr;
+    // Where the ECR was looked for, or why nowhere.
+    std::string ecrPlace;
+    std::vector<ParallelPort> listed;
+    std::filesystem::path proc;
+};
 
 class Machine {
 public:
@@ -32,6 +48,9 @@ public:
     Machine& operator=(const Machine&) = delete;
 
     Port& GetPort() { return *port_; }
+    // What lies around the port; set once by the start-up that opens it.
+    PortSite& Site() { return site_; }
+    void SetSite(PortSite site) { site_ = std::move(site); }
     void Pause(std::uint32_t milliseconds);
     void OpenDevice(const DeviceOpenRequest& request);
 
@@ -61,6 +80,7 @@ private:
     };
 
     std::unique_ptr<Port> port_;
+    PortSite site_;
     PauseHandler pause_;
     DeviceOpener opener_;
     std::vector<PortObserver*> observers_;

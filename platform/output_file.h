@@ -34,7 +34,11 @@
 // replaced; a file whose owner or group the process could not give the new
 // file (another user's, without CAP_CHOWN); a symbolic link of another user
 // in a sticky folder that others may write (output_target.h); a descriptor
-// that is not open for writing.
+// that is not open for writing; the port's own device under any name
+// (port_files.h); an append-only or immutable file (chattr +a, +i), or one
+// in an immutable folder; an existing file in an append-only folder, where
+// no name can be replaced, and a new one there when only a named temporary
+// file could be made (it could be neither renamed nor removed).
 //
 // Once the new file has taken the target's name, a failure to close it or to
 // flush the folder raises EOutputNotDurable: the target is the new file, but
@@ -45,10 +49,12 @@
 // SIGKILL. On a file system without unnamed files, a hidden file with a short
 // name (".z" + 8 hex digits + ".tmp", so every target name the file system
 // takes works), removed when the writer is dropped without Commit and when
-// SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2 or SIGALRM ends
-// the process (where that signal still has its default action; one named
-// temporary file at a time is covered); SIGKILL leaves it. The target itself
-// is never half-written.
+// SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM or
+// SIGXCPU ends the process (where that signal still has its default action
+// when the signal plan is installed, signal_plan.h; one named temporary file
+// at a time is covered); SIGKILL leaves it. The target itself is never
+// half-written. Under a file size limit a write fails with EFBIG ("File too
+// large"), as the signal plan ignores SIGXFSZ.
 //
 // On Windows: a regular file is written to a hidden temporary file of the
 // same short name form, created exclusively in the target's folder and marked
@@ -131,10 +137,11 @@ private:
     std::filesystem::path target_;   // as given, for messages
     std::filesystem::path resolved_; // the file replaced (a link followed)
     OutputKind kind_ = OutputKind::Replaced;
-    bool exists_ = false;   // a regular file is replaced (not created)
-    int fd_ = -1;           // the temporary file, or the special file
-    int folder_ = -1;       // the folder of resolved_
-    std::string temporary_; // the named temporary file's name, if any
+    bool exists_ = false;           // a regular file is replaced (not created)
+    int fd_ = -1;                   // the temporary file, or the special file
+    int folder_ = -1;               // the folder of resolved_
+    bool appendOnlyFolder_ = false; // names can be added to it, none removed
+    std::string temporary_;         // the named temporary file's name, if any
     // The old file's rights, given to the new file after its last write.
     unsigned oldOwner_ = 0, oldGroup_ = 0, oldMode_ = 0;
     bool committed_ = false;

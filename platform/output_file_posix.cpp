@@ -1,6 +1,7 @@
 #include "platform/output_file.h"
 #include "platform/output_reasons.h"
 #include "platform/output_target.h"
+#include "platform/port_files.h"
 #include "platform/signal_plan.h"
 
 #include <algorithm>
@@ -25,39 +26,13 @@ namespace {
 // --- what the target is -----------------------------------------------------
 
 struct Target {
-    std::filesystem::path resolved; // a symbolic link followed
+    TargetPath path; // the walk: the folder, the name and what it is
     bool exists = false;
     bool special = false;
-    std::optional<DescriptorTarget> descriptor; // a descriptor named
-    struct stat file {};                        // when it exists
-    struct stat folder {};                      // the folder of `resolved`
+    struct stat folder {}; // the folder of the file
+    // The folder is append-only: names can be added to it, none removed.
+    bool appendOnlyFolder = false;
 };
-
-std::filesystem::path FolderOf(const std::filesystem::path& path) {
-    const auto parent = path.parent_path();
-    return parent.empty() ? std::filesystem::path(".") : parent;
-}
-
-// The file a link leads to, followed by the kernel.
-std::filesystem::path FollowLink(const std::filesystem::path& target) {
-    const int fd = ::open(target.c_str(), O_PATH | O_CLOEXEC);
-    if (fd < 0) {
-        RefuseErrno(target, errno);
-    }
-    char buffer[4096];
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    const auto length = ::readlink(self.c_str(), buffer, sizeof buffer - 1);
-    ::close(fd);
-    if (length > 0 && buffer[0] == '/') {
-        return std::string(buffer, static_cast<std::size_t>(length));
-    }
-    std::error_code error;
-    auto resolved = std::filesystem::canonical(target, error);
-    if (error) {
-        Refuse(target, error.message());
-    }
-    return resolved;
-}
 
 constexpr unsigned kCapChown = 0;  // give a file to any owner and group
 constexpr unsigned kCapFowner = 3; // replace anyone's file in a sticky folder
@@ -109,12 +84,12 @@ void RequireOwnerKept(const std::filesystem::path& given, const struct stat& fil
 
 Target Examine(const std::filesystem::path& given) {
     RequireFileName(given);
-    const TargetPath path = ExamineTargetPath(given);
+    Target target;
+    target.path = ExamineTargetPath(given);
+    const TargetPath& path = target.path;
     if (!path.refusal.empty()) {
         Refuse(given, path.refusal);
     }
-    Target target;
-    target.resolved = given;
     if (path.descriptor) {
         // Written through the descriptor, which grants the writing.
         if (const auto refusal = CheckDescriptorTarget(*path.descriptor); !refusal.empty()) {
@@ -122,61 +97,64 @@ Target Examine(const std::filesystem::path& given) {
         }
         target.exists = true;
         target.special = true;
-        target.descriptor = path.descriptor;
         return target;
     }
-    struct stat link {};
-    if (::lstat(given.c_str(), &link) == 0) {
-        if (S_ISLNK(link.st_mode)) {
-            if (::stat(given.c_str(), &target.file) != 0) {
-                if (errno == ENOENT) {
-                    Refuse(given, "a symbolic link to a file that does not exist");
-                }
-                RefuseErrno(given, errno);
-            }
-        } else {
-            target.file = link;
-        }
-        target.exists = true;
-        if (S_ISDIR(target.file.st_mode)) {
+    const int folder = path.folder.Get();
+    const char* name = path.name.c_str();
+    target.exists = path.exists;
+    if (!target.exists && path.linked) {
+        Refuse(given, "a symbolic link to a file that does not exist");
+    }
+    if (target.exists) {
+        if (S_ISDIR(path.file.st_mode)) {
             RefuseErrno(given, EISDIR);
         }
-        target.special = !S_ISREG(target.file.st_mode);
+        if (const auto refusal = PortFileRefusal(path.file, PortFileUse::Write); !refusal.empty()) {
+            Refuse(given, refusal);
+        }
+        target.special = !S_ISREG(path.file.st_mode);
         if (target.special) {
             // Written in place through the name given; the folder is not
             // touched.
-            if (::faccessat(AT_FDCWD, given.c_str(), W_OK, AT_EACCESS) != 0) {
+            if (::faccessat(folder, name, W_OK, AT_EACCESS) != 0) {
                 RefuseErrno(given, errno);
             }
             return target;
         }
-        if (S_ISLNK(link.st_mode)) {
-            target.resolved = FollowLink(given);
-        }
-    } else if (errno != ENOENT) {
-        RefuseErrno(given, errno);
     }
 
-    const auto folder = FolderOf(target.resolved);
-    if (::stat(folder.c_str(), &target.folder) != 0) {
+    if (::fstat(folder, &target.folder) != 0) {
         RefuseErrno(given, errno);
     }
-    if (!S_ISDIR(target.folder.st_mode)) {
-        RefuseErrno(given, ENOTDIR);
+    // Before the rights: an immutable file or folder denies writing to anyone.
+    if (const auto flags = ChangeFlagsOf(folder, ""); flags.immutable || flags.appendOnly) {
+        const std::string what = "its folder is " + ChangeFlagsText(flags);
+        if (flags.immutable) {
+            Refuse(given, what + ", so no file can be made in it");
+        }
+        if (target.exists) {
+            Refuse(given, what + ", so no name in it can be replaced");
+        }
+        target.appendOnlyFolder = true;
     }
-    if (target.exists && ::faccessat(AT_FDCWD, target.resolved.c_str(), W_OK, AT_EACCESS) != 0) {
+    if (target.exists) {
+        if (const auto flags = ChangeFlagsText(ChangeFlagsOf(folder, path.name)); !flags.empty()) {
+            Refuse(given, "it is " + flags + ", so it cannot be replaced");
+        }
+    }
+    if (target.exists && ::faccessat(folder, name, W_OK, AT_EACCESS) != 0) {
         RefuseErrno(given, errno); // no write permission: refused as cp refuses it
     }
-    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    if (::faccessat(folder, ".", W_OK | X_OK, AT_EACCESS) != 0) {
         RefuseErrno(given, errno);
     }
     const uid_t self = ::geteuid();
-    if (target.exists && (target.folder.st_mode & S_ISVTX) && target.file.st_uid != self &&
+    if (target.exists && (target.folder.st_mode & S_ISVTX) && path.file.st_uid != self &&
         target.folder.st_uid != self && !HoldsCapability(kCapFowner)) {
         Refuse(given, "it belongs to another user in a sticky folder, so it cannot be replaced");
     }
     if (target.exists) {
-        RequireOwnerKept(given, target.file, target.folder);
+        RequireOwnerKept(given, path.file, target.folder);
     }
     return target;
 }
@@ -289,11 +267,12 @@ void CheckOutputTarget(const std::filesystem::path& target) {
 OutputFile::OutputFile(std::filesystem::path target, TemporaryFile temporary)
     : target_(std::move(target)) {
     const Target examined = Examine(target_);
-    resolved_ = examined.resolved;
+    const TargetPath& path = examined.path;
+    resolved_ = path.resolved;
     exists_ = examined.exists;
-    if (examined.descriptor) {
+    if (path.descriptor) {
         kind_ = OutputKind::InPlace;
-        auto opened = OpenDescriptorTarget(*examined.descriptor);
+        auto opened = OpenDescriptorTarget(*path.descriptor);
         if (opened.fd < 0) {
             Fail(opened.refusal);
         }
@@ -302,7 +281,8 @@ OutputFile::OutputFile(std::filesystem::path target, TemporaryFile temporary)
     }
     if (examined.special) {
         kind_ = OutputKind::InPlace;
-        fd_ = ::open(resolved_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        fd_ = ::openat(path.folder.Get(), path.name.c_str(),
+                       O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
         if (fd_ < 0) {
             FailErrno(errno);
         }
@@ -312,18 +292,18 @@ OutputFile::OutputFile(std::filesystem::path target, TemporaryFile temporary)
             Close();
             FailErrno(error);
         }
-        if (S_ISREG(opened.st_mode)) {
+        if (opened.st_dev != path.file.st_dev || opened.st_ino != path.file.st_ino) {
             Close();
-            Fail("it was replaced by a regular file while being opened");
+            Fail("it was replaced by another file while being opened");
         }
         return;
     }
 
-    const auto folder = FolderOf(resolved_);
-    folder_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    folder_ = ::openat(path.folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder_ < 0) {
         FailErrno(errno);
     }
+    appendOnlyFolder_ = examined.appendOnlyFolder;
     // An existing file's contents never show in a file that others may read
     // before it has the old file's rights.
     const mode_t mode = exists_ ? 0600 : 0666;
@@ -339,6 +319,12 @@ OutputFile::OutputFile(std::filesystem::path target, TemporaryFile temporary)
 #else
     (void)temporary;
 #endif
+    if (fd_ < 0 && appendOnlyFolder_) {
+        // A named temporary file could be neither renamed nor removed there.
+        Close();
+        Fail("its folder is append-only (chattr +a), so a new file can be made in it only "
+             "without a temporary name, which this file system does not offer");
+    }
     for (int attempt = 0; fd_ < 0 && attempt < 100; ++attempt) {
         const std::string name = TemporaryName();
         SignalsBlocked blocked;
@@ -356,9 +342,9 @@ OutputFile::OutputFile(std::filesystem::path target, TemporaryFile temporary)
         Close();
         Fail("no free temporary file name");
     }
-    oldOwner_ = examined.file.st_uid;
-    oldGroup_ = examined.file.st_gid;
-    oldMode_ = examined.file.st_mode & 07777;
+    oldOwner_ = path.file.st_uid;
+    oldGroup_ = path.file.st_gid;
+    oldMode_ = path.file.st_mode & 07777;
 }
 
 void OutputFile::Close() noexcept {
@@ -412,7 +398,7 @@ void OutputFile::Commit(std::span<const std::uint8_t> bytes) {
             if (!exists_) {
                 linked =
                     ::linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
-                if (!linked && errno != EEXIST) {
+                if (!linked && (errno != EEXIST || appendOnlyFolder_)) {
                     FailErrno(errno);
                 }
             }

@@ -1,5 +1,7 @@
 #include "platform/output_target.h"
 
+#include "platform/port_files.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -16,8 +18,15 @@ namespace {
 // The kernel's limit on links followed in one path.
 constexpr int kMaxLinks = 40;
 
-bool ParseNumber(const std::string& text, long long& value) {
-    if (text.empty() || text[0] < '0' || text[0] > '9') {
+std::function<void(const std::string&)>& WalkStepObserver() {
+    static std::function<void(const std::string&)> observer;
+    return observer;
+}
+
+// A number as the kernel reads the names of /proc: decimal digits, no
+// leading zero, and here no more than an int holds.
+bool ParseNumber(const std::string& text, int& value) {
+    if (text.empty() || text[0] < '0' || text[0] > '9' || (text[0] == '0' && text.size() > 1)) {
         return false;
     }
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -37,7 +46,7 @@ std::optional<pid_t> DescriptorFolderOf(const std::string& folder) {
     const std::string middle =
         folder.substr(kProc.size(), folder.size() - kProc.size() - kFd.size());
     const auto slash = middle.find('/');
-    long long pid = 0, task = 0;
+    int pid = 0, task = 0;
     if (!ParseNumber(middle.substr(0, slash), pid)) {
         return std::nullopt;
     }
@@ -69,14 +78,24 @@ std::string ParentOf(const std::string& folder) {
 }
 
 // The kernel's rule for links in sticky folders that others may write.
-bool PlantedLink(const struct stat& link, const std::string& folder) {
+bool PlantedLink(const struct stat& link, int folder) {
     struct stat info {};
-    if (::stat(folder.empty() ? "/" : folder.c_str(), &info) != 0) {
+    if (::fstat(folder, &info) != 0) {
         return false; // the walk goes on and the open reports it
     }
     const mode_t shared = S_ISVTX | S_IWOTH;
     return (info.st_mode & shared) == shared && link.st_uid != ::geteuid() &&
            link.st_uid != info.st_uid;
+}
+
+TargetPath Refused(std::string reason) {
+    TargetPath result;
+    result.refusal = std::move(reason);
+    return result;
+}
+
+TargetPath RefusedErrno(int error) {
+    return Refused(std::strerror(error));
 }
 
 // The lines "pos:" and "flags:" of /proc/PID/fdinfo/N.
@@ -122,77 +141,162 @@ bool OwnProcess(const DescriptorTarget& target) {
     return target.process == ::getpid();
 }
 
+// The descriptor opened is a port's file after all (the name changed since
+// it was checked): refused.
+OpenedDescriptor RecheckedForPorts(OpenedDescriptor opened) {
+    if (opened.fd < 0) {
+        return opened;
+    }
+    if (auto refusal = PortFileRefusalOf(opened.fd, PortFileUse::Write); !refusal.empty()) {
+        ::close(opened.fd);
+        opened.fd = -1;
+        opened.refusal = std::move(refusal);
+    }
+    return opened;
+}
+
 } // namespace
 
-TargetPath ExamineTargetPath(const std::filesystem::path& path) {
-    TargetPath result;
-    std::string folder; // followed so far, absolute, no trailing slash
-    const std::string text = path.string();
-    if (text.empty() || text[0] != '/') {
-        char cwd[4096];
-        if (::getcwd(cwd, sizeof cwd) == nullptr) {
-            result.resolved = path; // the open reports what is wrong
-            return result;
+OwnedDescriptor& OwnedDescriptor::operator=(OwnedDescriptor&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) {
+            ::close(fd_);
         }
-        folder = cwd == std::string("/") ? "" : cwd;
+        fd_ = other.Release();
+    }
+    return *this;
+}
+
+OwnedDescriptor::~OwnedDescriptor() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+void SetWalkStepObserver(std::function<void(const std::string& walked)> observer) {
+    WalkStepObserver() = std::move(observer);
+}
+
+TargetPath ExamineTargetPath(const std::filesystem::path& path) {
+    const std::string text = path.string();
+    if (text.empty() || text.back() == '/') {
+        return Refused("no file name");
+    }
+    std::string folder; // walked so far, absolute, no trailing slash
+    const bool absolute = text[0] == '/';
+    if (!absolute) {
+        char cwd[4096];
+        if (::getcwd(cwd, sizeof cwd) != nullptr) {
+            folder = cwd == std::string("/") ? "" : cwd;
+        }
+    }
+    OwnedDescriptor current(::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (current.Get() < 0) {
+        return RefusedErrno(errno);
     }
     auto steps = Steps(text);
     int links = 0;
+    bool linked = false;
     while (!steps.empty()) {
         const std::string step = steps.front();
         steps.pop_front();
+        const bool last = steps.empty();
+        if ((step == "." || step == "..") && last) {
+            return RefusedErrno(EISDIR);
+        }
         if (step == ".") {
             continue;
         }
         if (step == "..") {
+            current = OwnedDescriptor(
+                ::openat(current.Get(), "..", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (current.Get() < 0) {
+                return RefusedErrno(errno);
+            }
             folder = ParentOf(folder);
             continue;
         }
-        long long number = 0;
-        if (steps.empty() && ParseNumber(step, number)) {
+        int number = 0;
+        if (last && ParseNumber(step, number)) {
             if (const auto process = DescriptorFolderOf(folder)) {
-                result.descriptor = DescriptorTarget{*process, static_cast<int>(number)};
+                TargetPath result;
+                result.descriptor = DescriptorTarget{*process, number};
                 return result;
             }
         }
-        const std::string next = folder + "/" + step;
+        OwnedDescriptor opened(
+            ::openat(current.Get(), step.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         struct stat info {};
-        const bool found = ::lstat(next.c_str(), &info) == 0;
-        if (found && !S_ISLNK(info.st_mode)) {
-            folder = next;
+        if (opened.Get() < 0) {
+            if (errno == ENOENT && last) {
+                // A new file (or, through a link, a link to nothing).
+                TargetPath result;
+                result.linked = linked;
+                result.name = step;
+                result.folder = std::move(current);
+                result.resolved = folder + "/" + step;
+                return result;
+            }
+            return RefusedErrno(errno);
+        }
+        if (::fstat(opened.Get(), &info) != 0) {
+            return RefusedErrno(errno);
+        }
+        const std::string next = folder + "/" + step;
+        if (S_ISLNK(info.st_mode)) {
+            if (++links > kMaxLinks) {
+                return RefusedErrno(ELOOP);
+            }
+            if (PlantedLink(info, current.Get())) {
+                return Refused("the symbolic link " + next +
+                               " belongs to another user in a sticky folder that others may "
+                               "write, so it is not followed");
+            }
+            std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096) + 1,
+                               '\0');
+            const auto length = ::readlinkat(opened.Get(), "", target.data(), target.size());
+            if (length < 0) {
+                return RefusedErrno(errno);
+            }
+            if (static_cast<std::size_t>(length) >= target.size()) {
+                return RefusedErrno(ENAMETOOLONG);
+            }
+            target.resize(static_cast<std::size_t>(length));
+            if (!target.empty() && target[0] == '/') {
+                current = OwnedDescriptor(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+                if (current.Get() < 0) {
+                    return RefusedErrno(errno);
+                }
+                folder.clear();
+            }
+            auto stepsOfLink = Steps(target);
+            if (stepsOfLink.empty()) {
+                return RefusedErrno(ENOENT);
+            }
+            linked = linked || last;
+            steps.insert(steps.begin(), stepsOfLink.begin(), stepsOfLink.end());
             continue;
         }
-        if (!found || ++links > kMaxLinks) {
-            // The rest as written: what does not exist (or loops) is for
-            // the open to report.
-            folder = next;
-            for (const auto& rest : steps) {
-                folder += "/" + rest;
-            }
-            break;
-        }
-        if (PlantedLink(info, folder)) {
-            result.refusal = "the symbolic link " + next +
-                             " belongs to another user in a sticky folder that others may write, "
-                             "so it is not followed";
+        if (last) {
+            TargetPath result;
+            result.exists = true;
+            result.file = info;
+            result.linked = linked;
+            result.name = step;
+            result.folder = std::move(current);
+            result.resolved = next;
             return result;
         }
-        std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096) + 1,
-                           '\0');
-        const auto length = ::readlink(next.c_str(), target.data(), target.size());
-        if (length < 0 || static_cast<std::size_t>(length) >= target.size()) {
-            folder = next; // changed meanwhile: the open decides
-            break;
+        if (!S_ISDIR(info.st_mode)) {
+            return RefusedErrno(ENOTDIR);
         }
-        target.resize(static_cast<std::size_t>(length));
-        if (!target.empty() && target[0] == '/') {
-            folder.clear();
+        current = std::move(opened);
+        folder = next;
+        if (WalkStepObserver()) {
+            WalkStepObserver()(folder);
         }
-        auto linked = Steps(target);
-        steps.insert(steps.begin(), linked.begin(), linked.end());
     }
-    result.resolved = folder.empty() ? std::string("/") : folder;
-    return result;
+    return RefusedErrno(EISDIR); // only steps that stay where they are: a folder
 }
 
 std::string CheckDescriptorTarget(const DescriptorTarget& target) {
@@ -217,7 +321,13 @@ std::string CheckDescriptorTarget(const DescriptorTarget& target) {
     if ((flags & O_ACCMODE) == O_RDONLY) {
         return "the descriptor is not open for writing";
     }
-    return "";
+    struct stat file {};
+    const int found = OwnProcess(target) ? ::fstat(target.descriptor, &file)
+                                         : ::stat(("/proc/" + std::to_string(target.process) +
+                                                   "/fd/" + std::to_string(target.descriptor))
+                                                      .c_str(),
+                                                  &file);
+    return found == 0 ? PortFileRefusal(file, PortFileUse::Write) : "";
 }
 
 OpenedDescriptor OpenDescriptorTarget(const DescriptorTarget& target) {
@@ -231,7 +341,7 @@ OpenedDescriptor OpenDescriptorTarget(const DescriptorTarget& target) {
         if (opened.fd < 0) {
             opened.refusal = std::strerror(errno);
         }
-        return opened;
+        return RecheckedForPorts(std::move(opened));
     }
     const auto info = ReadDescriptorInfo(target);
     const std::string path =
@@ -249,7 +359,26 @@ OpenedDescriptor OpenDescriptorTarget(const DescriptorTarget& target) {
         ::close(opened.fd);
         opened.fd = -1;
     }
-    return opened;
+    return RecheckedForPorts(std::move(opened));
+}
+
+ChangeFlags ChangeFlagsOf(int folder, const std::string& name) {
+    ChangeFlags flags;
+    struct statx info {};
+    if (::statx(folder, name.c_str(), name.empty() ? AT_EMPTY_PATH : AT_SYMLINK_NOFOLLOW, 0,
+                &info) != 0) {
+        return flags;
+    }
+    const auto attributes = info.stx_attributes & info.stx_attributes_mask;
+    flags.appendOnly = (attributes & STATX_ATTR_APPEND) != 0;
+    flags.immutable = (attributes & STATX_ATTR_IMMUTABLE) != 0;
+    return flags;
+}
+
+std::string ChangeFlagsText(const ChangeFlags& flags) {
+    return flags.immutable    ? "immutable (chattr +i)"
+           : flags.appendOnly ? "append-only (chattr +a)"
+                              : "";
 }
 
 } // namespace zembrit::platform

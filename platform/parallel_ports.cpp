@@ -16,16 +16,23 @@ bool UsableBase(std::uint64_t value) {
     return value <= kHighestPortBase;
 }
 
-// NAME -> first number of NAME/base-addr.
-std::map<std::string, unsigned long> FromSysctl(const std::filesystem::path& proc) {
-    std::map<std::string, unsigned long> bases;
+struct SysctlBase {
+    unsigned long base = 0, upper = 0;
+};
+
+// NAME -> the numbers of NAME/base-addr.
+std::map<std::string, SysctlBase> FromSysctl(const std::filesystem::path& proc) {
+    std::map<std::string, SysctlBase> bases;
     std::error_code error;
     const auto folder = proc / "sys" / "dev" / "parport";
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
          it.increment(error)) {
         std::ifstream file(it->path() / "base-addr");
-        unsigned long base = 0;
-        if (file >> base) {
+        SysctlBase base;
+        if (file >> base.base) {
+            if (!(file >> base.upper) || base.upper > 0xFFFF) {
+                base.upper = 0;
+            }
             bases[it->path().filename().string()] = base;
         }
     }
@@ -75,8 +82,8 @@ std::vector<ParallelPort> ParallelPortsOf(const std::vector<PortsClassDevice>& d
         if (!parallel) {
             continue;
         }
-        for (const auto& data : device.ioResources) {
-            const auto range = ReadAllocatedIoRange(data);
+        for (auto data = device.ioResources.begin(); data != device.ioResources.end(); ++data) {
+            const auto range = ReadIoDescriptor(*data);
             if (!range || !UsableBase(range->base) ||
                 range->end - range->base < kPortRegisters - 1) {
                 continue;
@@ -85,10 +92,17 @@ std::vector<ParallelPort> ParallelPortsOf(const std::vector<PortsClassDevice>& d
                 return p.base == range->base;
             });
             if (!known) {
+                std::uint16_t upper = 0;
+                if (const auto next = data + 1; next != device.ioResources.end()) {
+                    if (const auto second = ReadIoDescriptor(*next);
+                        second && second->base <= 0xFFFF) {
+                        upper = static_cast<std::uint16_t>(second->base);
+                    }
+                }
                 ports.push_back(
                     {static_cast<std::uint16_t>(range->base),
-                     static_cast<std::uint16_t>(std::min<std::uint64_t>(range->end, 0xFFFF)),
-                     name});
+                     static_cast<std::uint16_t>(std::min<std::uint64_t>(range->end, 0xFFFF)), name,
+                     upper});
             }
             break;
         }
@@ -119,7 +133,8 @@ std::vector<ParallelPort> ParallelPortsInProc(const std::filesystem::path& proc)
         return std::any_of(ports.begin(), ports.end(),
                            [base](const ParallelPort& p) { return p.base == base; });
     };
-    for (const auto& [name, base] : FromSysctl(proc)) {
+    for (const auto& [name, numbers] : FromSysctl(proc)) {
+        const unsigned long base = numbers.base;
         if (!UsableBase(base) || known(base)) {
             continue;
         }
@@ -128,7 +143,8 @@ std::vector<ParallelPort> ParallelPortsInProc(const std::filesystem::path& proc)
             range != ranges.end() && range->second.start == base && range->second.end <= 0xFFFF) {
             end = range->second.end;
         }
-        ports.push_back({static_cast<std::uint16_t>(base), static_cast<std::uint16_t>(end), name});
+        ports.push_back({static_cast<std::uint16_t>(base), static_cast<std::uint16_t>(end), name,
+                         static_cast<std::uint16_t>(numbers.upper)});
     }
     for (const auto& [name, range] : ranges) {
         if (UsableBase(range.start) && range.end <= 0xFFFF && !known(range.start)) {

@@ -3,7 +3,9 @@
 //
 // On Linux two sources, both under /proc:
 //   /proc/sys/dev/parport/NAME/base-addr  every user may read it; its first
-//                                         number is the port's base (decimal)
+//                                         number is the port's base, its
+//                                         second the start of its second
+//                                         range (0: none), both decimal
 //   /proc/ioports                         entries named "parport..." give
 //                                         the range of a port; it shows real
 //                                         addresses to root only (others
@@ -17,7 +19,8 @@
 // "PortName" begins with "LPT" (on-board ports and those on PCI and PCIe
 // cards alike), each with the I/O ranges the configuration manager has
 // allocated to it (platform/io_descriptor.h). The first range where the
-// three registers fit is the port; any further one is its upper block.
+// three registers fit is the port; the next one is its upper block (the
+// second range, where a card has its ECR).
 #pragma once
 
 #include <array>
@@ -36,6 +39,9 @@ struct ParallelPort {
     std::uint16_t base = 0;
     std::uint16_t end = 0; // the last I/O address of the port
     std::string name;      // "parport0"
+    // The start of the port's second I/O range, its upper block (an on-board
+    // port's base + 0x400, elsewhere on a card); 0 when none is listed.
+    std::uint16_t upper = 0;
     friend bool operator==(const ParallelPort&, const ParallelPort&) = default;
 };
 

@@ -5,6 +5,11 @@
 // status and control after it). It reports that base, so whoever is handed a
 // port knows where its registers lie. A decorator (a recorder, a trace) wraps
 // another port, takes over its base and passes every access on.
+//
+// One register of a port's upper block, its extended control register (ECR),
+// is reached through a port of its own made for that single address by the
+// same backend (platform/extended_control.h): Registers() tells how many
+// addresses from the base a port serves.
 #pragma once
 
 #include <cstdint>
@@ -19,26 +24,32 @@ inline constexpr std::uint16_t kDefaultPortBase = 888;
 inline constexpr unsigned kPortRegisters = 3;
 inline constexpr unsigned kHighestPortBase = 0xFFFF - (kPortRegisters - 1);
 
-// True when `address` is one of the three registers at `base`.
-inline bool IsPortRegister(std::uint16_t address, std::uint16_t base) {
-    return address >= base && static_cast<unsigned>(address - base) < kPortRegisters;
+// True when `address` is one of the `registers` registers from `base` on.
+inline bool IsPortRegister(std::uint16_t address, std::uint16_t base,
+                           unsigned registers = kPortRegisters) {
+    return address >= base && static_cast<unsigned>(address - base) < registers;
 }
 
 class Port {
 public:
-    explicit Port(std::uint16_t base) : base_(base) {}
+    // `registers`: three for a parallel port, one for the port of an ECR.
+    explicit Port(std::uint16_t base, unsigned registers = kPortRegisters)
+        : base_(base), registers_(registers) {}
     virtual ~Port() = default;
     Port(const Port&) = delete;
     Port& operator=(const Port&) = delete;
 
     // The I/O address of the data register; fixed for the life of the port.
     std::uint16_t Base() const { return base_; }
+    // The number of addresses from the base that the port serves.
+    unsigned Registers() const { return registers_; }
 
     virtual std::uint8_t Read(std::uint16_t address) = 0;
     virtual void Write(std::uint16_t address, std::uint8_t value) = 0;
 
 private:
     const std::uint16_t base_;
+    const unsigned registers_;
 };
 
 // A port that passes every access on to the port it wraps, at the same base.
@@ -46,7 +57,7 @@ private:
 class PortDecorator : public Port {
 public:
     explicit PortDecorator(std::unique_ptr<Port> inner)
-        : Port(inner->Base()), inner_(std::move(inner)) {}
+        : Port(inner->Base(), inner->Registers()), inner_(std::move(inner)) {}
 
     std::uint8_t Read(std::uint16_t address) override { return inner_->Read(address); }
     void Write(std::uint16_t address, std::uint8_t value) override {

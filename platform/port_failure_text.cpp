@@ -11,13 +11,18 @@ std::string PortText(unsigned address) {
     return "0x" + HexText(address);
 }
 
-std::string PortRangeText(std::uint16_t base) {
-    return PortText(base) + "-" + PortText(static_cast<unsigned>(base) + kPortRegisters - 1);
+std::string PortRangeText(std::uint16_t base, unsigned registers) {
+    if (registers == 1) {
+        return PortText(base);
+    }
+    return PortText(base) + "-" + PortText(static_cast<unsigned>(base) + registers - 1);
 }
 
 std::string AccessRefusedText(std::uint16_t base, const std::string& means,
-                              const std::string& reason) {
-    return "No access to the I/O ports " + PortRangeText(base) + " (" + means + "): " + reason;
+                              const std::string& reason, unsigned registers) {
+    return std::string(registers == 1 ? "No access to the I/O port "
+                                      : "No access to the I/O ports ") +
+           PortRangeText(base, registers) + " (" + means + "): " + reason;
 }
 
 PortRefusal RefusalOf(int error) {
@@ -36,9 +41,9 @@ PortRefusal RefusalOf(int error) {
     }
 }
 
-std::string OutsideRangeText(std::uint16_t address, std::uint16_t base) {
+std::string OutsideRangeText(std::uint16_t address, std::uint16_t base, unsigned registers) {
     return "The I/O port " + PortText(address) + " lies outside the ports opened, " +
-           PortRangeText(base);
+           PortRangeText(base, registers);
 }
 
 std::string ErrnoText(int error) {

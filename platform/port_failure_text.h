@@ -18,20 +18,22 @@ inline constexpr std::string_view kRegistersDoNotFit = "the registers do not fit
 // An I/O address as "0x378".
 std::string PortText(unsigned address);
 
-// The three registers of a port at `base`, as "0x378-0x37A".
-std::string PortRangeText(std::uint16_t base);
+// The registers of a port at `base`, as "0x378-0x37A" (three), or "0x77A"
+// (one).
+std::string PortRangeText(std::uint16_t base, unsigned registers = kPortRegisters);
 
 // The error of a backend that could not take permission for the ports at
 // `base`: `means` says how it tried ("ioperm", "/dev/port"), `reason` why it
 // failed (the errno text).
 std::string AccessRefusedText(std::uint16_t base, const std::string& means,
-                              const std::string& reason);
+                              const std::string& reason, unsigned registers = kPortRegisters);
 
 // The kind of refusal an errno of ioperm or of opening /dev/port stands for.
 PortRefusal RefusalOf(int error);
 
-// The error of an access to an address outside the three registers.
-std::string OutsideRangeText(std::uint16_t address, std::uint16_t base);
+// The error of an access to an address outside the registers opened.
+std::string OutsideRangeText(std::uint16_t address, std::uint16_t base,
+                             unsigned registers = kPortRegisters);
 
 // The errno text of `error`.
 std::string ErrnoText(int error);

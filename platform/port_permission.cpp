@@ -7,9 +7,10 @@
 
 namespace zembrit::platform {
 
-PortPermission::PortPermission(std::uint16_t base, const std::string& means) : base_(base) {
-    if (base > kHighestPortBase) {
-        error_ = AccessRefusedText(base, means, std::string(kRegistersDoNotFit));
+PortPermission::PortPermission(std::uint16_t base, const std::string& means, unsigned registers)
+    : base_(base), registers_(registers) {
+    if (static_cast<unsigned>(base) + registers - 1 > 0xFFFF) {
+        error_ = AccessRefusedText(base, means, std::string(kRegistersDoNotFit), registers);
     }
 }
 
@@ -22,8 +23,8 @@ void PortPermission::Check(std::uint16_t address) const {
     if (!error_.empty()) {
         throw EPortAccess(error_, refusal_);
     }
-    if (!IsPortRegister(address, base_)) {
-        throw EPortAccess(OutsideRangeText(address, base_));
+    if (!IsPortRegister(address, base_, registers_)) {
+        throw EPortAccess(OutsideRangeText(address, base_, registers_));
     }
 }
 

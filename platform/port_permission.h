@@ -1,7 +1,8 @@
-// Whether a port backend may touch the three registers at its base: decided
-// once, when the backend is made, and checked before every access. A refusal
-// keeps its message and kind, which every later access raises as EPortAccess;
-// an address outside the three registers is refused too. The backends that
+// Whether a port backend may touch the registers at its base (three, or the
+// one of an ECR): decided once, when the backend is made, and checked before
+// every access. A refusal keeps its message and kind, which every later
+// access raises as EPortAccess; an address outside those registers is
+// refused too. The backends that
 // reach the hardware (the port instructions, /dev/port) are PermittedPorts.
 #pragma once
 
@@ -15,10 +16,11 @@ namespace zembrit::platform {
 
 class PortPermission {
 public:
-    // Granted, unless the registers at `base` do not fit below 0x10000: then
-    // refused at once, the message naming `means` ("port instructions",
+    // Granted, unless the `registers` at `base` do not fit below 0x10000:
+    // then refused at once, the message naming `means` ("port instructions",
     // "/dev/port").
-    PortPermission(std::uint16_t base, const std::string& means);
+    PortPermission(std::uint16_t base, const std::string& means,
+                   unsigned registers = kPortRegisters);
 
     // Refuses every access from now on with `message`.
     void Refuse(std::string message, PortRefusal refusal);
@@ -28,11 +30,12 @@ public:
     PortRefusal Refusal() const { return refusal_; }
 
     // Raises EPortAccess when permission was refused or `address` is not one
-    // of the three registers.
+    // of the registers.
     void Check(std::uint16_t address) const;
 
 private:
     std::uint16_t base_;
+    unsigned registers_;
     std::string error_;
     PortRefusal refusal_ = PortRefusal::Other;
 };
@@ -49,8 +52,8 @@ public:
     PortRefusal Refusal() const { return permission_.Refusal(); }
 
 protected:
-    PermittedPort(std::uint16_t base, const std::string& means)
-        : Port(base), permission_(base, means) {}
+    PermittedPort(std::uint16_t base, const std::string& means, unsigned registers)
+        : Port(base, registers), permission_(base, means, registers) {}
 
     PortPermission& Permission() { return permission_; }
     const PortPermission& Permission() const { return permission_; }

@@ -18,11 +18,11 @@ namespace {
 #ifdef _WIN32
 constexpr int kPlanSignals[] = {SIGINT, SIGTERM};
 #else
-constexpr int kPlanSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,
-                                SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM};
+constexpr int kPlanSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,
+                                SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU};
 #endif
 
-constexpr std::size_t kSlotCount = 2;
+constexpr std::size_t kSlotCount = 3;
 std::atomic<SignalCleanup*> gSlots[kSlotCount];
 static_assert(std::atomic<SignalCleanup*>::is_always_lock_free, "read by the handler");
 
@@ -108,6 +108,12 @@ extern "C" void OnPlanSignal(int signal) {
 }
 
 #ifndef _WIN32
+bool HasDefaultAction(int signal) {
+    struct sigaction current {};
+    ::sigaction(signal, nullptr, &current);
+    return current.sa_handler == SIG_DFL && !(current.sa_flags & SA_SIGINFO);
+}
+
 sigset_t PlanSignalSet() {
     sigset_t set;
     sigemptyset(&set);
@@ -135,9 +141,7 @@ void InstallSignalPlan() {
 #else
     gHome = ::pthread_self();
     for (int signal : kPlanSignals) {
-        struct sigaction current {};
-        ::sigaction(signal, nullptr, &current);
-        if (current.sa_handler != SIG_DFL || (current.sa_flags & SA_SIGINFO)) {
+        if (!HasDefaultAction(signal)) {
             continue; // ignored, or someone else's
         }
         struct sigaction action {};
@@ -145,6 +149,14 @@ void InstallSignalPlan() {
         action.sa_flags = SA_RESTART;
         action.sa_mask = PlanSignalSet(); // one signal at a time
         ::sigaction(signal, &action, nullptr);
+    }
+    if (HasDefaultAction(SIGXFSZ)) {
+        // A write past the file size limit then fails with EFBIG, and its
+        // writer reports it, instead of the signal ending the process.
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGXFSZ, &ignore, nullptr);
     }
 #endif
 }

@@ -3,14 +3,16 @@
 #include "platform/hex_text.h"
 #include "platform/port_failure_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <optional>
 
 #ifdef _WIN32
 #include <io.h>
 #else
+#include "platform/bounded_write.h"
 #include "platform/output_target.h"
+#include "platform/port_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,18 +27,11 @@ namespace {
 static_assert(std::atomic<std::uint64_t>::is_always_lock_free, "read by a signal handler");
 #endif
 
-long RawWrite(int fd, const char* data, std::size_t length) {
 #ifdef _WIN32
-    return _write(fd, data, static_cast<unsigned>(length));
-#else
-    return ::write(fd, data, length);
-#endif
-}
-
 // Writes all of `data`; false on an error. Safe in a signal handler.
 bool WriteAll(int fd, const char* data, std::size_t length) {
     while (length > 0) {
-        const long written = RawWrite(fd, data, length);
+        const long written = _write(fd, data, static_cast<unsigned>(length));
         if (written < 0 && errno == EINTR) {
             continue;
         }
@@ -48,6 +43,7 @@ bool WriteAll(int fd, const char* data, std::size_t length) {
     }
     return true;
 }
+#endif
 
 std::size_t Decimal(char* out, std::uint64_t value) {
     char reversed[20];
@@ -81,6 +77,63 @@ std::size_t AccessLine(char* out, char kind, std::uint16_t address, std::uint8_t
     return n;
 }
 
+#ifndef _WIN32
+// Opens the file the walk found, in the folder it reached, without following
+// a link: created, or emptied once it is known to be a regular file with no
+// other name. One with other names (a hard link, perhaps planted in a sticky
+// folder to aim the trace at a file elsewhere) is not emptied: its name is
+// given a new file, as --output does, and the other names keep their bytes.
+template <typename Refuse> int OpenTraceFile(const TargetPath& target, const Refuse& refuse) {
+    const int folder = target.folder.Get();
+    const char* name = target.name.c_str();
+    const auto refuseOpen = [&](int error) {
+        if (error == EPERM) {
+            const auto flags = ChangeFlagsText(ChangeFlagsOf(folder, target.name));
+            if (!flags.empty()) {
+                refuse("it is " + flags + ", so it cannot be emptied");
+            }
+            const auto folderFlags = ChangeFlagsText(ChangeFlagsOf(folder, ""));
+            if (!folderFlags.empty()) {
+                refuse("its folder is " + folderFlags);
+            }
+        }
+        refuse(ErrnoText(error));
+    };
+    constexpr int kWrite = O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+    int fd = ::openat(folder, name, kWrite | O_CREAT, 0666);
+    if (fd < 0) {
+        refuseOpen(errno);
+    }
+    const auto fail = [&](const std::string& reason) {
+        ::close(fd);
+        refuse(reason);
+    };
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        fail(ErrnoText(errno));
+    }
+    if (const auto refusal = PortFileRefusal(info, PortFileUse::Write); !refusal.empty()) {
+        fail(refusal);
+    }
+    if (S_ISREG(info.st_mode) && info.st_nlink > 1) {
+        ::close(fd);
+        if (::unlinkat(folder, name, 0) != 0) {
+            refuse("it has other names, and this one cannot be given a new file: " +
+                   ErrnoText(errno));
+        }
+        fd = ::openat(folder, name, kWrite | O_CREAT | O_EXCL, 0666);
+        if (fd < 0) {
+            refuseOpen(errno);
+        }
+        return fd;
+    }
+    if (S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
+        fail(ErrnoText(errno));
+    }
+    return fd;
+}
+#endif
+
 } // namespace
 
 std::FILE* TracePort::OpenFile(const std::string& path) {
@@ -106,19 +159,7 @@ std::FILE* TracePort::OpenFile(const std::string& path) {
         }
         fd = opened.fd;
     } else {
-        // Its links are followed already: a link put in its place since is
-        // not followed. Emptied only once it is known to be a regular file.
-        fd = ::open(target.resolved.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
-                    0666);
-        if (fd < 0) {
-            refuse(ErrnoText(errno));
-        }
-        struct stat info {};
-        if (::fstat(fd, &info) != 0 || (S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0)) {
-            const int error = errno;
-            ::close(fd);
-            refuse(ErrnoText(error));
-        }
+        fd = OpenTraceFile(target, refuse);
     }
     std::FILE* file = ::fdopen(fd, "wb");
     if (file == nullptr) {
@@ -130,8 +171,14 @@ std::FILE* TracePort::OpenFile(const std::string& path) {
 #endif
 }
 
+std::string TracePort::SignalGiveUpText(const std::string& path) {
+    return "Cannot write the trace " + path +
+           ": a signal ended the program before the rest of it was written\n";
+}
+
 TracePort::TracePort(std::unique_ptr<Port> inner, std::FILE* file, std::string path)
-    : PortDecorator(std::move(inner)), path_(std::move(path)), file_(file) {
+    : PortDecorator(std::move(inner)), path_(std::move(path)), file_(file),
+      giveUpText_(SignalGiveUpText(path_)) {
 #ifdef _WIN32
     fd_ = _fileno(file_);
 #else
@@ -202,39 +249,74 @@ void TracePort::Publish(std::size_t used, bool folding) {
 }
 
 void TracePort::Append(const char* text, std::size_t length, bool endsFold) {
-    // A full buffer: written out and the line taken, with no signal between,
-    // so that a signal writes neither twice nor misses the line.
-    std::optional<SignalHold> hold;
-    if (used_ + length > kBufferSize) {
-        hold.emplace();
-        WriteOutBuffer();
-        if (length > kBufferSize) {
-            WriteOut(text, length);
-            Publish(0, publishedFolding_ && !endsFold);
-            return;
+    // The bytes first, then, in one store, their count (and the folded read
+    // they replace gone); the buffer is written out only once the line is in
+    // it, so a signal always finds the line. A line longer than the room
+    // left goes in parts.
+    while (length > 0) {
+        const std::size_t part = std::min(length, kBufferSize - used_);
+        std::memcpy(buffer_ + used_, text, part);
+        used_ += part;
+        text += part;
+        length -= part;
+        Publish(used_, publishedFolding_ && !(endsFold && length == 0));
+        if (kBufferSize - used_ < kRoomForALine) {
+            WriteOutBuffer();
         }
     }
-    // The bytes first, then, in one store, their count (and the folded read
-    // they replace gone).
-    std::memcpy(buffer_ + used_, text, length);
-    used_ += length;
-    Publish(used_, publishedFolding_ && !endsFold);
+}
+
+void TracePort::Failed(int error) {
+    if (error_.empty()) {
+        error_ = "Cannot write the trace " + path_ + ": " + ErrnoText(error);
+    }
 }
 
 void TracePort::WriteOutBuffer() {
     if (used_ == 0) {
         return;
     }
+#ifdef _WIN32
     SignalHold hold;
-    WriteOut(buffer_, used_);
-    used_ = 0;
-    Publish(0, publishedFolding_);
+    if (!WriteAll(fd_, buffer_, used_)) {
+        Failed(errno);
+    }
+    Empty();
+#else
+    for (;;) {
+        bool wait = false;
+        {
+            // What the file takes at once and its count, or a failure and
+            // the rest dropped: one step, with no signal between.
+            SignalHold hold;
+            const long n = WriteWithoutWaiting(fd_, buffer_ + written_, used_ - written_);
+            const int error = n < 0 ? errno : (n == 0 ? EIO : 0);
+            if (n > 0) {
+                written_ += static_cast<std::size_t>(n);
+                publishedWritten_.store(written_, std::memory_order_release);
+            } else if (error == EAGAIN || error == EWOULDBLOCK) {
+                wait = true;
+            } else if (error != EINTR) {
+                Failed(error);
+                written_ = used_;
+            }
+            if (written_ == used_) {
+                Empty();
+                return;
+            }
+        }
+        if (wait) {
+            AwaitWritable(fd_, -1); // with the signals let in
+        }
+    }
+#endif
 }
 
-void TracePort::WriteOut(const char* data, std::size_t length) {
-    if (!WriteAll(fd_, data, length) && error_.empty()) {
-        error_ = "Cannot write the trace " + path_ + ": " + ErrnoText(errno);
-    }
+void TracePort::Empty() {
+    used_ = 0;
+    written_ = 0;
+    publishedWritten_.store(0, std::memory_order_relaxed);
+    Publish(0, publishedFolding_);
 }
 
 void TracePort::Flush() {
@@ -242,22 +324,39 @@ void TracePort::Flush() {
     WriteOutBuffer();
 }
 
-void TracePort::FlushOnSignals() {
+void TracePort::FlushOnSignals(std::chrono::milliseconds limit) {
+    signalLimitMs_ = static_cast<long>(limit.count());
     SetSignalCleanup(CleanupSlot::Trace, this);
     signalsInstalled_ = true;
 }
 
 void TracePort::RunOnSignal() noexcept {
     const std::uint64_t published = published_.load(std::memory_order_acquire);
-    WriteAll(fd_, buffer_, static_cast<std::size_t>(published & ~kFolding));
+    const auto used = static_cast<std::size_t>(published & ~kFolding);
+    const auto written =
+        static_cast<std::size_t>(publishedWritten_.load(std::memory_order_acquire));
+    char line[40];
+    std::size_t lineLength = 0;
     if (published & kFolding) {
         const std::uint32_t fold = publishedFold_.load(std::memory_order_relaxed);
-        char line[40];
-        WriteAll(fd_, line,
-                 AccessLine(line, 'R', static_cast<std::uint16_t>(fold >> 8),
-                            static_cast<std::uint8_t>(fold & 0xFF),
-                            publishedCount_.load(std::memory_order_relaxed)));
+        lineLength = AccessLine(line, 'R', static_cast<std::uint16_t>(fold >> 8),
+                                static_cast<std::uint8_t>(fold & 0xFF),
+                                publishedCount_.load(std::memory_order_relaxed));
     }
+#ifdef _WIN32
+    WriteAll(fd_, buffer_ + written, used - written);
+    WriteAll(fd_, line, lineLength);
+#else
+    const Deadline deadline = DeadlineIn(signalLimitMs_);
+    const bool whole = WriteBy(fd_, buffer_ + written, used - written, deadline) &&
+                       WriteBy(fd_, line, lineLength, deadline);
+    // A pipe whose reader has gone (EPIPE: SIGPIPE, as after "| head") has
+    // nobody left to miss the rest; any other file that did not take it is
+    // reported.
+    if (!whole && errno != EPIPE) {
+        WriteBy(2, giveUpText_.data(), giveUpText_.size(), deadline);
+    }
+#endif
 }
 
 } // namespace zembrit::platform

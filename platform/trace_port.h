@@ -12,6 +12,16 @@
 // of each exchange, on Flush, and when a signal ends the program
 // (FlushOnSignals, through the signal plan). A failed write is kept and
 // reported by Error(). A trace is written by one thread, the plan's.
+//
+// A trace file that takes no bytes (a pipe or FIFO whose reader has stopped
+// reading) keeps a write-out waiting, but never out of a signal's reach: on
+// POSIX systems it waits with the plan's signals let in, and writes only
+// what the file takes at once, so a signal finds each byte either written or
+// pending. When a signal ends the program, what is pending is written within
+// a bounded time (kSignalWriteOutLimit); what the file has not taken by then
+// is lost, and standard error says so (SignalGiveUpText) before the signal's
+// default action ends the program; so it does after a failed write, except
+// on a pipe whose reader has gone (EPIPE), where nobody is left to read it.
 #pragma once
 
 #include "platform/exception.h"
@@ -20,6 +30,7 @@
 #include "platform/signal_plan.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -37,10 +48,13 @@ public:
 class TracePort : public PortDecorator, public PortObserver, private SignalCleanup {
 public:
     // Opens (creates or empties) the file at `path`; raises ETraceFile when
-    // it cannot. On POSIX systems a path that names an open descriptor
-    // (/dev/stdout, /dev/fd/N, /proc/PID/fd/N) is written through it in
-    // place, never emptied, and a link of another user in a sticky folder is
-    // refused (output_target.h).
+    // it cannot. On POSIX systems the path follows the rules of
+    // output_target.h: one that names an open descriptor (/dev/stdout,
+    // /dev/fd/N, /proc/PID/fd/N) is written through it in place, never
+    // emptied; a link of another user in a sticky folder, a path ending in
+    // "/", the port's own device and an append-only or immutable file are
+    // refused. A regular file with other names is not emptied: its name is
+    // given a new file, and the other names keep their bytes.
     static std::FILE* OpenFile(const std::string& path);
     // Traces `inner` into `file` (from OpenFile, at `path`), which it closes.
     TracePort(std::unique_ptr<Port> inner, std::FILE* file, std::string path);
@@ -59,10 +73,17 @@ public:
     // The message of the first failed write, or "" when every write worked.
     const std::string& Error() const { return error_; }
 
+    // How long the write-out of a signal may take in all.
+    static constexpr std::chrono::milliseconds kSignalWriteOutLimit{1000};
+    // What standard error says when a signal ended the program before the
+    // trace at `path` took all that was pending (with a line end).
+    static std::string SignalGiveUpText(const std::string& path);
+
     // From now until the trace is destroyed, a signal of the signal plan
-    // writes out what is pending, each line once, before the program ends as
-    // the signal would have ended it. One trace at a time.
-    void FlushOnSignals();
+    // writes out what is pending, each line once and for at most `limit`,
+    // before the program ends as the signal would have ended it. One trace
+    // at a time.
+    void FlushOnSignals(std::chrono::milliseconds limit = kSignalWriteOutLimit);
 
 private:
     void EndFold();
@@ -72,10 +93,13 @@ private:
     void Append(const std::string& text) { Append(text.data(), text.size()); }
     void AppendAccess(char kind, std::uint16_t address, std::uint8_t value, std::uint64_t count,
                       bool endsFold = false);
-    // Writes out the buffer and empties it, inside a signal hold, so that no
-    // signal writes its bytes a second time.
+    // Writes out the buffer and empties it. Each write and the count of the
+    // bytes it took are one step that no signal splits, so that no signal
+    // writes a byte a second time or leaves one out.
     void WriteOutBuffer();
-    void WriteOut(const char* data, std::size_t length);
+    // Empties the buffer; inside a signal hold.
+    void Empty();
+    void Failed(int error);
     // What the signal plan sees: `used` bytes of the buffer, and whether a
     // folded read is pending.
     void Publish(std::size_t used, bool folding);
@@ -86,6 +110,8 @@ private:
     int fd_ = -1;
     std::string error_;
     bool signalsInstalled_ = false;
+    std::string giveUpText_; // SignalGiveUpText(path_), made beforehand
+    long signalLimitMs_ = 0; // the signal's write-out may take this long
 
     // The run of identical reads not yet written.
     bool folding_ = false;
@@ -94,15 +120,20 @@ private:
     std::uint64_t foldCount_ = 0;
 
     static constexpr std::size_t kBufferSize = 1 << 16;
+    // Written out once fewer bytes than this are free: a line of an access
+    // always goes in whole.
+    static constexpr std::size_t kRoomForALine = 64;
     char buffer_[kBufferSize];
     std::size_t used_ = 0;
+    std::size_t written_ = 0; // the bytes of the buffer written out so far
 
     // The same, as the signal plan reads it: the bytes of the buffer and,
-    // in the top bit, a pending folded read; the folded read's port and
-    // value (port << 8 | value) and count. Each one change that a signal
-    // sees whole.
+    // in the top bit, a pending folded read; the bytes written out; the
+    // folded read's port and value (port << 8 | value) and count. Each one
+    // change that a signal sees whole.
     static constexpr std::uint64_t kFolding = std::uint64_t{1} << 63;
     std::atomic<std::uint64_t> published_{0};
+    std::atomic<std::uint64_t> publishedWritten_{0};
     std::atomic<std::uint32_t> publishedFold_{0};
     std::atomic<std::uint64_t> publishedCount_{0};
     bool publishedFolding_ = false;

@@ -1,12 +1,19 @@
 // The built zembrit-cli, run as a user runs it, against the emulated unit:
-// standard output that cannot be written, --output to special files, and
-// signals during a read.
+// standard output that cannot be written, --output to special files, a file
+// size limit, signals during a read, and a trace whose reader never reads.
 #include "app/exit_status.h"
+#include "platform/trace_port.h"
+#include "tests/support/child_end.h"
 #include "tests/support/read_file.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -14,7 +21,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -28,7 +37,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Stdout { Pipe, DevFull, Closed };
+enum class Stdout {
+    Pipe,
+    DevFull,
+    Closed,
+    ReaderGone, // a pipe whose reading end is closed, as after "| head"
+};
 
 struct Run {
     int status = -1; // as waitpid gives it
@@ -48,20 +62,27 @@ std::string Drain(int fd) {
     return text;
 }
 
-// Starts zembrit-cli with `args`; `whileRunning` gets its process id.
+// Starts zembrit-cli with `args`; `whileRunning` gets its process id;
+// `beforeExec` runs in the child, its standard descriptors set, just before
+// the program starts (only calls that are safe after fork).
 Run Start(const std::vector<std::string>& args, Stdout out = Stdout::Pipe,
-          const std::function<void(pid_t)>& whileRunning = {}) {
+          const std::function<void(pid_t)>& whileRunning = {},
+          const std::function<void()>& beforeExec = {}) {
     int outPipe[2], errPipe[2];
     if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) {
         ADD_FAILURE() << "pipe: " << std::strerror(errno);
         return {};
+    }
+    if (out == Stdout::ReaderGone) {
+        ::close(outPipe[0]);
+        outPipe[0] = -1;
     }
     const pid_t child = ::fork();
     if (child == 0) {
         const rlimit noCore{0, 0};
         ::setrlimit(RLIMIT_CORE, &noCore);
         ::dup2(errPipe[1], 2);
-        if (out == Stdout::Pipe) {
+        if (out == Stdout::Pipe || out == Stdout::ReaderGone) {
             ::dup2(outPipe[1], 1);
         } else if (out == Stdout::DevFull) {
             const int full = ::open("/dev/full", O_WRONLY);
@@ -74,6 +95,9 @@ Run Start(const std::vector<std::string>& args, Stdout out = Stdout::Pipe,
             if (fd > 2) {
                 ::close(fd);
             }
+        }
+        if (beforeExec) {
+            beforeExec();
         }
         std::vector<char*> argv{const_cast<char*>(ZEMBRIT_CLI_PROGRAM)};
         for (const auto& arg : args) {
@@ -89,10 +113,44 @@ Run Start(const std::vector<std::string>& args, Stdout out = Stdout::Pipe,
         whileRunning(child);
     }
     Run run;
-    run.out = Drain(outPipe[0]);
+    if (outPipe[0] >= 0) {
+        run.out = Drain(outPipe[0]);
+    }
     run.err = Drain(errPipe[0]);
     ::waitpid(child, &run.status, 0);
     return run;
+}
+
+// In a child before exec: makes the program's file system one without
+// unnamed temporary files, as the kernel reports it (an open with O_TMPFILE
+// fails with EOPNOTSUPP), so that the program's output file takes a named
+// one. Ends the child with status 126 when the filter cannot be installed.
+void RefuseUnnamedTemporaryFiles() {
+    constexpr unsigned kTmpFile = O_TMPFILE & ~O_DIRECTORY;
+    const auto low = [](int arg) {
+        return static_cast<std::uint32_t>(offsetof(seccomp_data, args) + arg * sizeof(__u64));
+    };
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_open, 3, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, low(2)), // openat's flags
+        BPF_JUMP(BPF_JMP | BPF_JA, 1, 0, 0),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, low(1)), // open's flags
+        BPF_STMT(BPF_ALU | BPF_AND | BPF_K, kTmpFile),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kTmpFile, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
+        ::_exit(126);
+    }
 }
 
 // The name Run inside a test fixture is the fixture's own.
@@ -106,8 +164,11 @@ class Program : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // A parameterised test's name has a "/": one folder, not two.
+        std::string name = info->name();
+        std::replace(name.begin(), name.end(), '/', '-');
         folder_ = fs::temp_directory_path() /
-                  ("zembrit-program-" + std::to_string(::getpid()) + "-" + info->name());
+                  ("zembrit-program-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
@@ -169,6 +230,78 @@ TEST_F(Program, OutputToStandardOutputAndAFifoIsWrittenInPlace) {
     struct stat info {};
     ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "still a FIFO";
+}
+
+// --- a file size limit ------------------------------------------------------------
+
+// Under a file size limit (ulimit -f, systemd's LimitFSIZE) a write past it
+// is a write error with status 4, as a full disk is, never the end of the
+// program by SIGXFSZ: for --output (with either kind of temporary file),
+// --trace and the hex dump on standard output redirected to a file. The
+// target stays as it was and nothing is left beside it.
+TEST_F(Program, AFileSizeLimitIsAWriteError) {
+    const auto target = folder_ / "block.bin";
+    const auto trace = folder_ / "read.trace";
+    const auto dump = folder_ / "dump.txt";
+    const std::string tooLarge = std::strerror(EFBIG);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        bool named;  // a file system without unnamed temporary files
+        bool toDump; // standard output redirected to `dump`
+        std::string message;
+        std::vector<std::string> names; // in the folder afterwards
+    };
+    const std::vector<Case> cases = {
+        {"--output",
+         {"--port", "emulated", "read", "0", "4096", "-o", target.string()},
+         false,
+         false,
+         "Cannot write " + target.string() + ": " + tooLarge,
+         {"block.bin"}},
+        {"--output, named temporary file",
+         {"--port", "emulated", "read", "0", "4096", "-o", target.string()},
+         true,
+         false,
+         "Cannot write " + target.string() + ": " + tooLarge,
+         {"block.bin"}},
+        {"--trace",
+         {"--port", "emulated", "--trace", trace.string(), "read", "0", "4096", "-o", "/dev/null"},
+         false,
+         false,
+         "Cannot write the trace " + trace.string() + ": " + tooLarge,
+         {"block.bin", "read.trace"}},
+        {"the hex dump",
+         {"--port", "emulated", "read", "0", "4096"},
+         false,
+         true,
+         "write error: " + tooLarge,
+         {"block.bin", "dump.txt"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(target, std::ios::trunc) << "previous";
+        fs::remove(trace);
+        fs::remove(dump);
+        const auto run = Start(c.args, Stdout::Pipe, {}, [&] {
+            if (c.named) {
+                RefuseUnnamedTemporaryFiles();
+            }
+            if (c.toDump) {
+                const int file = ::open(dump.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                ::dup2(file, 1);
+                ::close(file);
+            }
+            const rlimit limit{1024, 1024}; // ulimit -f 1
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        EXPECT_EQ(ExitStatus(run), kExitOutputFile) << "status " << run.status << ": " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(ReadFile(target), "previous");
+        auto names = Names();
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.names);
+    }
 }
 
 // --- targets that name a descriptor ---------------------------------------------
@@ -341,26 +474,30 @@ class ProgramSignals : public Program, public ::testing::WithParamInterface<int>
 protected:
     // Runs `args` (a read to `target`) and sends `signal` as soon as the
     // temporary file is open; the read pauses 500 ms before its
-    // acknowledgement. A run that finished first is tried again.
+    // acknowledgement. A run that finished first is tried again. `named`: on
+    // a file system without unnamed temporary files.
     bool StopDuringRead(const std::vector<std::string>& args, int signal, const fs::path& target,
-                        RunResult& run, bool inThePause = false) {
+                        RunResult& run, bool inThePause = false, bool named = false) {
         for (int attempt = 0; attempt < 5; ++attempt) {
             bool sent = false;
-            run = Start(args, Stdout::Pipe, [&](pid_t pid) {
-                const auto ready = [&] {
-                    return HasFileOpenIn(pid, folder_) && (!inThePause || Sleeping(pid));
-                };
-                for (int i = 0; i < 100000 && !ready(); ++i) {
-                    siginfo_t info{};
-                    if (::waitid(P_PID, static_cast<id_t>(pid), &info,
-                                 WEXITED | WNOHANG | WNOWAIT) == 0 &&
-                        info.si_pid == pid) {
-                        return; // ended already
+            run = Start(
+                args, Stdout::Pipe,
+                [&](pid_t pid) {
+                    const auto ready = [&] {
+                        return HasFileOpenIn(pid, folder_) && (!inThePause || Sleeping(pid));
+                    };
+                    for (int i = 0; i < 100000 && !ready(); ++i) {
+                        siginfo_t info{};
+                        if (::waitid(P_PID, static_cast<id_t>(pid), &info,
+                                     WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                            info.si_pid == pid) {
+                            return; // ended already
+                        }
+                        std::this_thread::yield();
                     }
-                    std::this_thread::yield();
-                }
-                sent = ::kill(pid, signal) == 0;
-            });
+                    sent = ::kill(pid, signal) == 0;
+                },
+                named ? RefuseUnnamedTemporaryFiles : std::function<void()>());
             if (WIFEXITED(run.status) && ExitStatus(run) == kExitSuccess) {
                 std::ofstream(target, std::ios::trunc) << "previous"; // too late: again
                 continue;
@@ -372,17 +509,25 @@ protected:
     }
 };
 
+// With an unnamed temporary file, and with the named one of a file system
+// without unnamed files (which only SIGKILL leaves behind).
 TEST_P(ProgramSignals, DuringAReadLeaveTheFileAsItWasAndNothingBeside) {
     const int signal = GetParam();
     const auto target = folder_ / "block.bin";
-    std::ofstream(target) << "previous";
-    RunResult run;
-    ASSERT_TRUE(StopDuringRead({"--port", "emulated", "read", "0", "64", "-o", target.string()},
-                               signal, target, run));
-    EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == signal)
-        << "status " << run.status << " " << run.err;
-    EXPECT_EQ(ReadFile(target), "previous");
-    EXPECT_EQ(Names(), std::vector<std::string>{"block.bin"});
+    for (bool named : {false, true}) {
+        if (named && signal == SIGKILL) {
+            continue;
+        }
+        SCOPED_TRACE(named ? "named temporary file" : "unnamed temporary file");
+        std::ofstream(target, std::ios::trunc) << "previous";
+        RunResult run;
+        ASSERT_TRUE(StopDuringRead({"--port", "emulated", "read", "0", "64", "-o", target.string()},
+                                   signal, target, run, false, named));
+        EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == signal)
+            << "status " << run.status << " " << run.err;
+        EXPECT_EQ(ReadFile(target), "previous");
+        EXPECT_EQ(Names(), std::vector<std::string>{"block.bin"});
+    }
 }
 
 // With --trace the program's one signal plan writes out the trace too: sent
@@ -420,7 +565,76 @@ TEST_F(ProgramSignals, DuringATracedReadWriteOutTheTraceAndLeaveNothingBeside) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, ProgramSignals,
                          ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1,
-                                           SIGALRM, SIGKILL),
+                                           SIGALRM, SIGXCPU, SIGKILL),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// A trace on standard output whose reader has gone ("| head"): the program
+// ends by SIGPIPE, as any program does there, and says nothing of a trace
+// that nobody is left to read.
+TEST_F(Program, ATraceIntoAPipeWhoseReaderHasGoneEndsBySigpipeQuietly) {
+    const auto run = Start(
+        {"--port", "emulated", "--trace", "/dev/stdout", "read", "0", "64", "-o", "/dev/null"},
+        Stdout::ReaderGone);
+    EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGPIPE)
+        << "status " << run.status << " " << run.err;
+    EXPECT_EQ(run.err, "");
+}
+
+// --- a trace whose reader never reads -------------------------------------------
+
+class NeverReadTrace : public Program, public ::testing::WithParamInterface<int> {};
+
+// --trace into a FIFO whose reader never reads: once the FIFO is full (the
+// trace of the read is far longer), the signal still ends the program, by
+// the signal; the temporary file is gone, the named one of a file system
+// without unnamed temporary files too, the target is as it was, and
+// standard error says that the trace was not written.
+TEST_P(NeverReadTrace, CannotKeepASignalFromEndingTheProgram) {
+    const int signal = GetParam();
+    const auto target = folder_ / "block.bin";
+    const auto fifo = fs::path(folder_.string() + ".fifo");
+    for (bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named temporary file" : "unnamed temporary file");
+        std::ofstream(target, std::ios::trunc) << "previous";
+        fs::remove(fifo);
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        const int capacity = ::fcntl(reader, F_SETPIPE_SZ, 4096);
+        ASSERT_GT(capacity, 0);
+        bool full = false, ended = false;
+        std::vector<std::string> namesMeanwhile;
+        const auto run = Start(
+            {"--port", "emulated", "--trace", fifo.string(), "read", "0", "4096", "-o",
+             target.string()},
+            Stdout::Pipe,
+            [&](pid_t pid) {
+                for (int i = 0; i < 60000 && !full; ++i) {
+                    int queued = 0;
+                    full = ::ioctl(reader, FIONREAD, &queued) == 0 && queued == capacity;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                namesMeanwhile = Names();
+                ::kill(pid, signal);
+                ended = test::EndsWithin(pid, std::chrono::seconds(60));
+            },
+            named ? RefuseUnnamedTemporaryFiles : std::function<void()>());
+        ::close(reader);
+        fs::remove(fifo);
+        EXPECT_TRUE(full) << run.err;
+        EXPECT_TRUE(ended) << "the signal did not end the program";
+        EXPECT_EQ(namesMeanwhile.size(), named ? 2u : 1u) << "the temporary file while it ran";
+        EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == signal)
+            << "status " << run.status << " " << run.err;
+        EXPECT_EQ(ReadFile(target), "previous");
+        EXPECT_EQ(Names(), std::vector<std::string>{"block.bin"});
+        EXPECT_NE(run.err.find(platform::TracePort::SignalGiveUpText(fifo.string())),
+                  std::string::npos)
+            << run.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, NeverReadTrace, ::testing::Values(SIGINT, SIGTERM),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 } // namespace

@@ -61,7 +61,9 @@ TEST(Ping, ASilentUnitEndsWithTheTimeOutAndVerboseSaysWhere) {
     const auto verbose = RunEmulated({"-v", "ping"}, silent);
     EXPECT_EQ(verbose.status, kExitExchangeFailed);
     EXPECT_EQ(verbose.err, kTimeout + "while waiting at synchronising: control 0x37A bit 3 still 0 "
-                                      "after 800000 reads (last 0x00)\n");
+                                      "after 800000 reads (last 0x00)\n"
+                                      "likely causes, most likely first: 1. the remote unit not "
+                                      "answering\n");
 }
 
 TEST(Verbose, NamesTheDataByteWhereABlockBrokeOff) {
@@ -71,7 +73,8 @@ TEST(Verbose, NamesTheDataByteWhereABlockBrokeOff) {
     EXPECT_TRUE(std::regex_match(
         result.err, std::regex("Error waiting for port response\nwhile waiting at data "
                                "byte 3 of 16: status 0x379 bit 7 still [01] after "
-                               "800000 reads \\(last 0x[0-9A-F]{2}\\)\n")))
+                               "800000 reads \\(last 0x[0-9A-F]{2}\\)\nlikely causes, most "
+                               "likely first: 1\\. the remote unit not answering\n")))
         << result.err;
 }
 

@@ -60,6 +60,35 @@ TEST_F(PortsTable, OneLinePerPortInColumnsWithEachBackendsVerdict) {
     EXPECT_EQ(probed, (std::vector<std::uint16_t>{0x378, 0xD010}));
 }
 
+// After the table: who holds each port, and the drivers that may take one,
+// each said once.
+TEST_F(PortsTable, NamesTheHoldersAfterTheTable) {
+    AddPort("parport0", "888\t1912\n");
+    AddPort("parport1", "53264\t0\n");
+    fs::create_directories(proc_ / "sys/dev/parport/parport1/devices");
+    std::ofstream(proc_ / "sys/dev/parport/parport1/devices/active") << "ppdev\n";
+    std::ofstream(proc_ / "modules") << "lp 20480 0 - Live 0x0\n";
+    PortSources sources;
+    sources.proc = proc_;
+    sources.direct = [](std::uint16_t) { return std::string(); };
+    sources.devport = [] { return std::string(); };
+    std::ostringstream out;
+    ListPorts(out, sources);
+    const std::string file = (proc_ / "sys/dev/parport/parport1/devices/active").string();
+    const std::string modules = (proc_ / "modules").string();
+    EXPECT_EQ(out.str(), "base    end     name      direct  devport\n"
+                         "0x378   0x37A   parport0  usable  usable\n"
+                         "0xD010  0xD012  parport1  usable  usable\n"
+                         "The lp driver is loaded (" +
+                             modules +
+                             ") and may take the port to print: `sudo modprobe -r lp`, and "
+                             "`blacklist lp` in /etc/modprobe.d/ to keep it out\n"
+                             "Another program holds parport1 through ppdev (" +
+                             file +
+                             "): `sudo fuser -v /dev/parport*` names it; end it while you use "
+                             "the port\n");
+}
+
 TEST_F(PortsTable, NoPortKnownIsTheMissingDeviceFailure) {
     PortSources sources;
     sources.proc = proc_;

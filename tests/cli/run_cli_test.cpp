@@ -424,7 +424,10 @@ TEST_F(Cli, HelpDocumentsCommandsNumbersAndStatuses) {
 
     // The options: each is taken, with a value where the help shows one.
     const std::map<std::string, std::string> values = {
-        {"--port", "emulated"}, {"--base", "888"}, {"--trace", (Folder() / "trace").string()}};
+        {"--port", "emulated"},
+        {"--base", "888"},
+        {"--trace", (Folder() / "trace").string()},
+        {"--mode", "spp"}};
     opener = [](const platform::DeviceOpenRequest&) {};
     std::size_t options = 0;
     for (const auto& entry : Entries(HelpSection(help.out, "Options:"))) {

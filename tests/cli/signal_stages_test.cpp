@@ -209,7 +209,8 @@ TEST_P(SignalStages, EndTheReadLeaveTheTargetAndKeepEveryTracedAccessOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalStages,
                          ::testing::Combine(::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT,
-                                                              SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM),
+                                                              SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM,
+                                                              SIGXCPU),
                                             ::testing::Values(Stage::FirstStep, Stage::Pause,
                                                               Stage::DataByte, Stage::ExchangeEnd)),
                          [](const auto& info) {

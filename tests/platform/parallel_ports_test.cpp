@@ -77,15 +77,19 @@ INSTANTIATE_TEST_SUITE_P(
                       ProcCase{"SysctlOnly",
                                {{"parport0", "888\t1912\n"}, {"parport1", "53264\t0\n"}},
                                "",
-                               {{0x378, 0x37A, "parport0"}, {0xD010, 0xD012, "parport1"}}},
+                               {{0x378, 0x37A, "parport0", 0x778}, {0xD010, 0xD012, "parport1"}}},
                       ProcCase{"IoportsAsRootGiveTheEnds",
                                {{"parport0", "888\t1912\n"}, {"parport1", "53264\t0\n"}},
                                kIoportsAsRoot,
-                               {{0x378, 0x37A, "parport0"}, {0xD010, 0xD017, "parport1"}}},
+                               {{0x378, 0x37A, "parport0", 0x778}, {0xD010, 0xD017, "parport1"}}},
                       ProcCase{"IoportsAsAUserShowNoAddresses",
                                {{"parport0", "888\t1912\n"}},
                                kIoportsAsUser,
-                               {{0x378, 0x37A, "parport0"}}},
+                               {{0x378, 0x37A, "parport0", 0x778}}},
+                      ProcCase{"ACardsSecondRange",
+                               {{"parport2", "57360\t57344\n"}, {"parport3", "49152\n"}},
+                               "",
+                               {{0xC000, 0xC002, "parport3"}, {0xE010, 0xE012, "parport2", 0xE000}}},
                       ProcCase{"IoportsAloneTakeTheFirstRangeOfAName",
                                {},
                                kIoportsAsRoot,
@@ -130,19 +134,19 @@ std::vector<std::uint8_t> IoDes(std::uint64_t base, std::uint64_t end, std::uint
     return data;
 }
 
-TEST(AllocatedIoRange, ReadsTheAllocatedRangeOfTheHeader) {
-    EXPECT_EQ(IoDes(0x378, 0x37F).size(), kIoResourceHeaderSize);
-    EXPECT_EQ(ReadAllocatedIoRange(IoDes(0x378, 0x37F)), (IoRange{0x378, 0x37F}));
-    EXPECT_EQ(ReadAllocatedIoRange(IoDes(0xD010, 0xD017, 2)), (IoRange{0xD010, 0xD017}))
+TEST(IoDescriptor, ReadsTheAllocatedRangeOfTheHeader) {
+    EXPECT_EQ(IoDes(0x378, 0x37F).size(), kIoDescriptorSize);
+    EXPECT_EQ(ReadIoDescriptor(IoDes(0x378, 0x37F)), (IoRange{0x378, 0x37F}));
+    EXPECT_EQ(ReadIoDescriptor(IoDes(0xD010, 0xD017, 2)), (IoRange{0xD010, 0xD017}))
         << "ranges after the header are not read";
-    EXPECT_EQ(ReadAllocatedIoRange(IoDes(0x1'0000'0378, 0x1'0000'037F)),
+    EXPECT_EQ(ReadIoDescriptor(IoDes(0x1'0000'0378, 0x1'0000'037F)),
               (IoRange{0x1'0000'0378, 0x1'0000'037F}))
         << "all eight bytes of each";
     auto cut = IoDes(0x378, 0x37F);
     cut.pop_back();
-    EXPECT_EQ(ReadAllocatedIoRange(cut), std::nullopt) << "one byte short of the header";
-    EXPECT_EQ(ReadAllocatedIoRange({}), std::nullopt);
-    EXPECT_EQ(ReadAllocatedIoRange(IoDes(0x37F, 0x378)), std::nullopt) << "end before base";
+    EXPECT_EQ(ReadIoDescriptor(cut), std::nullopt) << "one byte short of the header";
+    EXPECT_EQ(ReadIoDescriptor({}), std::nullopt);
+    EXPECT_EQ(ReadIoDescriptor(IoDes(0x37F, 0x378)), std::nullopt) << "end before base";
 }
 
 struct ClassCase {
@@ -159,7 +163,7 @@ TEST_P(PortsClass, ListsTheParallelOnesByTheirFirstRange) {
 }
 
 auto Cut(std::vector<std::uint8_t> data) {
-    data.resize(kIoResourceHeaderSize - 1);
+    data.resize(kIoDescriptorSize - 1);
     return data;
 }
 
@@ -168,12 +172,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ClassCase{"OnBoardWithItsUpperBlock",
                   {{"LPT1", {IoDes(0x378, 0x37F), IoDes(0x778, 0x77B)}}},
-                  {{0x378, 0x37F, "LPT1"}}},
+                  {{0x378, 0x37F, "LPT1", 0x778}}},
         ClassCase{"PcieCardBesideOnBoardAndSerial",
                   {{"COM1", {IoDes(0x3F8, 0x3FF)}},
                    {"LPT3", {IoDes(0xD010, 0xD017), IoDes(0xD000, 0xD003)}},
                    {"LPT1", {IoDes(0x378, 0x37F)}}},
-                  {{0x378, 0x37F, "LPT1"}, {0xD010, 0xD017, "LPT3"}}},
+                  {{0x378, 0x37F, "LPT1"}, {0xD010, 0xD017, "LPT3", 0xD000}}},
         ClassCase{"NamesOfAnyCase", {{"lpt2", {IoDes(0x278, 0x27F)}}}, {{0x278, 0x27F, "lpt2"}}},
         ClassCase{"NotParallel",
                   {{"COM3", {IoDes(0x378, 0x37F)}},

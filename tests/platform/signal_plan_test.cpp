@@ -1,8 +1,9 @@
 // The process's one signal plan, in forked children: the named temporary file
 // of an output file and the trace together, each signal of the plan, a trace
-// that cannot be written out at once (a FIFO whose reader does not read), a
-// signal during a write-out, a second signal, a signal taken by another
-// thread during a hold, and an ignored signal.
+// that cannot be written out at once (a FIFO whose reader does not read yet),
+// one that can never be (its reader never reads), a signal during a
+// write-out, a second signal, a signal taken by another thread during a hold,
+// an ignored signal, and a file size limit.
 #include "platform/output_file.h"
 #include "platform/signal_plan.h"
 #include "platform/trace_port.h"
@@ -14,13 +15,16 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -33,8 +37,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kPlanSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,
-                                SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM};
+constexpr int kPlanSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,
+                                SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU};
+
+// For a test whose reader drains the trace's FIFO only after the signal: a
+// limit for the signal's write-out far beyond what the draining takes, so
+// that the test does not depend on how fast it runs.
+constexpr std::chrono::milliseconds kPatientWriteOut = std::chrono::minutes(1);
+
+// How long a test waits for a signal to end a child before it gives up.
+constexpr std::chrono::seconds kWatchdog{60};
 
 std::string SignalName(int signal) {
     return sigabbrev_np(signal);
@@ -152,7 +164,7 @@ TEST_P(SignalPlanSignals, RemoveTheTemporaryFileFirstThenWriteOutTheTraceOnce) {
         [&](int report) {
             TracePort trace(std::make_unique<test::ScriptedPort>(), TracePort::OpenFile(fifo),
                             fifo);
-            trace.FlushOnSignals();
+            trace.FlushOnSignals(kPatientWriteOut);
             OutputFile file(target_, TemporaryFile::Named);
             trace.OnStep({"synchronising"});
             trace.Write(0x378, 0xAA);
@@ -205,7 +217,7 @@ TEST_F(SignalPlanTest, ASignalDuringAWriteOutWritesNoLineTwice) {
         [&](int report) {
             TracePort trace(std::make_unique<test::ScriptedPort>(), TracePort::OpenFile(fifo),
                             fifo);
-            trace.FlushOnSignals();
+            trace.FlushOnSignals(kPatientWriteOut);
             test::Report(report, "R");
             for (int i = 0; i < kWrites; ++i) {
                 trace.Write(0x378, static_cast<std::uint8_t>(i));
@@ -230,6 +242,77 @@ TEST_F(SignalPlanTest, ASignalDuringAWriteOutWritesNoLineTwice) {
         ASSERT_EQ(lines[i], expected) << "line " << i << " of " << lines.size();
     }
 }
+
+// --- a reader that never reads -------------------------------------------------
+
+// Where the signal finds the trace whose FIFO is never read.
+enum class Stalled {
+    InAWriteOut,      // its full buffer's write-out waits for the reader
+    WithLinesPending, // lines not yet written, and no room in the FIFO
+};
+
+class NeverReadTrace : public SignalPlanTest,
+                       public ::testing::WithParamInterface<std::tuple<int, Stalled>> {};
+
+// The signal ends the process all the same: the named temporary file is
+// removed, the trace's write-out gives up at its limit and says so on
+// standard error, and the signal's default action follows.
+TEST_P(NeverReadTrace, CannotKeepASignalFromEndingTheProcess) {
+    const auto [signal, stalled] = GetParam();
+    const std::string fifo = TraceFifo(stalled == Stalled::WithLinesPending);
+    const auto errors = folder_ / "stderr.txt";
+    bool ready = false, full = false, ended = false;
+    const auto end = test::RunChildToItsEnd(
+        [&](int report) {
+            const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(err, 2);
+            ::close(err);
+            TracePort trace(std::make_unique<test::ScriptedPort>(), TracePort::OpenFile(fifo),
+                            fifo);
+            trace.FlushOnSignals();
+            OutputFile file(target_, TemporaryFile::Named);
+            trace.OnStep({"synchronising"});
+            if (stalled == Stalled::InAWriteOut) {
+                test::Report(report, "R");
+                for (int i = 0; i < 20000; ++i) { // 9 bytes a line: more than 64 KiB
+                    trace.Write(0x378, static_cast<std::uint8_t>(i));
+                }
+                test::Report(report, "written without a reader;");
+            } else {
+                trace.Write(0x378, 0xAA);
+                test::Report(report, "R");
+            }
+            for (;;) {
+                ::pause();
+            }
+        },
+        [&](pid_t child, int report) {
+            ready = AwaitReady(report);
+            full = Eventually([&] {
+                int queued = 0;
+                return ::ioctl(reader_, FIONREAD, &queued) == 0 && queued == pipeSize_;
+            });
+            ::kill(child, signal);
+            ended = test::EndsWithin(child, kWatchdog);
+        });
+    ASSERT_TRUE(ready && full) << end.report;
+    EXPECT_TRUE(ended) << "the signal did not end the process";
+    EXPECT_EQ(end.Signal(), signal) << "status " << end.status << " " << end.report;
+    EXPECT_EQ(OutNames(), std::vector<std::string>{"block.bin"});
+    EXPECT_EQ(test::ReadFile(target_), "previous");
+    EXPECT_EQ(test::ReadFile(errors), TracePort::SignalGiveUpText(fifo));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, NeverReadTrace,
+                         ::testing::Combine(::testing::Values(SIGINT, SIGTERM),
+                                            ::testing::Values(Stalled::InAWriteOut,
+                                                              Stalled::WithLinesPending)),
+                         [](const auto& info) {
+                             return SignalName(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) == Stalled::InAWriteOut
+                                         ? "InAWriteOut"
+                                         : "WithLinesPending");
+                         });
 
 // --- threads -------------------------------------------------------------------
 
@@ -308,6 +391,41 @@ TEST_F(SignalPlanTest, AnIgnoredSignalStaysIgnored) {
     EXPECT_EQ(end.report, "survived");
     EXPECT_TRUE(WIFEXITED(end.status)) << end.status;
     EXPECT_EQ(OutNames(), std::vector<std::string>{"block.bin"}) << "removed when dropped";
+}
+
+// --- a file size limit -------------------------------------------------------------
+
+// Past the limit (ulimit -f) a write fails with EFBIG instead of SIGXFSZ
+// ending the process: the output file is refused with its reason and left
+// as it was, the trace keeps the failure, and the process goes on.
+TEST_F(SignalPlanTest, AFileSizeLimitFailsTheWriteAndTheProcessGoesOn) {
+    const auto tracePath = folder_ / "limited.trace";
+    const auto end = test::RunChildToItsEnd([&](int report) {
+        InstallSignalPlan();
+        const rlimit limit{100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            OutputFile file(target_, TemporaryFile::Named);
+            file.Commit(std::vector<std::uint8_t>(1000, 0x55));
+            test::Report(report, "committed;");
+        } catch (const EOutputFile& e) {
+            test::Report(report, e.Message() + ";");
+        }
+        TracePort trace(std::make_unique<test::ScriptedPort>(),
+                        TracePort::OpenFile(tracePath.string()), tracePath.string());
+        for (int i = 0; i < 100; ++i) {
+            trace.Write(0x378, static_cast<std::uint8_t>(i));
+        }
+        trace.Flush();
+        test::Report(report, trace.Error() + ";survived");
+    });
+    const std::string tooLarge = std::strerror(EFBIG);
+    EXPECT_EQ(end.report, "Cannot write " + target_.string() + ": " + tooLarge +
+                              ";Cannot write the trace " + tracePath.string() + ": " + tooLarge +
+                              ";survived");
+    EXPECT_TRUE(WIFEXITED(end.status)) << end.status;
+    EXPECT_EQ(OutNames(), std::vector<std::string>{"block.bin"});
+    EXPECT_EQ(test::ReadFile(target_), "previous");
 }
 
 // --- the interrupt ---------------------------------------------------------------

@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace zembrit::test {
 
@@ -33,6 +35,26 @@ inline void Report(int report, const std::string& text) {
             return;
         }
         done += static_cast<std::size_t>(n);
+    }
+}
+
+// Waits until the child `pid` has ended, without reaping it, for at most
+// `watchdog`: a generous bound for a test that something ends the child at
+// all. A child still running then is killed with SIGKILL, and the answer is
+// false.
+inline bool EndsWithin(pid_t pid, std::chrono::seconds watchdog) {
+    const auto giveUp = std::chrono::steady_clock::now() + watchdog;
+    for (;;) {
+        siginfo_t info{};
+        if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == pid) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > giveUp) {
+            ::kill(pid, SIGKILL);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
 

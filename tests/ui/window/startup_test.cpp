@@ -9,6 +9,7 @@
 
 #include <QStatusBar>
 
+#include <filesystem>
 #include <functional>
 #include <new>
 #include <stdexcept>
@@ -158,6 +159,28 @@ TEST(WindowStartupPolicy, ATraceThatCannotBeOpenedEndsTheWindow) {
     const std::string logged = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, kExitOutputFile);
     EXPECT_EQ(logged.rfind("zembrit: ", 0), 0U) << logged;
+}
+
+// A trace path that ends in "/" names no file: refused as the tool refuses
+// it, and nothing is created.
+TEST(WindowStartupPolicy, ATracePathWithATrailingSlashEndsTheWindow) {
+    namespace fs = std::filesystem;
+    const auto folder = fs::path(::testing::TempDir()) / "zembrit-window-trailing-slash";
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    const std::string path = (folder / "x").string() + "/";
+    std::vector<std::string> line = {"zembrit", "--port", "emulated", "--trace", path};
+    std::vector<char*> argv;
+    for (auto& word : line) {
+        argv.push_back(word.data());
+    }
+    ::testing::internal::CaptureStderr();
+    const int status = ui::RunWindow(static_cast<int>(argv.size()), argv.data());
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, kExitOutputFile);
+    EXPECT_EQ(logged, "zembrit: Cannot write the trace " + path + ": no file name\n");
+    EXPECT_TRUE(fs::is_empty(folder));
+    fs::remove_all(folder);
 }
 
 #ifdef ZEMBRIT_WINDOW_PROGRAM
