@@ -218,6 +218,12 @@ void TForm1::StepPage(bool forward) {
     }
     const int current = static_cast<int>(SendMessageA(PageControl1, TCM_GETCURSEL, 0, 0));
     controls_->ShowPage((current + (forward ? 1 : count - 1)) % count);
+    // A focus left on the page now hidden goes to the page control, as a
+    // click on its tab would put it, so that the keys go on reaching the form.
+    const HWND focus = GetFocus();
+    if (focus == nullptr || !IsWindowVisible(focus)) {
+        SetFocus(PageControl1);
+    }
 }
 
 bool TForm1::OnDialogKey(const MSG& key) {

@@ -1,6 +1,5 @@
 #include "ui/workbench/workbench.h"
 
-#include "app/number_rule.h"
 #include "memblock/grid_layout.h"
 #include "ui/edit_text.h"
 #include "ui/grid/ansi_charset.h"
@@ -68,7 +67,7 @@ bool AsksForMenu(const QKeyEvent& key) {
 
 TWorkbench::TWorkbench(const TWorkbenchPlaces& places)
     : QObject(&places.window), places_(places), dialogs_(ModalWorkbenchDialogs()),
-      toolTipText_(ByteToolTip) {
+      toolTipText_(ByteToolTip), flows_(*this, places_.block) {
     save_ = NewAction(this, wb::kSaveBlockAs, Qt::WindowShortcut);
     goTo_ = NewAction(this, wb::kGoToAddress, Qt::WindowShortcut);
     find_ = NewAction(this, wb::kFind, Qt::WindowShortcut);
@@ -78,19 +77,19 @@ TWorkbench::TWorkbench(const TWorkbenchPlaces& places)
         action->setEnabled(false);
     }
     places_.window.addActions({save_, goTo_, find_, findNext_});
-    ConnectGuarded(save_, &TWorkbench::SaveBlockAs);
-    ConnectGuarded(goTo_, &TWorkbench::GoToAddress);
-    ConnectGuarded(find_, &TWorkbench::Find);
-    ConnectGuarded(findNext_, &TWorkbench::FindNext);
-    ConnectGuarded(copyDump_, &TWorkbench::CopyHexDump);
+    ConnectGuarded(save_, wb::Action::SaveBlockAs);
+    ConnectGuarded(goTo_, wb::Action::GoToAddress);
+    ConnectGuarded(find_, wb::Action::Find);
+    ConnectGuarded(findNext_, wb::Action::FindNext);
+    ConnectGuarded(copyDump_, wb::Action::CopyHexDump);
 
     AddGridMenu(places_.hexGrid, GridKind::Hex);
     AddGridMenu(places_.charGrid, GridKind::Chars);
 }
 
-void TWorkbench::ConnectGuarded(QAction* action, void (TWorkbench::*slot)()) {
+void TWorkbench::ConnectGuarded(QAction* action, wb::Action run) {
     connect(action, &QAction::triggered, this,
-            [this, slot] { RunGuarded([this, slot] { (this->*slot)(); }); });
+            [this, run] { RunGuarded([this, run] { flows_.Run(run); }); });
 }
 
 void TWorkbench::AddGridMenu(TStringGrid& grid, GridKind kind) {
@@ -112,19 +111,22 @@ void TWorkbench::AddGridMenu(TStringGrid& grid, GridKind kind) {
 }
 
 void TWorkbench::GridsFilled() {
-    decorationFailed_ = false;
-    // What the grids show from now on: the block that this Read has filled
-    // them with.
-    shown_.AfterRead(true, *places_.block);
-    for (QAction* action : {save_, goTo_, find_, findNext_, copyDump_}) {
-        action->setEnabled(true);
-    }
-    places_.hexGrid.viewport()->update();
-    places_.charGrid.viewport()->update();
+    flows_.GridsFilled();
 }
 
 void TWorkbench::ByteStored(std::int32_t index) {
-    shown_.ByteEdited(index, *places_.block);
+    flows_.ByteStored(index);
+}
+
+void TWorkbench::ShownChanged(bool afterRead) {
+    if (afterRead) {
+        decorationFailed_ = false;
+        for (QAction* action : {save_, goTo_, find_, findNext_, copyDump_}) {
+            action->setEnabled(true);
+        }
+    }
+    places_.hexGrid.viewport()->update();
+    places_.charGrid.viewport()->update();
 }
 
 QAction* TWorkbench::ActionOf(window::workbench::Action action, QAction* copy) const {
@@ -201,15 +203,16 @@ QVariant TWorkbench::Decoration(GridKind kind, int col, int row, int role,
         // grids, which may still ask while they are hidden.
         return {};
     }
-    const std::int32_t index = shown_.IndexOfCell(*places_.block, kind, col, row);
+    const std::int32_t index = flows_.Shown().IndexOfCell(*places_.block, kind, col, row);
     if (index < 0) {
         return role == Qt::ToolTipRole ? QVariant(kNoByteToolTip) : QVariant();
     }
-    const std::uint8_t byte = shown_.Bytes()[static_cast<std::size_t>(index)];
-    const ByteHistory story = shown_.Story(index);
+    const std::uint8_t byte = flows_.Shown().Bytes()[static_cast<std::size_t>(index)];
+    const ByteHistory story = flows_.Shown().Story(index);
     switch (role) {
     case Qt::ToolTipRole:
-        return toolTipText_(std::uint32_t{shown_.Address()} + static_cast<std::uint32_t>(index),
+        return toolTipText_(std::uint32_t{flows_.Shown().Address()} +
+                                static_cast<std::uint32_t>(index),
                             byte, story);
     case Qt::BackgroundRole:
         if (const auto brush = StoryBackground(grid.palette(), story.story)) {
@@ -228,19 +231,40 @@ QVariant TWorkbench::Decoration(GridKind kind, int col, int row, int role,
     return {};
 }
 
-// --- Save ----------------------------------------------------------------------
+// --- the flows' front -------------------------------------------------------------
 
-void TWorkbench::SaveBlockAs() {
+std::optional<std::filesystem::path> TWorkbench::AskSaveFile() {
     const QString name = dialogs_.saveFileName(&places_.window);
     if (name.isEmpty()) {
-        return;
+        return std::nullopt;
     }
-    // A file that cannot be written fails with its message, through the
-    // guard that every action runs in.
-    shown_.SaveAs(std::filesystem::path(name.toStdU16String()));
+    return std::filesystem::path(name.toStdU16String());
 }
 
-// --- Go to and find --------------------------------------------------------------
+std::optional<std::string> TWorkbench::AskGoToAddress() {
+    const std::optional<QString> text = dialogs_.goToAddress(&places_.window);
+    if (!text) {
+        return std::nullopt;
+    }
+    return EightBitText(*text);
+}
+
+std::optional<wb::FindRequest> TWorkbench::AskFind(const wb::FindRequest& last) {
+    const std::optional<FindRequest> request =
+        dialogs_.find(&places_.window, {ToQString(last.pattern), last.text});
+    if (!request) {
+        return std::nullopt;
+    }
+    return wb::FindRequest{request->pattern.toStdU16String(), request->text};
+}
+
+void TWorkbench::Inform(std::u16string_view notice) {
+    dialogs_.inform(&places_.window, ToQString(notice));
+}
+
+void TWorkbench::CopyText(std::u16string_view text) {
+    dialogs_.copy(ToQString(text));
+}
 
 void TWorkbench::MoveCursors(const GridCell& hexCell) {
     places_.pages.setCurrentWidget(&places_.hexEditPage);
@@ -260,59 +284,8 @@ void TWorkbench::MoveCursors(const GridCell& hexCell) {
     places_.hexGrid.setFocus();
 }
 
-std::int32_t TWorkbench::CursorIndex() const {
-    const TStringGrid& grid = places_.hexGrid;
-    return TGridLayout(*places_.block).IndexAt(GridKind::Hex, grid.Col(), grid.Row()).value_or(-1);
-}
-
-void TWorkbench::GoToAddress() {
-    const std::optional<QString> text = dialogs_.goToAddress(&places_.window);
-    if (!text) {
-        return;
-    }
-    // An address that is no number fails with the number rule's message.
-    const std::int32_t number = StrToInt(EightBitText(*text));
-    const wb::Move move = wb::GoToAddress(*places_.block, number);
-    if (!move.cell) {
-        dialogs_.inform(&places_.window, ToQString(move.notice));
-        return;
-    }
-    MoveCursors(*move.cell);
-}
-
-void TWorkbench::Find() {
-    const std::optional<FindRequest> request = dialogs_.find(&places_.window, lastFind_);
-    if (!request) {
-        return;
-    }
-    lastFind_ = *request;
-    SearchFrom(wb::SearchStart(CursorIndex(), false));
-}
-
-void TWorkbench::FindNext() {
-    if (lastFind_.pattern.isEmpty()) {
-        Find();
-        return;
-    }
-    SearchFrom(wb::SearchStart(CursorIndex(), true));
-}
-
-void TWorkbench::SearchFrom(std::int32_t from) {
-    const wb::Move move = wb::FindInShown(*places_.block, shown_,
-                                          {lastFind_.pattern.toStdU16String(), lastFind_.text},
-                                          from, WindowCharacters());
-    if (!move.cell) {
-        dialogs_.inform(&places_.window, ToQString(move.notice));
-        return;
-    }
-    MoveCursors(*move.cell);
-}
-
-// --- Copy ------------------------------------------------------------------------
-
-void TWorkbench::CopyHexDump() {
-    const std::string dump = shown_.HexDump();
-    dialogs_.copy(QString::fromLatin1(dump.data(), dump.size()));
+GridCell TWorkbench::HexCursor() const {
+    return {places_.hexGrid.Col(), places_.hexGrid.Row()};
 }
 
 } // namespace zembrit::ui

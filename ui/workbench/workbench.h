@@ -32,15 +32,20 @@
 #include "window/form_events.h"
 #include "window/read_history.h"
 #include "window/shown_block.h"
+#include "window/workbench_flows.h"
 #include "window/workbench_texts.h"
 
 #include <QObject>
 #include <QVariant>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -70,7 +75,9 @@ struct TWorkbenchPlaces {
     bool& syncEnabled;
 };
 
-class TWorkbench : public QObject, public window::TFormEvents {
+class TWorkbench : public QObject,
+                   public window::TFormEvents,
+                   private window::workbench::TWorkbenchFront {
     Q_OBJECT
 
 public:
@@ -109,7 +116,7 @@ private:
     template <typename Body> void RunGuarded(Body&& body) {
         ui::RunGuarded(&places_.window, dialogs_.fail, std::forward<Body>(body));
     }
-    void ConnectGuarded(QAction* action, void (TWorkbench::*slot)());
+    void ConnectGuarded(QAction* action, window::workbench::Action run);
     void AddGridMenu(TStringGrid& grid, GridKind kind);
     // The action of a menu entry; `copy` is the grid's own Copy.
     QAction* ActionOf(window::workbench::Action action, QAction* copy) const;
@@ -118,27 +125,26 @@ private:
     QVariant GuardedDecoration(GridKind kind, int col, int row, int role,
                                const TStringGrid& grid) const;
 
-    void SaveBlockAs();
-    void GoToAddress();
-    void Find();
-    void FindNext();
-    void SearchFrom(std::int32_t from);
-    void CopyHexDump();
+    // The flows' front (window/workbench_flows.h): Qt's dialogs, boxes,
+    // clipboard and cursor moves.
+    std::optional<std::filesystem::path> AskSaveFile() override;
+    std::optional<std::string> AskGoToAddress() override;
+    std::optional<window::workbench::FindRequest>
+    AskFind(const window::workbench::FindRequest& last) override;
+    void Inform(std::u16string_view notice) override;
+    void CopyText(std::u16string_view text) override;
+    void MoveCursors(const GridCell& hexCell) override;
+    GridCell HexCursor() const override;
+    void ShownChanged(bool afterRead) override;
 
-    // Both grids' cursors to the byte of a hex grid cell, on the Hex Edit
-    // page: one move of each, without the window's linking of the two.
-    void MoveCursors(const GridCell& hexCell);
     // The grid's context menu at its cursor cell.
     void OpenMenuAtCursor(TStringGrid& grid);
-    // The index of the byte under the hex grid's cursor, -1 for none.
-    std::int32_t CursorIndex() const;
 
     TWorkbenchPlaces places_;
     WorkbenchDialogs dialogs_;
     ToolTipText toolTipText_;
-    // The bytes that the grids show, and their history.
-    window::workbench::TShownBlock shown_;
-    FindRequest lastFind_;
+    // The flows and the bytes that the grids show.
+    window::workbench::TWorkbenchFlows flows_;
     mutable bool decorationFailed_ = false;
     QAction* save_ = nullptr;
     QAction* goTo_ = nullptr;

@@ -1,6 +1,5 @@
 #include "win32/workbench/workbench.h"
 
-#include "app/number_rule.h"
 #include "memblock/cell_format.h"
 #include "win32/grid/ansi_text.h"
 #include "win32/grid/string_grid.h"
@@ -61,7 +60,7 @@ const UINT kDecorationFailure = RegisterWindowMessageA("ZembritWorkbenchDecorati
 } // namespace
 
 TWorkbench::TWorkbench(const TWorkbenchPlaces& places)
-    : places_(places), dialogs_(ModalWorkbenchDialogs()) {
+    : places_(places), dialogs_(ModalWorkbenchDialogs()), flows_(*this, places_.block) {
     for (const GridKind kind : {GridKind::Hex, GridKind::Chars}) {
         TStringGrid& grid = Grid(kind);
         grid.OnCellBackground = [this, kind](int col, int row) {
@@ -92,13 +91,17 @@ TStringGrid& TWorkbench::Grid(GridKind kind) const {
 }
 
 void TWorkbench::GridsFilled() {
-    shown_.AfterRead(true, *places_.block);
-    decorationFailed_ = false;
-    Repaint();
+    flows_.GridsFilled();
 }
 
 void TWorkbench::ByteStored(std::int32_t index) {
-    shown_.ByteEdited(index, *places_.block);
+    flows_.ByteStored(index);
+}
+
+void TWorkbench::ShownChanged(bool afterRead) {
+    if (afterRead) {
+        decorationFailed_ = false;
+    }
     Repaint();
 }
 
@@ -198,88 +201,49 @@ TStringGrid* TWorkbench::GridOf(HWND window) const {
 // --- actions -------------------------------------------------------------------------
 
 void TWorkbench::Run(wb::Action action, TStringGrid* grid) {
-    if (wb::NeedsARead(action) && !shown_.HasRead()) {
-        return;
-    }
-    switch (action) {
-    case wb::Action::Copy:
+    if (action == wb::Action::Copy) {
         Copy(grid != nullptr ? *grid : places_.hexGrid);
-        break;
-    case wb::Action::CopyHexDump:
-        CopyHexDump();
-        break;
-    case wb::Action::SaveBlockAs:
-        SaveBlockAs();
-        break;
-    case wb::Action::GoToAddress:
-        GoToAddress();
-        break;
-    case wb::Action::Find:
-        Find();
-        break;
-    case wb::Action::FindNext:
-        FindNext();
-        break;
-    }
-}
-
-void TWorkbench::SaveBlockAs() {
-    const std::wstring name = dialogs_.saveFileName(places_.window);
-    if (name.empty()) {
         return;
     }
-    // A file that cannot be written fails with its message.
-    shown_.SaveAs(std::filesystem::path(name));
-}
-
-void TWorkbench::GoToAddress() {
-    const std::optional<std::wstring> text = dialogs_.goToAddress(places_.window);
-    if (!text) {
-        return;
-    }
-    // An address that is no number fails with the number rule's message.
-    const wb::Move move = wb::GoToAddress(*places_.block, StrToInt(AnsiFromWideText(*text)));
-    if (!move.cell) {
-        dialogs_.inform(places_.window, move.notice);
-        return;
-    }
-    MoveCursors(*move.cell);
-}
-
-void TWorkbench::Find() {
-    const std::optional<wb::FindRequest> request = dialogs_.find(places_.window, lastFind_);
-    if (!request) {
-        return;
-    }
-    lastFind_ = *request;
-    SearchFrom(wb::SearchStart(CursorIndex(), false));
-}
-
-void TWorkbench::FindNext() {
-    if (lastFind_.pattern.empty()) {
-        Find();
-        return;
-    }
-    SearchFrom(wb::SearchStart(CursorIndex(), true));
-}
-
-void TWorkbench::SearchFrom(std::int32_t from) {
-    const wb::Move move =
-        wb::FindInShown(*places_.block, shown_, lastFind_, from, WindowCharacters());
-    if (!move.cell) {
-        dialogs_.inform(places_.window, move.notice);
-        return;
-    }
-    MoveCursors(*move.cell);
+    flows_.Run(action);
 }
 
 void TWorkbench::Copy(TStringGrid& grid) {
     dialogs_.copy(places_.window, AnsiToWideText(grid.Cell(grid.Col(), grid.Row())));
 }
 
-void TWorkbench::CopyHexDump() {
-    const std::string dump = shown_.HexDump();
-    dialogs_.copy(places_.window, std::wstring(dump.begin(), dump.end()));
+// --- the flows' front ----------------------------------------------------------------
+
+std::optional<std::filesystem::path> TWorkbench::AskSaveFile() {
+    const std::wstring name = dialogs_.saveFileName(places_.window);
+    if (name.empty()) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(name);
+}
+
+std::optional<std::string> TWorkbench::AskGoToAddress() {
+    const std::optional<std::wstring> text = dialogs_.goToAddress(places_.window);
+    if (!text) {
+        return std::nullopt;
+    }
+    return AnsiFromWideText(*text);
+}
+
+std::optional<wb::FindRequest> TWorkbench::AskFind(const wb::FindRequest& last) {
+    return dialogs_.find(places_.window, last);
+}
+
+void TWorkbench::Inform(std::u16string_view notice) {
+    dialogs_.inform(places_.window, std::u16string(notice));
+}
+
+void TWorkbench::CopyText(std::u16string_view text) {
+    dialogs_.copy(places_.window, std::wstring(text.begin(), text.end()));
+}
+
+GridCell TWorkbench::HexCursor() const {
+    return {places_.hexGrid.Col(), places_.hexGrid.Row()};
 }
 
 // --- menu and cursors ----------------------------------------------------------------
@@ -287,7 +251,7 @@ void TWorkbench::CopyHexDump() {
 void TWorkbench::OpenMenu(TStringGrid& grid, POINT screen) {
     std::vector<MenuItem> items;
     for (const std::optional<wb::Entry>& entry : wb::kGridMenu) {
-        items.push_back({entry, !entry || !wb::NeedsARead(entry->action) || shown_.HasRead()});
+        items.push_back({entry, !entry || flows_.Works(entry->action)});
     }
     if (const std::optional<wb::Action> chosen =
             dialogs_.contextMenu(grid.Handle(), screen, items)) {
@@ -314,11 +278,6 @@ void TWorkbench::MoveCursors(const GridCell& hexCell) {
     places_.hexGrid.SetCursor(hexCell.col, hexCell.row);
     places_.charGrid.SetCursor(charCell.col, charCell.row);
     SetFocus(places_.hexGrid.Handle());
-}
-
-std::int32_t TWorkbench::CursorIndex() const {
-    const TStringGrid& grid = places_.hexGrid;
-    return TGridLayout(*places_.block).IndexAt(GridKind::Hex, grid.Col(), grid.Row()).value_or(-1);
 }
 
 // --- colours and tooltips --------------------------------------------------------------
@@ -350,7 +309,7 @@ std::optional<COLORREF> TWorkbench::CellBackground(GridKind kind, int col, int r
     }
     try {
         const std::optional<wb::MarkAccent> accent = wb::MarkAccentOf(
-            shown_.Story(shown_.IndexOfCell(*places_.block, kind, col, row)).story);
+            flows_.Shown().Story(flows_.Shown().IndexOfCell(*places_.block, kind, col, row)).story);
         if (!accent) {
             return std::nullopt;
         }
@@ -365,7 +324,7 @@ std::optional<COLORREF> TWorkbench::CellBackground(GridKind kind, int col, int r
 }
 
 std::wstring TWorkbench::ToolTipAt(GridKind kind, POINT client) {
-    if (decorationFailed_ || !places_.block || !shown_.HasRead()) {
+    if (decorationFailed_ || !places_.block || !flows_.Shown().HasRead()) {
         return {};
     }
     try {
@@ -374,7 +333,7 @@ std::wstring TWorkbench::ToolTipAt(GridKind kind, POINT client) {
             return {};
         }
         const std::u16string text =
-            shown_.ToolTip(*places_.block, kind, cell->col, cell->row, WindowCharacters());
+            flows_.Shown().ToolTip(*places_.block, kind, cell->col, cell->row, WindowCharacters());
         return std::wstring(text.begin(), text.end());
     } catch (...) {
         DecorationFailed();

@@ -31,15 +31,18 @@
 #include "win32/workbench/workbench_dialogs.h"
 #include "window/form_events.h"
 #include "window/shown_block.h"
+#include "window/workbench_flows.h"
 #include "window/workbench_moves.h"
 #include "window/workbench_texts.h"
 
 #include <windows.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zembrit {
 class TMemBlock;
@@ -63,7 +66,7 @@ struct TWorkbenchPlaces {
     std::function<void()> showHexEditPage;
 };
 
-class TWorkbench : public window::TFormEvents {
+class TWorkbench : public window::TFormEvents, private window::workbench::TWorkbenchFront {
 public:
     // Binds the grids' colour, mouse and context menu events.
     explicit TWorkbench(const TWorkbenchPlaces& places);
@@ -86,7 +89,7 @@ public:
     void SetDialogs(WorkbenchDialogs dialogs) { dialogs_ = std::move(dialogs); }
 
     // The bytes that the grids show.
-    const window::workbench::TShownBlock& Shown() const { return shown_; }
+    const window::workbench::TShownBlock& Shown() const { return flows_.Shown(); }
 
     // Runs an entry's action as its shortcut or the menu does; Copy takes
     // the cursor cell of `grid` (the hex grid when none).
@@ -101,23 +104,24 @@ private:
     // A key of the window's message loop; true when it was a shortcut.
     bool OnKey(const MSG& key);
 
-    void SaveBlockAs();
-    void GoToAddress();
-    void Find();
-    void FindNext();
-    void SearchFrom(std::int32_t from);
     void Copy(TStringGrid& grid);
-    void CopyHexDump();
+
+    // The flows' front (window/workbench_flows.h): the Win32 dialogs, boxes,
+    // clipboard and cursor moves.
+    std::optional<std::filesystem::path> AskSaveFile() override;
+    std::optional<std::string> AskGoToAddress() override;
+    std::optional<window::workbench::FindRequest>
+    AskFind(const window::workbench::FindRequest& last) override;
+    void Inform(std::u16string_view notice) override;
+    void CopyText(std::u16string_view text) override;
+    void MoveCursors(const GridCell& hexCell) override;
+    GridCell HexCursor() const override;
+    void ShownChanged(bool afterRead) override;
 
     // The grid's context menu at a point of the screen; from the keyboard
     // just below the cursor cell.
     void OpenMenu(TStringGrid& grid, POINT screen);
     void OpenMenuAtCursor(TStringGrid& grid);
-    // Both grids' cursors to the byte of a hex grid cell, on the Hex Edit
-    // page: one move of each, without the window's linking of the two.
-    void MoveCursors(const GridCell& hexCell);
-    // The index of the byte under the hex grid's cursor, -1 for none.
-    std::int32_t CursorIndex() const;
     TStringGrid* GridOf(HWND window) const;
 
     // Colours and tooltips: the background of a byte's cell, the tooltip of
@@ -132,8 +136,8 @@ private:
 
     TWorkbenchPlaces places_;
     WorkbenchDialogs dialogs_;
-    window::workbench::TShownBlock shown_;
-    window::workbench::FindRequest lastFind_;
+    // The flows and the bytes that the grids show.
+    window::workbench::TWorkbenchFlows flows_;
     HWND tip_ = nullptr;
     std::wstring tipText_;
     // Where the mouse was last over each grid, in its client area.
