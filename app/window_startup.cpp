@@ -24,6 +24,8 @@ std::string ProgramLine(const std::string& message) {
 std::optional<int> ReadWindowOptions(int argc, char** argv, bool passToolkitOptions,
                                      PortOptions& options, const WindowStartupReport& report) {
     CLI::App cli{kDescription, kProgram};
+    // Options begin with "-", as for the tool: no "/port" on Windows.
+    cli.allow_windows_style_options(false);
     if (passToolkitOptions) {
         cli.allow_extras();
     }

@@ -8,6 +8,7 @@
 #include "platform/output_file.h"
 
 #include <functional>
+#include <istream>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,8 @@ struct CommandContext {
     // For a command that opens no port: drops every privilege once the
     // command has done what needs them (empty: nothing is dropped).
     std::function<void()> dropPrivileges;
+    // Standard input, for a command that reads it; null: the process's own.
+    std::istream* input = nullptr;
 };
 
 class Command {

@@ -11,6 +11,7 @@
 #include "cli/enable_nt_command.h"
 #include "cli/message_text.h"
 #include "cli/standard_output.h"
+#include "cli/text_file.h"
 #include "commands/enable_nt_port_access.h"
 #include "platform/exception.h"
 #include "platform/machine.h"
@@ -58,7 +59,8 @@ std::string Footer() {
                          "the exchange with the remote unit failed (no answer, wrong "
                          "acknowledgement)") +
            ExitStatusRow(kExitUsage,
-                         "bad command line or number, or a file to compare that cannot be read") +
+                         "bad command line or number, or a file to compare or a text file\n"
+                         "     that cannot be read") +
            ExitStatusRow(kExitPortAccess,
                          "the port may not be used (permission, missing device, a base "
                          "refused);\n     for ports: no parallel port is known") +
@@ -141,6 +143,10 @@ std::string InternalErrorText(const std::string& what) {
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
            const CliHooks& hooks) {
     CLI::App app{"Drives the remote unit over the PC's parallel port.", "zembrit-cli"};
+    // Options begin with "-" on every system: on Windows CLI11 would also take
+    // "/h" or "/port" for options, and a text or a path that begins with "/"
+    // for one. Set before the commands are added, which take it over.
+    app.allow_windows_style_options(false);
     app.footer(Footer());
     app.require_subcommand(1);
     app.fallthrough(); // --port and --base may also follow the command
@@ -160,7 +166,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
 
     const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
     const Reporter report(err, app::EchoableTexts(app, arguments));
-    const CommandContext context{hooks.temporary, hooks.dropPrivileges};
+    const CommandContext context{hooks.temporary, hooks.dropPrivileges, hooks.input};
     PreparedRun run;
     try {
         app::RefuseEmptyValues(app, arguments);
@@ -225,6 +231,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return report(e, kExitUsage); // refused before anything was sent
     } catch (const blockfile::EBlockFile& e) {
         return report(e, kExitUsage); // a file to compare, refused before any traffic
+    } catch (const ETextFile& e) {
+        return report(e, kExitUsage); // a text to print, refused before any traffic
     } catch (const Exception& e) {
         return report.Internal(e.what()); // ours, but no failure a user can meet
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 // zembrit-cli: the remote unit's commands from the command line.
 //
 //   zembrit-cli [--port KIND] [--base N] print X Y TEXT
+//   zembrit-cli [--port KIND] [--base N] print X Y --text-file FILE
 //   zembrit-cli [--port KIND] [--base N] fill CHAR
 //   zembrit-cli [--port KIND] [--base N] read ADDRESS LENGTH [--output FILE] [--format F]
 //   zembrit-cli [--port KIND] [--base N] compare ADDRESS FILE
@@ -19,6 +20,7 @@
 #include "platform/output_file.h"
 
 #include <functional>
+#include <istream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -50,6 +52,8 @@ struct CliHooks {
     // unnamed one where the file system has them (zembrit-cli), or always a
     // named one (tests of the fallback, as on a file system without them).
     platform::TemporaryFile temporary = platform::TemporaryFile::UnnamedWherePossible;
+    // Standard input (print --text-file -); null: the process's own.
+    std::istream* input = nullptr;
 };
 
 // The message of a fault of the program itself: "Internal error: WHAT (...)".

@@ -25,3 +25,8 @@ if(TARGET zembrit)
                 DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
     endif()
 endif()
+
+# The bridge's firmware, for users to flash with avrdude (docs/bridge.md).
+if(ZEMBRIT_BRIDGE_HEX)
+    install(FILES ${ZEMBRIT_BRIDGE_HEX} DESTINATION ${CMAKE_INSTALL_DATADIR}/zembrit)
+endif()

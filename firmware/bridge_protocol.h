@@ -26,13 +26,17 @@
  *
  *   HELLO                  -> READY
  *   SYNC                   -> DONE | WAIT_FAILED       the synchronising exchange
- *   SEND  count:u16        -> CREDIT..., DONE | WAIT_FAILED
- *         the PC then sends DATA frames, never more bytes in all than the
- *         board has granted by CREDIT frames (the first CREDIT comes at once);
- *         the board puts them on the wire with the toggling strobe, the phase
- *         taken from its control lines as a PC takes it from its control
- *         register, and grants more as its buffer drains. After WAIT_FAILED
- *         the board drops DATA frames until the next request.
+ *   SEND  count:u16        -> CREDIT..., DONE | WAIT_FAILED | ERROR
+ *         the PC then sends the bytes in DATA frames of BRIDGE_DATA_MAX
+ *         bytes each, the last frame the rest, never more frames in all than
+ *         the board has granted by CREDIT frames (CREDIT frames:u8, the
+ *         first at once). The board checks each frame whole, puts its bytes
+ *         on the wire with the toggling strobe, the phase taken from its
+ *         control lines as a PC takes it from its control register, and
+ *         grants more as its buffer drains. After WAIT_FAILED or ERROR the
+ *         board drops DATA frames until the next request; a request that
+ *         comes instead of a DATA frame ends the SEND with ERROR
+ *         (BRIDGE_ERROR_UNEXPECTED) and is then answered.
  *   RECEIVE count:u16      -> DATA..., DONE | WAIT_FAILED
  *         bytes four bits at a time, each sent on as soon as it is whole: a
  *         DATA frame announces min(count left, BRIDGE_DATA_MAX) bytes and its
@@ -44,9 +48,9 @@
  *   WRITE_REG reg:u8 v:u8  -> DONE
  *
  * DONE's payload after SYNC, SEND and RECEIVE: bytes:u16 (the transfer's
- * bytes), waits:u32 (waits run), reads:u32 (pin reads of all waits),
- * longest:u32 (reads of the longest wait). After CLEAR and WRITE_REG it is
- * empty.
+ * bytes; for SYNC the synchronising bytes the far end took), waits:u32
+ * (waits run), reads:u32 (pin reads of all waits), longest:u32 (reads of the
+ * longest wait). After CLEAR and WRITE_REG it is empty.
  *
  * WAIT_FAILED's payload: step:u8 (BRIDGE_STEP_...), reg:u8, mask:u8,
  * wanted:u8 (1 waited for a bit of mask set, 0 for every bit clear),
@@ -104,5 +108,7 @@
 #define BRIDGE_ERROR_UNKNOWN 2      /* a type the board does not know */
 #define BRIDGE_ERROR_LENGTH 3       /* a payload of the wrong length */
 #define BRIDGE_ERROR_OVERRUN 4      /* more DATA than granted, or bytes lost */
+#define BRIDGE_ERROR_UNEXPECTED 5   /* a request where a SEND waited for DATA */
+#define BRIDGE_ERROR_ARGUMENT 6     /* a register number out of range */
 
 #endif

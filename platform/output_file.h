@@ -61,9 +61,14 @@
 // for removal when its handle closes (so neither an uncommitted writer nor a
 // killed process leaves it); flushed, given the old file's attributes, then
 // put in place by ReplaceFileW (which keeps the old file's security), or by
-// MoveFileExW with write-through for a new file. Device names (NUL, CON,
-// \\.\pipe\NAME) are written in place. Refused besides the above: a
-// read-only file, and one another program holds open without sharing.
+// MoveFileExW with write-through for a new file; both are given the full
+// path. Device names (NUL, CON, \\.\pipe\NAME) are written in place.
+// Refused besides the above: a read-only file, one another program holds
+// open without sharing, and one beside which the folder holds a name that
+// differs from its own only in case. Should ReplaceFileW move the old file
+// away but fail to give the new one its name, the new file takes the name
+// if it is free, else it is kept beside it as FILE.zXXXXXXXX.new and the
+// EOutputFile says so: the new bytes are never lost with the old.
 // On Windows XP, which has no symbolic links and no such mark, the target is
 // the name given, and the temporary file is removed by name when the writer
 // is dropped or fails: a killed process leaves it.
@@ -133,6 +138,11 @@ private:
     // Refuses a second Commit, and one after a failed Commit closed the file.
     void RequireUnwritten() const;
     void Close() noexcept;
+#ifdef _WIN32
+    // After ReplaceFileW moved the old file away but not the new one in.
+    void KeepReplacement(const std::wstring& temporary, unsigned long attributes,
+                         unsigned long error);
+#endif
 
     std::filesystem::path target_;   // as given, for messages
     std::filesystem::path resolved_; // the file replaced (a link followed)

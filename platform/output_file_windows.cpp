@@ -23,6 +23,7 @@
 #include <cwctype>
 #include <random>
 #include <utility>
+#include <vector>
 
 namespace zembrit::platform {
 
@@ -166,12 +167,43 @@ void RequireReplaceable(const std::filesystem::path& given, const std::filesyste
     }
 }
 
+// Refuses a file beside which the folder holds another name that differs
+// from its own only in case. A folder can tell such names apart under Wine
+// on a Linux file system, or when made case-sensitive on Windows 10; there
+// ReplaceFileW removes the old file and then fails to give the new one its
+// name.
+void RefuseCaseTwin(const std::filesystem::path& given, const std::filesystem::path& file) {
+    const std::wstring own = file.filename().wstring();
+    // The folder's names are searched whole: a search for the name itself
+    // finds one of them only.
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW((FolderOf(file) / L"*").wstring().c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    std::vector<std::wstring> alike;
+    do {
+        if (CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, own.c_str(), -1, found.cFileName,
+                           -1) == CSTR_EQUAL) {
+            alike.emplace_back(found.cFileName);
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    if (alike.size() > 1) {
+        const auto twin = std::find_if(alike.begin(), alike.end(),
+                                       [&own](const std::wstring& name) { return name != own; });
+        Refuse(given, Utf8(*twin) + " beside it differs from it only in case");
+    }
+}
+
 Target Examine(const std::filesystem::path& given) {
     RequireFileName(given);
     Target target;
-    target.resolved = given;
     const std::wstring name = given.wstring();
-    if (IsDevice(FullPath(name))) {
+    const std::wstring full = FullPath(name);
+    // ReplaceFileW needs the folder: under Wine it refuses a bare file name.
+    target.resolved = full;
+    if (IsDevice(full)) {
         // Written in place through the name given, and opened only by the
         // writer: opening a pipe takes one of its server's instances.
         target.exists = true;
@@ -213,6 +245,7 @@ Target Examine(const std::filesystem::path& given) {
         RefuseErrno(given, ENOTDIR);
     }
     if (target.exists) {
+        RefuseCaseTwin(given, target.resolved);
         RequireReplaceable(given, target.resolved);
     }
     return target;
@@ -418,11 +451,42 @@ void OutputFile::Commit(std::span<const std::uint8_t> bytes) {
     }
     if (!moved) {
         const DWORD error = GetLastError();
+        if (replacing && (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT ||
+                          error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)) {
+            KeepReplacement(temporary, attributes, error);
+            return;
+        }
         Close();
         RefuseSystem(target_, error);
     }
     committed_ = true;
     temporary_.clear();
+}
+
+// ReplaceFileW has moved the old file away (removed it, or given it a name of
+// its own) but could not give the new file the target's name: the new file
+// is still the temporary one. It takes the name if the name is free (never
+// over another file: under Wine the name would lead to a case twin); failing
+// that, it is kept, no longer hidden, and the message names it.
+void OutputFile::KeepReplacement(const std::wstring& temporary, unsigned long attributes,
+                                 unsigned long error) {
+    if (MoveFileExW(temporary.c_str(), resolved_.wstring().c_str(), MOVEFILE_WRITE_THROUGH)) {
+        committed_ = true;
+        temporary_.clear();
+        return;
+    }
+    // Kept where a user sees it: not hidden, and under Wine no longer a name
+    // that begins with a dot: FILE.z12345678.new beside FILE.
+    std::filesystem::path kept = FolderOf(resolved_) / temporary_;
+    const std::filesystem::path shown =
+        resolved_.wstring() + std::filesystem::path(temporary_).stem().wstring() + L".new";
+    if (MoveFileExW(temporary.c_str(), shown.wstring().c_str(), MOVEFILE_WRITE_THROUGH)) {
+        kept = shown;
+    }
+    SetFileAttributesW(kept.wstring().c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_HIDDEN});
+    committed_ = true; // Close leaves it
+    temporary_.clear();
+    Refuse(target_, SystemText(error) + "; the new bytes are kept in " + kept.string());
 }
 
 } // namespace zembrit::platform

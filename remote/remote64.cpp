@@ -48,8 +48,12 @@ void TRemote64::SendCommand(std::uint8_t command) {
 }
 
 void TRemote64::CheckTextLength(std::string_view Text) {
-    if (Text.size() > MaxPrintTextLength) {
-        throw ERangeError("Text of " + std::to_string(Text.size()) +
+    CheckTextLength(std::uint64_t{Text.size()});
+}
+
+void TRemote64::CheckTextLength(std::uint64_t Length) {
+    if (Length > MaxPrintTextLength) {
+        throw ERangeError("Text of " + std::to_string(Length) +
                           " characters is too long to print (at most " +
                           std::to_string(MaxPrintTextLength) + ")");
     }

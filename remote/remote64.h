@@ -68,6 +68,8 @@ public:
     // Raises ERangeError when Text is longer than MaxPrintTextLength, as
     // PrintAt does; lets a caller refuse such a text before any traffic.
     static void CheckTextLength(std::string_view Text);
+    // The same for a text of Length characters.
+    static void CheckTextLength(std::uint64_t Length);
 
     // Shows Text at X, Y on the remote screen. A text longer than
     // MaxPrintTextLength is refused with ERangeError before anything is sent.

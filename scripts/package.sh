@@ -43,6 +43,7 @@ holds bin/zembrit-cli
 holds share/man/man1/zembrit-cli.1.gz
 holds share/doc/zembrit/copyright
 holds share/doc/zembrit/changelog.gz
+holds share/zembrit/zembrit-bridge.hex
 depends="$(dpkg-deb --field "$deb" Depends)"
 grep -q 'libstdc++6' <<<"$depends" || fail "no libstdc++6 among the dependencies: $depends"
 # The window comes with its desktop entry, its icon, Qt and the fonts.
@@ -110,6 +111,8 @@ for arch in x86_64 i686; do
     mkdir "$stage/$name/docs"
     cp docs/*.md "$stage/$name/docs/"
     cp packaging/copyright "$stage/$name/LICENSE.txt"
+    # The bridge's firmware, from the release build above (avr-gcc).
+    cp build/release/firmware/zembrit-bridge.hex "$stage/$name/zembrit-bridge.hex"
     zip_file="build/windows-packages/${name}.zip"
     rm -f "$zip_file"
     (cd "$stage" && zip -q -X -r "$OLDPWD/$zip_file" "$name")
@@ -117,7 +120,7 @@ for arch in x86_64 i686; do
     listing="$(zip -sf "$zip_file")"
     echo "$listing"
     guides=(docs/*.md)
-    for member in zembrit.exe zembrit-cli.exe README.md "${guides[@]}" LICENSE.txt; do
+    for member in zembrit.exe zembrit-cli.exe README.md "${guides[@]}" LICENSE.txt zembrit-bridge.hex; do
         grep -qE "^[[:space:]]*${name}/${member}\$" <<<"$listing" || fail "${zip_file} holds no ${member}"
     done
     # Each program is a Windows program of its architecture.
@@ -141,12 +144,19 @@ for arch in x86_64 i686; do
     for text in "$setup_stage"/*.md "$setup_stage"/docs/*.md "$setup_stage/LICENSE.txt"; do
         sed -i 's/\r\{0,1\}$/\r/' "$text"
     done
+    # The guides by name: the uninstaller removes these and leaves the
+    # files a user added to docs\.
+    guides_list="$(mktemp)"
+    for guide in "$setup_stage"/docs/*.md; do
+        printf '!insertmacro ${GUIDE} "%s"\n' "$(basename "$guide")"
+    done >"$guides_list"
     installer="build/windows-packages/zembrit-${version}-windows-${arch}-setup.exe"
     rm -f "$installer"
     echo "=== ${installer} ==="
     makensis -V2 -WX "-DARCH=${arch}" "-DVERSION=${version}" "-DSTAGE=${setup_stage}" \
-        "-DOUTFILE=${PWD}/${installer}" packaging/windows/zembrit.nsi ||
+        "-DOUTFILE=${PWD}/${installer}" "-DGUIDES=${guides_list}" packaging/windows/zembrit.nsi ||
         fail "makensis could not build ${installer}"
+    rm -f "$guides_list"
     # A Windows program of its architecture with the installer's data after
     # it: compressed, the files take more than a tenth of their size, and
     # the installer's own code less than a MiB.

@@ -7,7 +7,9 @@
 #   (and none in the 32-bit one);
 # - the installed zembrit-cli.exe reads the emulated unit, the installed
 #   zembrit.exe opens its window on it and ends with 0 when it is closed;
-# - a silent uninstall leaves no folder, shortcut or registry key behind.
+# - a silent uninstall removes what was installed and no file the user added
+#   (a guide of the user's own in docs\ stays, with its folders); once that
+#   file is gone, no folder, shortcut or registry key is left behind.
 # Any failure ends the script with status 1 and says what was wrong.
 #
 #   scripts/test-installer.sh INSTALLER STAGE VERSION EXPECTED_READ
@@ -138,11 +140,23 @@ window_pid=""
 echo "the window opened and closed (status 0)"
 wait_for_wine "after the window"
 
+# A file of the user's own among the guides, of the kind the installer puts
+# there: the uninstall must leave it.
+users_guide="docs/my-notes.md"
+printf 'notes of my own\r\n' >"$install_dir/$users_guide"
+
 echo "=== uninstall: Uninstall.exe /S ==="
 status=0
 wine "${install_dir_windows}\\Uninstall.exe" /S || status=$?
 ((status == 0)) || fail "the silent uninstall ended with status ${status}"
 wait_for_wine "after the uninstall"
+[[ -f "$install_dir/$users_guide" ]] || fail "the uninstall removed ${users_guide}, a file the user added"
+[[ "$(cat "$install_dir/$users_guide")" == $'notes of my own\r' ]] ||
+    fail "the uninstall changed ${users_guide}, a file the user added"
+left="$(cd "$install_dir" && find . -type f | sort | tr '\n' ' ')"
+[[ "$left" == "./${users_guide} " ]] || fail "the uninstall left files it installed: ${left}"
+rm "$install_dir/$users_guide"
+rmdir "$install_dir/docs" "$install_dir"
 if [[ -e "$install_dir" ]]; then
     fail "the uninstall left ${install_dir_windows}: $(cd "$install_dir" && find . | tr '\n' ' ')"
 fi

@@ -1,7 +1,8 @@
 ; The Windows installer of Zembrit, one per architecture. scripts/package.sh
 ; builds it from the same staged folder as the zip:
 ;
-;   makensis -V2 -WX -DARCH=x86_64 -DVERSION=1.0 -DSTAGE=DIR -DOUTFILE=FILE zembrit.nsi
+;   makensis -V2 -WX -DARCH=x86_64 -DVERSION=1.0 -DSTAGE=DIR -DOUTFILE=FILE \
+;            -DGUIDES=FILE zembrit.nsi
 ;
 ; ARCH     x86_64 (64-bit Windows) or i686 (32-bit programs, Windows XP on)
 ; VERSION  the project's version, two to four numbers (1.0)
@@ -9,6 +10,10 @@
 ;          README.md and docs\*.md (their lines ending in CR LF, so that
 ;          Notepad shows them, also on Windows XP)
 ; OUTFILE  the installer to write
+; GUIDES   a file naming the guides of STAGE\docs, one line each:
+;          !insertmacro GUIDE "NAME.md"
+;          (the installer writes these files, the uninstaller removes them
+;          and no other)
 ;
 ; It installs for all users (administrator rights): the two programs, the
 ; guides, a Start-menu folder (the window, the Windows guide, uninstall),
@@ -20,8 +25,8 @@ Unicode true
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 
-!ifndef ARCH | VERSION | STAGE | OUTFILE
-  !error "Give -DARCH=x86_64|i686 -DVERSION=N.N -DSTAGE=DIR -DOUTFILE=FILE"
+!ifndef ARCH | VERSION | STAGE | OUTFILE | GUIDES
+  !error "Give -DARCH=x86_64|i686 -DVERSION=N.N -DSTAGE=DIR -DOUTFILE=FILE -DGUIDES=FILE"
 !endif
 
 !if "${ARCH}" == "x86_64"
@@ -128,6 +133,15 @@ Function .onInit
   SetShellVarContext all
 FunctionEnd
 
+; Each guide of the list GUIDES, installed or removed by name: a file the
+; user added to docs\ stays.
+!macro InstallGuide NAME
+  File "${STAGE}\docs\${NAME}"
+!macroend
+!macro UninstallGuide NAME
+  Delete "$INSTDIR\docs\${NAME}"
+!macroend
+
 Function ShowGuide
   Exec '"$WINDIR\notepad.exe" "$INSTDIR\docs\windows.md"'
 FunctionEnd
@@ -139,8 +153,11 @@ Section "Zembrit" SecMain
   File "${STAGE}\zembrit-cli.exe"
   File "${STAGE}\README.md"
   File "${STAGE}\LICENSE.txt"
+  File "${STAGE}\zembrit-bridge.hex"
   SetOutPath "$INSTDIR\docs"
-  File "${STAGE}\docs\*.md"
+  !define GUIDE InstallGuide
+  !include "${GUIDES}"
+  !undef GUIDE
   SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
 
@@ -180,7 +197,10 @@ Section "Uninstall"
   Delete "$INSTDIR\zembrit-cli.exe"
   Delete "$INSTDIR\README.md"
   Delete "$INSTDIR\LICENSE.txt"
-  Delete "$INSTDIR\docs\*.md"
+  Delete "$INSTDIR\zembrit-bridge.hex"
+  !define GUIDE UninstallGuide
+  !include "${GUIDES}"
+  !undef GUIDE
   RMDir "$INSTDIR\docs"
   Delete "$INSTDIR\Uninstall.exe"
   RMDir "$INSTDIR"

@@ -5,6 +5,7 @@
 #include "cli/run_cli.h"
 #include "emulator/remote_unit.h"
 #include "tests/support/case_table.h"
+#include "tests/support/case_twin.h"
 #include "tests/support/read_file.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,21 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](const fs::path& f) { return f / "missing" / "block.bin"; },
                                   std::strerror(ENOENT)}),
     zembrit::test::CaseName{});
+
+TEST_F(CliOutput, ATargetWithACaseTwinIsRefusedBeforeAnyPortAccess) {
+    const auto target = Folder() / "block.bin";
+    std::ofstream(target, std::ios::binary) << kOld;
+    if (!test::MakeCaseTwin(Folder(), "BLOCK.BIN", "twin")) {
+        GTEST_SKIP() << "this folder does not tell names apart by case";
+    }
+    const auto outcome = ReadInto(target);
+    EXPECT_EQ(outcome.status, kExitOutputFile);
+    EXPECT_EQ(outcome.err, "Cannot write " + target.string() +
+                               ": BLOCK.BIN beside it differs from it only in case\n");
+    ASSERT_NE(outcome.unit, nullptr) << "the port was opened";
+    EXPECT_EQ(outcome.unit->RegisterReads() + outcome.unit->RegisterWrites(), 0u);
+    EXPECT_EQ(test::ReadFile(target), kOld);
+}
 
 TEST_F(CliOutput, ALeftoverOfAnEarlierRunDoesNotStopASave) {
     const auto target = Folder() / "block.bin";

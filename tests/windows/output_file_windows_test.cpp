@@ -7,6 +7,7 @@
 #include "platform/output_file.h"
 #include "platform/windows_file_api.h"
 #include "tests/support/case_table.h"
+#include "tests/support/case_twin.h"
 #include "tests/support/read_file.h"
 
 #include <gtest/gtest.h>
@@ -291,6 +292,13 @@ const TargetCase kTargets[] = {
          return fs::path("block.bin");
      },
      "", nullptr},
+    {"BareNameOfAnExistingFile",
+     [](const fs::path& f) {
+         Old(f / "block.bin");
+         fs::current_path(f);
+         return fs::path("block.bin");
+     },
+     "", nullptr},
     {"ReadOnlyFile",
      [](const fs::path& f) {
          const auto file = Old(f / "block.bin");
@@ -465,6 +473,72 @@ const LateFailure kLateFailures[] = {
 
 INSTANTIATE_TEST_SUITE_P(Commit, OutputLateFailures, BothWays(kLateFailures),
                          CaseName<LateFailure>);
+
+// --- a name that differs from another only in case ---------------------------------
+
+// A folder may hold two names that differ only in case (under Wine on a
+// Linux file system, or in a folder marked case-sensitive on Windows 10).
+// Makes BLOCK.BIN, holding "twin", beside `target` (tests/support/case_twin.h).
+bool MakeCaseTwin(const fs::path& target) {
+    return test::MakeCaseTwin(target.parent_path(), "BLOCK.BIN", "twin");
+}
+
+TEST_P(OutputFileBothWays, ATargetWithACaseTwinIsRefusedBeforeAnyByte) {
+    const auto target = Old(Folder() / "block.bin");
+    if (!MakeCaseTwin(target)) {
+        GTEST_SKIP() << "this folder does not tell names apart by case";
+    }
+    const std::string message =
+        "Cannot write " + target.string() + ": BLOCK.BIN beside it differs from it only in case";
+    EXPECT_EQ(Check(target), message);
+    EXPECT_EQ(Write(target), message);
+    KeptOld(target);
+    EXPECT_EQ(test::ReadFile(Folder() / "BLOCK.BIN"), "twin");
+    EXPECT_EQ(Names(Folder()), (std::vector<std::string>{"BLOCK.BIN", "block.bin"}));
+}
+
+// A twin that comes once the writer is made makes ReplaceFileW fail after it
+// has removed the old file: the new bytes are then put in its place, or kept
+// under a name the message gives. Never are both the old and the new gone.
+TEST_P(OutputFileBothWays, ACaseTwinThatComesBeforeTheCommitLosesNoBytes) {
+    const auto target = Old(Folder() / "block.bin");
+    std::string message;
+    bool twin = false;
+    {
+        OutputFile file(target);
+        twin = MakeCaseTwin(target);
+        try {
+            file.Commit(Bytes(kNew));
+        } catch (const EOutputFile& e) {
+            message = e.Message();
+        }
+    }
+    if (!twin) {
+        GTEST_SKIP() << "this folder does not tell names apart by case";
+    }
+    EXPECT_EQ(test::ReadFile(Folder() / "BLOCK.BIN"), "twin");
+    auto others = Names(Folder());
+    std::erase(others, "BLOCK.BIN");
+    if (message.empty()) {
+        EXPECT_EQ(test::ReadFile(target), kNew);
+        EXPECT_EQ(others, std::vector<std::string>{"block.bin"});
+        return;
+    }
+    // Refused: the new bytes are kept under the name the message gives.
+    const std::string start = "Cannot write " + target.string() + ": ";
+    const std::string keptIn = "; the new bytes are kept in ";
+    ASSERT_EQ(message.rfind(start, 0), 0u) << message;
+    const auto at = message.find(keptIn);
+    ASSERT_NE(at, std::string::npos) << message;
+    const fs::path keptFile = message.substr(at + keptIn.size());
+    EXPECT_EQ(keptFile.parent_path(), Folder());
+    EXPECT_EQ(test::ReadFile(keptFile), kNew);
+    EXPECT_FALSE(Attributes(keptFile) & FILE_ATTRIBUTE_HIDDEN) << "kept where the user sees it";
+    EXPECT_FALSE(keptFile.filename().string().starts_with(".")) << "not hidden under Wine either";
+    std::erase(others, keptFile.filename().string());
+    EXPECT_TRUE(others.empty() || others == std::vector<std::string>{"block.bin"})
+        << "no temporary file left; the old file, if the system kept it";
+}
 
 // --- devices, written in place ----------------------------------------------------
 
