@@ -18,11 +18,15 @@ std::int32_t TGridLayout::Position(std::int32_t dataCol, std::int32_t dataRow) c
 
 std::optional<std::int32_t> TGridLayout::IndexAt(GridKind grid, std::int32_t col,
                                                  std::int32_t row) const {
-    const std::int32_t dataCol = DataColumn(grid, col);
-    const std::int32_t dataRow = DataRow(row);
-    if (dataCol < 0 || dataCol >= block_.Columns || dataRow < 0 || dataRow >= block_.Rows) {
+    // Compared before any arithmetic, so that no coordinate overflows.
+    const std::int32_t firstCol = Column(grid, 0);
+    const std::int32_t firstRow = GridRow(0);
+    if (col < firstCol || col - firstCol >= block_.Columns || row < firstRow ||
+        row - firstRow >= block_.Rows) {
         return std::nullopt;
     }
+    const std::int32_t dataCol = col - firstCol;
+    const std::int32_t dataRow = row - firstRow;
     // Within the last rendering, so the position stays near Length + Columns.
     const std::int32_t index = block_.DataIndex(Position(dataCol, dataRow));
     if (index < 0 || index >= block_.Length) {
