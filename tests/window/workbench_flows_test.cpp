@@ -5,6 +5,7 @@
 // writing the shown bytes.
 #include "tests/memblock/block_helpers.h"
 #include "tests/support/read_file.h"
+#include "tests/support/temp_folder.h"
 #include "window/workbench_flows.h"
 
 #include <gtest/gtest.h>
@@ -148,9 +149,7 @@ TEST_F(WorkbenchFlowsTest, CopyAndSaveGiveTheShownBytesWithTheirEdits) {
     ASSERT_EQ(front.copied.size(), 1u);
     EXPECT_EQ(front.copied[0], std::u16string(dump.begin(), dump.end()));
 
-    const auto folder = std::filesystem::temp_directory_path() / "zembrit-flows-save";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const TempFolder folder;
     front.saveFile = folder / "block.bin";
     flows.Run(wb::Action::SaveBlockAs);
     const std::string saved = ReadFile(folder / "block.bin");
@@ -160,7 +159,6 @@ TEST_F(WorkbenchFlowsTest, CopyAndSaveGiveTheShownBytesWithTheirEdits) {
     std::filesystem::remove(folder / "block.bin");
     flows.Run(wb::Action::SaveBlockAs);
     EXPECT_FALSE(std::filesystem::exists(folder / "block.bin"));
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "blockfile/hex_dump.h"
 #include "memblock/grid_layout.h"
 #include "tests/memblock/block_helpers.h"
+#include "tests/support/read_file.h"
+#include "tests/support/temp_folder.h"
 #include "window/byte_marks.h"
 #include "window/shown_block.h"
 #include "window/text_grid.h"
@@ -14,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -175,10 +176,7 @@ TEST(ShownBlockTest, SaveWritesTheShownBytesInTheFormatOfTheExtension) {
     std::vector<std::uint8_t> expected = Counting(16, 0x30);
     expected[0] = 0xFF;
 
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("zembrit-shown-block-" + std::to_string(reinterpret_cast<std::uintptr_t>(&read)));
-    std::filesystem::create_directories(dir);
+    const TempFolder dir;
     const struct {
         const char* name;
         blockfile::BlockFormat format;
@@ -190,11 +188,8 @@ TEST(ShownBlockTest, SaveWritesTheShownBytesInTheFormatOfTheExtension) {
         SCOPED_TRACE(c.name);
         const std::filesystem::path file = dir / c.name;
         shown.SaveAs(file);
-        std::ifstream in(file, std::ios::binary);
-        const std::string written{std::istreambuf_iterator<char>(in), {}};
-        EXPECT_EQ(written, blockfile::EncodeBlock(c.format, 0x0100, expected));
+        EXPECT_EQ(ReadFile(file), blockfile::EncodeBlock(c.format, 0x0100, expected));
     }
-    std::filesystem::remove_all(dir);
 }
 
 // --- Go to -----------------------------------------------------------------------
