@@ -5,10 +5,18 @@
 namespace zembrit::app {
 
 namespace {
-std::string Emulated(FrontEnd frontEnd) {
-    return frontEnd == FrontEnd::Tool ? "use `--port emulated`"
-                                      : "start the program with `--port emulated`";
+// "use `option`" in the tool's words, or the window's.
+std::string Use(FrontEnd frontEnd, const char* option) {
+    return (frontEnd == FrontEnd::Tool ? "use `" : "start the program with `") +
+           std::string(option) + "`";
 }
+
+std::string Emulated(FrontEnd frontEnd) {
+    return Use(frontEnd, "--port emulated");
+}
+
+// Where no port driver may load at all.
+constexpr char kBridge[] = "the Zembrit bridge, a USB board that needs no port driver";
 } // namespace
 
 std::string PortAccessAdvice(PortRefusal reason, FrontEnd frontEnd) {
@@ -31,6 +39,9 @@ std::string PortAccessAdvice(PortRefusal reason, FrontEnd frontEnd) {
                      "run with `--enable-nt`, or use `--port emulated`"
                    : "; install the port-access driver GIVEIO.SYS and open its device on the "
                      "Windows NT page first, or start the program with `--port emulated`";
+    case PortRefusal::NoIoPermissionDriver:
+        return "; " + Use(frontEnd, "--port inpout") + " (InpOut's driver), use " +
+               std::string(kBridge) + ", or " + Emulated(frontEnd);
     case PortRefusal::InpOutMissing:
         return "; install InpOut: put its " + std::string(platform::kInpOutDll) +
                " next to the program (or in the system folder) and run InpOut's installer as "
@@ -38,8 +49,12 @@ std::string PortAccessAdvice(PortRefusal reason, FrontEnd frontEnd) {
                Emulated(frontEnd);
     case PortRefusal::InpOutDriverClosed:
         return "; run InpOut's installer as administrator once, which installs its driver for "
-               "every later run, or " +
-               Emulated(frontEnd);
+               "every later run (allow it in an anti-virus product that blocks it), use " +
+               std::string(kBridge) + ", or " + Emulated(frontEnd);
+    case PortRefusal::InpOutDriverKeptOut:
+        return "; changing that is at your own risk, as Windows keeps such drivers out to "
+               "guard the whole system; otherwise use " +
+               std::string(kBridge) + ", or " + Emulated(frontEnd);
     case PortRefusal::Other:
         break;
     }

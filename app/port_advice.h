@@ -20,9 +20,13 @@ enum class FrontEnd { Tool, Window };
 //   NoPortInstructions  /dev/port
 //   WindowsDriver       the GIVEIO driver, opened by this run (--enable-nt,
 //                       the Windows NT page)
+//   NoIoPermissionDriver  InpOut or the bridge
 //   InpOutMissing       InpOut's DLL next to the program and its installer
 //                       run as administrator once
-//   InpOutDriverClosed  InpOut's installer run as administrator once
+//   InpOutDriverClosed  InpOut's installer run as administrator once, or the
+//                       bridge
+//   InpOutDriverKeptOut switching off what keeps it out at the user's own
+//                       risk, or the bridge
 // Only NotPermitted speaks of root.
 std::string PortAccessAdvice(PortRefusal reason, FrontEnd frontEnd);
 

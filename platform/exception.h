@@ -19,14 +19,16 @@ private:
 
 // Why a port may not be used; the front ends pick the way out by it.
 enum class PortRefusal {
-    Other,              // an address outside the port, a failed transfer, another thread
-    NotPermitted,       // the system refused the permission (EPERM, EACCES)
-    NoKernelSupport,    // the kernel has no I/O-port access at all (ioperm: ENOSYS)
-    NoDevice,           // the device does not exist here (no /dev/port)
-    NoPortInstructions, // the machine has no x86 port instructions
-    WindowsDriver,      // Windows refused a port instruction: no port-access driver open
-    InpOutMissing,      // no InpOut DLL where it is looked for, or one without its functions
-    InpOutDriverClosed, // the InpOut DLL is there, but its driver is not open
+    Other,                // an address outside the port, a failed transfer, another thread
+    NotPermitted,         // the system refused the permission (EPERM, EACCES)
+    NoKernelSupport,      // the kernel has no I/O-port access at all (ioperm: ENOSYS)
+    NoDevice,             // the device does not exist here (no /dev/port)
+    NoPortInstructions,   // the machine has no x86 port instructions
+    WindowsDriver,        // Windows refused a port instruction: no port-access driver open
+    NoIoPermissionDriver, // ... and none can open them here (64-bit Windows, Memory Integrity)
+    InpOutMissing,        // no InpOut DLL where it is looked for, or one without its functions
+    InpOutDriverClosed,   // the InpOut DLL is there, but its driver is not open
+    InpOutDriverKeptOut,  // ... and Windows keeps it out (Memory Integrity, blocklist, disabled)
 };
 
 // A port that the process may not use (no permission, no such device). The

@@ -1,6 +1,7 @@
 #include "platform/guarded_port_instructions.h"
 
 #include "platform/exception.h"
+#include "platform/port_access_findings.h"
 #include "platform/port_failure_text.h"
 
 #include <atomic>
@@ -72,7 +73,8 @@ template <typename Run> void Guarded(std::uint16_t base, Run run) {
     guardArmed = false;
     if (guardRefused) {
         guardRefused = false;
-        throw EPortAccess(PrivilegedInstructionText(base), PortRefusal::WindowsDriver);
+        const Findings findings = PortInstructionFindings(ReadWindowsPortAccess());
+        throw EPortAccess(PrivilegedInstructionText(base) + findings.text, findings.refusal);
     }
 }
 

@@ -6,7 +6,9 @@
 // GIVEIO's device for that). Without it the instruction raises a
 // privileged-instruction exception, which ends the process. These calls
 // raise EPortAccess instead, naming the ports at `base`, and the process
-// goes on. The check is made at every access, as the driver may be opened
+// goes on: PortRefusal::WindowsDriver, or NoIoPermissionDriver with the
+// reason where no such driver can work (64-bit Windows, Memory Integrity:
+// platform/port_access_findings.h). The check is made at every access, as the driver may be opened
 // after the port was chosen.
 //
 // Windows on x86 only. A privileged instruction anywhere else still ends the

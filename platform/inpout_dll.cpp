@@ -1,6 +1,7 @@
 #include "platform/inpout_dll.h"
 
 #include "platform/inpout_port.h"
+#include "platform/port_access_findings.h"
 #include "platform/windows_text.h"
 
 #include <atomic>
@@ -152,9 +153,13 @@ Dll Load() {
                        PortRefusal::InpOutMissing, std::string(kInpOutDll) + " lacks " + missing);
     }
     if (!isDriverOpen()) {
-        return Refused(
-            module, "InpOut's driver is not open (IsInpOutDriverOpen of " + path + " answered no)",
-            PortRefusal::InpOutDriverClosed, "InpOut's driver not open");
+        const Findings findings = InpOutDriverFindings(ReadWindowsPortAccess());
+        return Refused(module,
+                       "InpOut's driver is not open (IsInpOutDriverOpen of " + path +
+                           " answered no)" + findings.text,
+                       findings.refusal,
+                       "InpOut's driver not open" +
+                           (findings.brief.empty() ? "" : ": " + findings.brief));
     }
     return dll;
 }

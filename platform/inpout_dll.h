@@ -11,6 +11,8 @@
 //
 // The three functions are found by name (undecorated, also in the 32-bit
 // DLL), and IsInpOutDriverOpen is asked before anything else is called.
+// When it answers no, the refusal adds what Windows' registry shows about
+// the driver (platform/port_access_findings.h).
 // Windows only.
 #pragma once
 

@@ -8,7 +8,9 @@
 // from where), its functions found by name, and its driver asked whether it
 // is open, all before any register is touched. When any of that fails the
 // backend keeps the reason, and every access raises EPortAccess with it
-// (PortRefusal::InpOutMissing or InpOutDriverClosed). Only the registers at
+// (PortRefusal::InpOutMissing, or for a closed driver InpOutDriverClosed or
+// InpOutDriverKeptOut with what Windows' registry shows about it:
+// platform/port_access_findings.h). Only the registers at
 // `base` are served (three, or the one of an ECR). Elsewhere than on Windows the backend is
 // always refused; the start-up options do not offer it there.
 #pragma once

@@ -4,6 +4,7 @@
 
 #ifdef _WIN32
 #include "platform/inpout_dll.h"
+#include "platform/port_access_findings.h"
 #include "platform/windows_text.h"
 
 #include <windows.h>
@@ -33,7 +34,8 @@ std::string ProbeDirectAccess([[maybe_unused]] std::uint16_t base) {
     ioperm(base, kPortRegisters, 0);
     return {};
 #elif defined(_WIN32)
-    return "needs the GIVEIO.SYS driver (--enable-nt)";
+    const Findings findings = PortInstructionFindings(ReadWindowsPortAccess());
+    return findings.brief.empty() ? "needs the GIVEIO.SYS driver (--enable-nt)" : findings.brief;
 #else
     return "this machine has no x86 port instructions";
 #endif

@@ -14,7 +14,8 @@ namespace zembrit::platform {
 
 // Empty when the process may use the port instructions on the three
 // registers at `base`, else the reason (the errno text of ioperm, or why
-// there is none).
+// there is none; on Windows the GIVEIO driver needed, or why none can work:
+// platform/port_access_findings.h).
 std::string ProbeDirectAccess(std::uint16_t base);
 
 // Empty when the process may open `path` (/dev/port) for reading and

@@ -1,7 +1,8 @@
 // The way out of a refused port fits the reason: only a refusal of the
 // permission speaks of root; a kernel without port access, a missing device,
-// a machine without port instructions, Windows without the driver, and
-// InpOut missing or with its driver closed each get their own.
+// a machine without port instructions, Windows without the driver or where
+// none can work (never GIVEIO there), and InpOut missing, with its driver closed or kept out by
+// Windows each get their own.
 #include "app/port_advice.h"
 #include "platform/port_failure_text.h"
 #include "tests/support/case_table.h"
@@ -36,6 +37,9 @@ TEST_P(PortAdvice, FitsTheReason) {
     const bool permission = c.reason == PortRefusal::NotPermitted;
     EXPECT_EQ(advice.find("root") != std::string::npos, permission) << advice;
     EXPECT_EQ(advice.find("setcap") != std::string::npos, permission) << advice;
+    // GIVEIO only where it can open the ports.
+    EXPECT_EQ(advice.find("GIVEIO") != std::string::npos, c.reason == PortRefusal::WindowsDriver)
+        << advice;
     if (c.says.empty()) {
         EXPECT_EQ(advice, "");
     } else {
@@ -76,10 +80,28 @@ INSTANTIATE_TEST_SUITE_P(
                    PortRefusal::InpOutMissing,
                    FrontEnd::Window,
                    {"next to the program", "start the program with `--port emulated`"}},
+        AdviceCase{"NoIoPermissionDriverInTheTool",
+                   PortRefusal::NoIoPermissionDriver,
+                   FrontEnd::Tool,
+                   {"use `--port inpout`", "the Zembrit bridge", "use `--port emulated`"}},
+        AdviceCase{"NoIoPermissionDriverInTheWindow",
+                   PortRefusal::NoIoPermissionDriver,
+                   FrontEnd::Window,
+                   {"start the program with `--port inpout`", "the Zembrit bridge",
+                    "start the program with `--port emulated`"}},
         AdviceCase{"InpOutDriverClosed",
                    PortRefusal::InpOutDriverClosed,
                    FrontEnd::Tool,
-                   {"InpOut's installer as administrator once", "`--port emulated`"}},
+                   {"InpOut's installer as administrator once", "anti-virus", "the Zembrit bridge",
+                    "`--port emulated`"}},
+        AdviceCase{"InpOutDriverKeptOut",
+                   PortRefusal::InpOutDriverKeptOut,
+                   FrontEnd::Tool,
+                   {"at your own risk", "the Zembrit bridge", "use `--port emulated`"}},
+        AdviceCase{"InpOutDriverKeptOutInTheWindow",
+                   PortRefusal::InpOutDriverKeptOut,
+                   FrontEnd::Window,
+                   {"at your own risk", "start the program with `--port emulated`"}},
         AdviceCase{"NoAdviceForOtherFailures", PortRefusal::Other, FrontEnd::Tool, {}}),
     zembrit::test::CaseName{});
 

@@ -1,6 +1,7 @@
 // zembrit-cli on Windows with the direct port and no port-access driver: the
 // commands that talk to the remote unit end with the port-access status and
-// a clear message; the one that touches no port still works.
+// a clear message (this 64-bit program: that GIVEIO cannot work on its
+// Windows, and InpOut instead); the one that touches no port still works.
 #include "cli/run_cli.h"
 #include "tests/support/case_table.h"
 
@@ -53,7 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"ReadAfterEnableNtWithoutTheDriver",
                 {"--enable-nt", "--port", "direct", "read", "0", "16"},
                 kExitPortAccess,
-                "`--enable-nt`"},
+                "no port-access driver has opened the ports to this process; 64-bit Windows "
+                "has no GIVEIO: no driver opens the port instructions to a program there; use "
+                "`--port inpout`"},
         CliCase{"EnableNtWithoutTheDriverSaysSo",
                 {"--port", "direct", "enable-nt"},
                 kExitPortAccess,

@@ -1,6 +1,6 @@
 // The direct port on Windows without the port-access driver: every refused
-// port instruction ends in EPortAccess with a clear message, never in the
-// end of the process.
+// port instruction ends in EPortAccess with a clear message (on 64-bit
+// Windows: that GIVEIO cannot work there), never in the end of the process.
 #include "platform/direct_port.h"
 #include "platform/exception.h"
 #include "platform/guarded_port_instructions.h"
@@ -63,7 +63,9 @@ TEST_P(DirectPortRefusalTest, EveryAccessRaisesEPortAccessNamingThePorts) {
         EXPECT_NE(message.find("No access to the I/O ports " + ports), std::string::npos)
             << message;
         EXPECT_NE(message.find("privileged instruction"), std::string::npos) << message;
-        EXPECT_EQ(refusal->Reason(), PortRefusal::WindowsDriver);
+        // This test program is a 64-bit one: its Windows has no GIVEIO.
+        EXPECT_NE(message.find("; 64-bit Windows has no GIVEIO"), std::string::npos) << message;
+        EXPECT_EQ(refusal->Reason(), PortRefusal::NoIoPermissionDriver);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/inpout_port.h"
 #include "platform/windows_text.h"
 #include "remote/talk64.h"
+#include "tests/windows/inpout_tool.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,6 @@
 #include <algorithm>
 #include <cwctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,18 +33,7 @@ std::wstring Lower(std::wstring text) {
     return text;
 }
 
-// A path of the build (a Unix path under Wine) as Windows sees it.
-fs::path HostPath(const std::string& unixPath) {
-    std::string path = "Z:";
-    for (const char ch : unixPath) {
-        path += ch == '/' ? '\\' : ch;
-    }
-    return path;
-}
-
-const std::wstring kDll(platform::kInpOutDll,
-                        platform::kInpOutDll +
-                            std::char_traits<char>::length(platform::kInpOutDll));
+const std::wstring& kDll = test::InpOutDllName();
 
 // The stand-in beside this test program is taken from the program's folder,
 // with the search flags and by its full path as on systems without them.
@@ -80,93 +68,9 @@ TEST(InpOutPort, ExchangesWithTheUnitBehindTheDllAtItsBase) {
 
 // --- zembrit-cli from a folder of its own -----------------------------------------
 
-struct Outcome {
-    DWORD status = 0;
-    std::string out, err;
-};
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class InpOutTool : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = info->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        root_ = fs::temp_directory_path() /
-                ("zembrit-inpout-" + name + "-" + std::to_string(GetCurrentProcessId()));
-        fs::remove_all(root_);
-        for (const char* folder : {"program", "current", "onpath"}) {
-            fs::create_directories(root_ / folder);
-        }
-        fs::copy_file(HostPath(ZEMBRIT_CLI_PROGRAM), Program() / "zembrit-cli.exe");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-
-    fs::path Program() const { return root_ / "program"; }
-    fs::path Current() const { return root_ / "current"; }
-    fs::path OnPath() const { return root_ / "onpath"; }
-
-    // Puts the DLL built at `built` into `folder` under InpOut's name.
-    void Place(const char* built, const fs::path& folder) {
-        fs::copy_file(HostPath(built), folder / kDll, fs::copy_options::overwrite_existing);
-    }
-
-    // Runs the copied program with `arguments` in the current folder, with
-    // the folder on the PATH in front, and the unit at `base`.
-    Outcome Start(const std::wstring& arguments, const char* base = "0x378") {
-        const fs::path outPath = root_ / "out.txt", errPath = root_ / "err.txt";
-        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-        HANDLE out = CreateFileW(outPath.c_str(), GENERIC_WRITE, 0, &inherit, CREATE_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-        HANDLE err = CreateFileW(errPath.c_str(), GENERIC_WRITE, 0, &inherit, CREATE_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-        EXPECT_NE(out, INVALID_HANDLE_VALUE);
-        EXPECT_NE(err, INVALID_HANDLE_VALUE);
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-        startup.hStdOutput = out;
-        startup.hStdError = err;
-
-        wchar_t oldPath[32768] = {};
-        GetEnvironmentVariableW(L"PATH", oldPath, 32768);
-        SetEnvironmentVariableW(L"PATH", (OnPath().wstring() + L";" + oldPath).c_str());
-        SetEnvironmentVariableA("ZEMBRIT_INPOUT_STAND_IN_BASE", base);
-        std::wstring commandLine =
-            L"\"" + (Program() / "zembrit-cli.exe").wstring() + L"\" " + arguments;
-        PROCESS_INFORMATION process{};
-        const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
-                                            nullptr, Current().c_str(), &startup, &process);
-        SetEnvironmentVariableW(L"PATH", oldPath);
-        CloseHandle(out);
-        CloseHandle(err);
-        Outcome run;
-        EXPECT_TRUE(started) << GetLastError();
-        if (started) {
-            EXPECT_EQ(WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
-            GetExitCodeProcess(process.hProcess, &run.status);
-            CloseHandle(process.hThread);
-            CloseHandle(process.hProcess);
-        }
-        run.out = ReadAll(outPath);
-        run.err = ReadAll(errPath);
-        return run;
-    }
-
-    std::string ProgramFolderText() const { return platform::Utf8(Program().wstring()); }
-
-    fs::path root_;
-};
+using test::InpOutTool;
+using test::Outcome;
+using test::ReadAll;
 
 TEST_F(InpOutTool, ReadsTheUnitThroughTheDllWithATrace) {
     Place(ZEMBRIT_INPOUT_STAND_IN, Program());

@@ -14,6 +14,7 @@ GetFileInformationByHandleEx must never appear here.
 XP_FUNCTIONS = {
     "advapi32.dll": {
         "RegCloseKey", "RegQueryValueExW",
+        "RegOpenKeyExW",
     },
     "cfgmgr32.dll": {
         "CM_Free_Log_Conf_Handle", "CM_Free_Res_Des_Handle", "CM_Get_First_Log_Conf",
@@ -54,6 +55,8 @@ XP_FUNCTIONS = {
         "FlushFileBuffers", "FormatMessageW", "ReplaceFileW", "SetFileAttributesW", "WriteFile",
         "GlobalAlloc", "GlobalFree", "GlobalLock", "GlobalUnlock",
         "GetModuleFileNameW", "GetSystemDirectoryW", "LoadLibraryExW", "SetErrorMode",
+        "IsWow64Process",
+        "CompareStringW", "FindClose", "FindFirstFileW", "FindNextFileW",
     },
     "msvcrt.dll": {
         "__getmainargs", "__initenv", "__mb_cur_max", "__p__acmdln", "__p__commode", "__p__fmode",
@@ -71,6 +74,7 @@ XP_FUNCTIONS = {
         "towlower", "towupper", "ungetc", "ungetwc", "vfprintf", "wcscat", "wcscmp", "wcscoll",
         "wcscpy", "wcsftime", "wcslen", "wcsxfrm",
         "_open_osfhandle", "iswalpha",
+        "_fstat", "_setmode",
     },
     "setupapi.dll": {
         "SetupDiDestroyDeviceInfoList", "SetupDiEnumDeviceInfo", "SetupDiGetClassDevsW",
