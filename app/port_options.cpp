@@ -152,13 +152,6 @@ OpenedMachine OpenMachine(const PortOptions& options, platform::PauseHandler pau
     return {std::move(machine), std::move(opened.unit)};
 }
 
-ScopedChosenPort::ScopedChosenPort(const PortOptions& options, platform::PauseHandler pause,
-                                   platform::DeviceOpener opener)
-    : ScopedChosenPort(OpenMachine(options, std::move(pause), std::move(opener))) {}
-
-ScopedChosenPort::ScopedChosenPort(OpenedMachine opened)
-    : unit_(std::move(opened.unit)), scope_(std::move(opened.machine)) {}
-
 platform::TracePort* StartTrace(platform::Machine& machine, const PortOptions& options) {
     if (options.trace.empty()) {
         return nullptr;

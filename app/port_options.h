@@ -106,21 +106,6 @@ struct OpenedMachine {
 OpenedMachine OpenMachine(const PortOptions& options, platform::PauseHandler pause = {},
                           platform::DeviceOpener opener = {}, const SiteSources& sources = {});
 
-// Installs the machine of OpenMachine for the lifetime of the guard.
-class ScopedChosenPort {
-public:
-    explicit ScopedChosenPort(const PortOptions& options, platform::PauseHandler pause = {},
-                              platform::DeviceOpener opener = {});
-    // The emulated unit when the kind is emulated, else null.
-    const std::shared_ptr<emulator::RemoteUnit>& Unit() const { return unit_; }
-    platform::Machine& Machine() { return scope_.Get(); }
-
-private:
-    explicit ScopedChosenPort(OpenedMachine opened);
-    std::shared_ptr<emulator::RemoteUnit> unit_;
-    platform::ScopedMachine scope_;
-};
-
 // Starts the trace that options.trace asks for on `machine`: the port is
 // wrapped in a platform::TracePort, which also observes the exchanges and is
 // written out on SIGINT and SIGTERM. Returns it (the machine owns it), or

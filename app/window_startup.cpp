@@ -44,8 +44,7 @@ std::optional<int> ReadWindowOptions(int argc, char** argv, bool passToolkitOpti
 }
 
 WindowMachine::WindowMachine(const PortOptions& options)
-    : opened_(OpenPortAndDropPrivileges(options)), lent_(*opened_.machine),
-      trace_(StartTrace(*opened_.machine, options)),
+    : opened_(OpenPortAndDropPrivileges(options)), trace_(StartTrace(*opened_.machine, options)),
       mode_(SetPortMode(*opened_.machine, options.mode)) {}
 
 void WindowMachine::FlushTrace() {

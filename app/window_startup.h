@@ -1,7 +1,8 @@
 // The start-up steps that the Qt window and the Win32 window share, with
 // nothing of a toolkit in them: reading the command line (--port, --base,
-// --trace), opening the machine (the privileges dropped at once), lending it
-// to the process, the trace, and the end of a start-up that fails. Each
+// --trace), opening the machine (the privileges dropped at once), the trace,
+// and the end of a start-up that fails. The machine is handed to the window;
+// nothing installs it for the process. Each
 // window shows the texts its own way: on standard error, or in a message box.
 #pragma once
 
@@ -49,13 +50,12 @@ class WindowMachine {
 public:
     // Opens the machine of `options` and drops every privilege
     // (OpenPortAndDropPrivileges: before the toolkit starts a thread or opens
-    // a display), lends it to the process as its chosen machine, starts the
-    // trace of --trace, opened as the user (StartTrace), then sets the mode
-    // of --mode (SetPortMode), put back when the machine goes. A port that
-    // the process may not use shows as EPortAccess on the first command. A
-    // refused base, privileges that cannot be dropped, a trace that cannot be
-    // opened and a mode that cannot be set raise, and end the start-up
-    // through RunWindowStartup.
+    // a display), starts the trace of --trace, opened as the user
+    // (StartTrace), then sets the mode of --mode (SetPortMode), put back when
+    // the machine goes. A port that the process may not use shows as
+    // EPortAccess on the first command. A refused base, privileges that
+    // cannot be dropped, a trace that cannot be opened and a mode that cannot
+    // be set raise, and end the start-up through RunWindowStartup.
     explicit WindowMachine(const PortOptions& options);
     WindowMachine(const WindowMachine&) = delete;
     WindowMachine& operator=(const WindowMachine&) = delete;
@@ -71,7 +71,6 @@ public:
 
 private:
     OpenedMachine opened_;
-    platform::ScopedMachine lent_;
     platform::TracePort* trace_;
     std::unique_ptr<platform::PortModeSetting> mode_;
 };

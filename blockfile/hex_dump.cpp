@@ -1,7 +1,7 @@
 #include "blockfile/hex_dump.h"
 
 #include "blockfile/record_text.h"
-#include "memblock/printable.h"
+#include "platform/printable.h"
 
 #include <algorithm>
 #include <sstream>

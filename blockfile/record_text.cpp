@@ -1,9 +1,8 @@
 #include "blockfile/record_text.h"
 
 #include "blockfile/errors.h"
-#include "memblock/cell_format.h"
-#include "memblock/printable.h"
 #include "platform/hex_text.h"
+#include "platform/printable.h"
 
 #include <stdexcept>
 
@@ -25,13 +24,12 @@ std::string CharacterText(char c) {
 } // namespace
 
 void AppendHexByte(std::string& text, std::uint8_t byte) {
-    CellTextBuffer buffer;
-    text += HexByteText(byte, buffer);
+    char digits[2];
+    text.append(digits, WriteHex(digits, byte, 2));
 }
 
 std::string AddressText(std::uint64_t address) {
-    CellTextBuffer buffer;
-    return std::string(RowLabelText(address, buffer));
+    return HexText(address, kAddressDigits);
 }
 
 std::string LinePrefix(std::size_t line) {

@@ -18,7 +18,8 @@ namespace zembrit::blockfile {
 // Appends the byte as two upper-case hex digits.
 void AppendHexByte(std::string& text, std::uint8_t byte);
 
-// An address as a row label shows it: upper-case hex, at least six digits.
+// An address as a row label shows it: upper-case hex, at least kAddressDigits
+// digits.
 std::string AddressText(std::uint64_t address);
 
 // "line N: ", the start of a reader's message.

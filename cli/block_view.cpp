@@ -2,9 +2,10 @@
 
 #include "commands/fetch.h"
 #include "memblock/cell_format.h"
-#include "memblock/grid_shape.h"
-#include "memblock/printable.h"
-#include "memblock/text_grid.h"
+#include "memblock/grid_layout.h"
+#include "platform/printable.h"
+#include "window/grid_shape.h"
+#include "window/text_grid.h"
 
 #include <string>
 
@@ -47,14 +48,15 @@ void WriteGridView(std::ostream& out, TMemBlock& block) {
     std::string line;
     for (int row = 0; row < hex.RowCount(); ++row) {
         line.clear();
-        AppendPadded(line, hex.Cell(0, row), kLabelWidth);
+        AppendPadded(line, hex.Cell(TGridLayout::LabelColumn, row), kLabelWidth);
         line += ' ';
-        for (int col = 1; col < hex.ColCount(); ++col) {
-            AppendPadded(line, hex.Cell(col, row), kHexWidth);
+        for (int c = 0; c < block.Columns; ++c) {
+            AppendPadded(line, hex.Cell(TGridLayout::Column(GridKind::Hex, c), row), kHexWidth);
         }
         line += " |";
-        for (int col = 0; col < chars.ColCount(); ++col) {
-            AppendPadded(line, Printable(chars.Cell(col, row)), kCharWidth);
+        for (int c = 0; c < block.Columns; ++c) {
+            AppendPadded(line, Printable(chars.Cell(TGridLayout::Column(GridKind::Chars, c), row)),
+                         kCharWidth);
         }
         line.erase(line.find_last_not_of(' ') + 1);
         out << line << '\n';

@@ -1,7 +1,7 @@
 // The window's two views of a block, as text: what the hex grid and the
 // character grid show after a Read, and the text of the ASC Text page. Both
 // come from TMemBlock itself, rendered into plain in-memory grids of the
-// window's shape (memblock/grid_shape.h).
+// window's shape (window/grid_shape.h).
 #pragma once
 
 #include "memblock/mem_block.h"

@@ -194,10 +194,9 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return report.Internal(e.what());
     }
 
-    // The machine of the run: opened here, owned here, lent to the process as
-    // its chosen one for the run, and handed to the command.
+    // The machine of the run: opened here, owned here, and handed to the
+    // command; nothing installs it for the process.
     app::OpenedMachine opened;
-    std::optional<platform::ScopedMachine> lent;
     Diagnosis diagnosis(verbose); // after the machine: it goes first
     // The port's mode for the run: put back first, before the machine goes.
     std::unique_ptr<platform::PortModeSetting> mode;
@@ -209,7 +208,6 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         opened = hooks.openPort ? hooks.openPort(options, hooks.pause, hooks.opener)
                                 : app::OpenMachine(options, hooks.pause, hooks.opener);
         platform::Machine& machine = *opened.machine;
-        lent.emplace(machine);
         if (hooks.onEmulatedUnit && opened.unit) {
             hooks.onEmulatedUnit(opened.unit);
         }

@@ -5,9 +5,8 @@
 namespace zembrit::commands {
 
 std::unique_ptr<TMemBlock> CreateViewBlock(platform::Machine& machine) {
-    auto block = TMemBlock::Create();
+    auto block = TMemBlock::Create(machine);
     block->SwapBytes = true;
-    block->Machine = &machine;
     return block;
 }
 

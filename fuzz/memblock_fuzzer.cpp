@@ -3,8 +3,9 @@
 // grids included), and turned into text. Nothing outside Data may change, no
 // byte outside Data[0, Length) may be shown or taken into the text, and the
 // grids must refuse no write (TextGrid raises on a cell outside the grid).
+#include "memblock/grid_layout.h"
 #include "memblock/mem_block.h"
-#include "memblock/text_grid.h"
+#include "window/text_grid.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -71,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto swap = block->SwapBytes;
     for (int row = 1; row < chars.RowCount() && block->Columns > 0; ++row) {
         for (int col = 0; col < block->Columns; ++col) {
-            const auto index = block->CellDataIndex(col, row);
+            const auto index = TGridLayout(*block).IndexAt(GridKind::Chars, col, row).value_or(-1);
             Require(index == -1 || (index >= 0 && index < length));
             if (index == -1) {
                 Require(chars.Cell(col, row) == "**");
@@ -86,11 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto before = block->Data;
         std::int32_t changed = -1;
         if (kind == 0) {
-            changed = block->CellDataIndex(col, row);
+            changed = TGridLayout(*block).IndexAt(GridKind::Chars, col, row).value_or(-1);
             block->SetFromChar(static_cast<char>(in.Byte()), col, row, hex);
         } else {
-            // Hex column col shows data column col - 1; column 0 and below show none.
-            changed = col < 1 ? -1 : block->CellDataIndex(col - 1, row);
+            changed = TGridLayout(*block).IndexAt(GridKind::Hex, col, row).value_or(-1);
             const char text[3] = {static_cast<char>(in.Byte()), static_cast<char>(in.Byte()), ' '};
             block->SetFromHex(std::string_view(text, in.Byte() % 4), col, row, chars);
         }

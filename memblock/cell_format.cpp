@@ -17,7 +17,7 @@ std::string_view HeaderText(std::int32_t offset, CellTextBuffer& buffer) {
 }
 
 std::string_view RowLabelText(std::uint64_t address, CellTextBuffer& buffer) {
-    return {buffer.data(), WriteHex(buffer.data(), address, 6)};
+    return {buffer.data(), WriteHex(buffer.data(), address, kAddressDigits)};
 }
 
 } // namespace zembrit

@@ -1,7 +1,8 @@
 #include "memblock/mem_block.h"
 
-#include "memblock/printable.h"
+#include "memblock/grid_layout.h"
 #include "platform/hex_text.h"
+#include "platform/printable.h"
 #include "remote/errors.h"
 
 #include <limits>
@@ -29,6 +30,12 @@ private:
 
 std::unique_ptr<TMemBlock> TMemBlock::Create() {
     return std::make_unique<TMemBlock>();
+}
+
+std::unique_ptr<TMemBlock> TMemBlock::Create(platform::Machine& machine) {
+    auto block = Create();
+    block->Machine = &machine;
+    return block;
 }
 
 void TMemBlock::Fetch(std::uint16_t address, std::uint16_t length) {
@@ -63,19 +70,10 @@ std::int32_t TMemBlock::DataIndex(std::int32_t position) const {
     return static_cast<std::int32_t>(index);
 }
 
-std::int32_t TMemBlock::CellDataIndex(std::int32_t column, std::int32_t row) const {
-    if (column < 0 || column >= Columns || row < 1 || row > Rows) {
-        return -1;
-    }
-    // Within the last rendering, so the position stays near Length + Columns.
-    const std::int32_t index = DataIndex((row - 1) * Columns + column);
-    return HoldsByte(index) ? index : -1;
-}
-
 void TMemBlock::RequireRenderedShape(int hexColumns, const char* operation) const {
-    if (Columns > 0 && hexColumns < Columns + 1) {
+    if (Columns > 0 && TGridLayout::BytesPerRow(hexColumns) < Columns) {
         throw std::logic_error(std::string(operation) + ": a grid of " +
-                               std::to_string(hexColumns - 1) +
+                               std::to_string(TGridLayout::BytesPerRow(hexColumns)) +
                                " byte columns after a rendering of " + std::to_string(Columns));
     }
 }

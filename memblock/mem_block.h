@@ -10,11 +10,8 @@
 // written back to the remote unit), and gives the printable characters as
 // one text.
 //
-// Grid layout (Columns bytes per row): row 0 of both grids holds headers,
-// grid row r + 1 holds view positions r * Columns to r * Columns + Columns - 1;
-// the hex grid's column 0 holds row labels and its columns 1 to Columns the
-// bytes, the character grid's columns 0 to Columns - 1 the same bytes. A cell
-// whose view position has no byte shows "**".
+// Which cell shows which view position and byte: memblock/grid_layout.h. A
+// cell whose view position has no byte shows "**".
 //
 // No operation touches memory outside Data, and the grids and the text show
 // no byte outside Data[0, Length).
@@ -44,12 +41,13 @@ public:
     std::uint16_t Length = 0;
     // The remote object of the fetch in progress; null outside Fetch.
     TRemote64* Remote = nullptr;
-    // The machine that Fetch reads from, set by whoever makes the block (the
-    // front ends through commands::CreateViewBlock) and outliving it. Null
-    // (as Create leaves it): Fetch makes its remote object with
-    // TRemote64::Create, on the process's chosen machine, and with none
-    // chosen raises platform Exception "No port has been selected" before
-    // any port is touched, as that constructor does.
+    // The machine that Fetch reads from, given to Create and outliving the
+    // block; every block of the program is made with its machine. Null (as
+    // the nullary Create leaves it): Fetch makes its remote object with
+    // TRemote64::Create, on the machine that a test installed for its scope
+    // (platform::ScopedMachine), and with none installed raises platform
+    // Exception "No port has been selected" before any port is touched. No
+    // start-up installs one.
     platform::Machine* Machine = nullptr;
     // On: the byte-swap rule applies. Off: view position d shows Data[d].
     bool SwapBytes = false;
@@ -60,8 +58,10 @@ public:
     // Data rows of the last rendering (0 before the first one).
     std::int32_t Rows = 0;
 
-    // A block whose fields are all zero.
+    // A block whose fields are all zero (Machine null: see there).
     static std::unique_ptr<TMemBlock> Create();
+    // The same block fetching from `machine`, which outlives it.
+    static std::unique_ptr<TMemBlock> Create(platform::Machine& machine);
 
     // Reads `length` bytes from remote address `address` into Data[0, length)
     // with a fresh TRemote64 on Machine (see there for a block without one;
@@ -82,12 +82,6 @@ public:
     // a byte's index either.
     std::int32_t DataIndex(std::int32_t position) const;
 
-    // The index in Data of the byte shown at data column `column` (counted
-    // from 0) of grid row `row` (1 is the first data row) of the last
-    // rendering, or -1 when that cell holds no byte: before any rendering,
-    // outside its rows and columns, or at a "**" position.
-    std::int32_t CellDataIndex(std::int32_t column, std::int32_t row) const;
-
     // Fills both grids from the block: hides them (hex, then character), sets
     // Columns to the hex grid's column count - 1, the hex grid's column 0 to
     // LabelColumnWidth pixels, both row counts to Length / Columns + 2, Rows to
@@ -101,8 +95,8 @@ public:
     template <StringGrid Hex, StringGrid Chars> void ShowInGrids(Hex& hexGrid, Chars& charGrid);
 
     // Stores the code of `ch` as the byte of character grid cell (col, row) and
-    // shows it in hex grid cell (col + 1, row). A cell without a byte (see
-    // CellDataIndex) changes nothing. A hex grid narrower than the last
+    // shows it in the hex grid's cell of the same byte (col + 1, row). A cell
+    // without a byte (see TGridLayout::IndexAt) changes nothing. A hex grid narrower than the last
     // rendering's breaks the caller's contract: std::logic_error, nothing
     // stored.
     template <StringGrid Hex>

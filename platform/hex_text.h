@@ -36,6 +36,10 @@ inline constexpr std::string_view kLowerHexDigits = "0123456789abcdef";
 
 enum class HexLetters { Upper, Lower };
 
+// The fewest digits of an address as the grids' row labels, the hex dump and
+// the block files' messages write it: 0x400 gives "000400".
+inline constexpr std::size_t kAddressDigits = 6;
+
 // The most digits a number takes (a 64-bit one).
 inline constexpr std::size_t kMaxHexDigits = 16;
 

@@ -3,13 +3,13 @@
 //
 // A start-up (the tool's, each window's) opens its machine once (the port the
 // user asked for, the system's pause and opener), owns it for the run and
-// hands it to every command, which makes its remote objects on it. The start-up
-// also lends it to the process as the chosen machine for the run
-// (ScopedMachine over a reference): that choice is read in one place only,
-// the nullary constructors of TTalk64 and TRemote64, whose Create takes no
-// argument. Tests, benchmarks and fuzzers that use those constructors install
-// a machine for a scope with ScopedMachine, which covers the port, the pause
-// and the opener at once.
+// hands it to every command, which makes its remote objects on it. No
+// start-up installs it for the process: a path that forgot to hand it down
+// fails at once with "No port has been selected". The process's chosen
+// machine is read in one place only, the nullary constructors of TTalk64 and
+// TRemote64, whose Create takes no argument; tests, benchmarks and fuzzers
+// that use those constructors install a machine for a scope with
+// ScopedMachine, which covers the port, the pause and the opener at once.
 #pragma once
 
 #include "platform/device.h"

@@ -37,12 +37,12 @@ inline constexpr std::size_t MaxPrintTextLength = RemoteBufferSize - 1;
 
 class TRemote64 {
 public:
-    // Create: makes the link on the process's chosen machine
-    // (platform::ChosenMachine: its port and base, its pause and device
+    // Create: makes the link on the machine that a test installed for its
+    // scope (platform::ChosenMachine: its port and base, its pause and device
     // opener). Touches no port. With TTalk64's nullary constructor the one
     // reader of that choice; the program's own paths hand their machine to
-    // the constructor below. Raises platform Exception when no machine is
-    // chosen.
+    // the constructor below, and no start-up installs one. Raises platform
+    // Exception "No port has been selected" when none is installed.
     TRemote64();
     // The same on `machine`, which outlives the object: what every command
     // of the program uses.

@@ -24,13 +24,13 @@ inline constexpr std::int32_t PortWaitLimit = 800000;
 
 class TTalk64 {
 public:
-    // Create: binds the link to the port of the process's chosen machine
-    // (platform::ChosenMachine; at DefaultPortBase unless the start-up picked
-    // another base) and to its observer, if any; touches no port. With
+    // Create: binds the link to the port of the machine that a test installed
+    // for its scope (platform::ChosenMachine) and to its observer, if any;
+    // touches no port. With
     // TRemote64's nullary constructor the one reader of that choice: the
     // program's own paths hand their machine to the constructor below, and
     // this one serves code written to the argument-free Create. Raises
-    // platform Exception when no machine is chosen.
+    // platform Exception "No port has been selected" when none is installed.
     TTalk64();
     // A link on `port`, at the port's base, telling `observer` (if any) each
     // step; both outlive the link.

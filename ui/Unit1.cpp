@@ -1,10 +1,5 @@
 #include "ui/Unit1.h"
 
-#include "commands/fetch_into_grids.h"
-#include "commands/enable_nt_port_access.h"
-#include "commands/screen.h"
-#include "memblock/grid_edits.h"
-#include "memblock/grid_link.h"
 #include "ui/edit_text.h"
 #include "ui/form_fonts.h"
 #include "ui/form_look.h"
@@ -13,45 +8,31 @@
 #include "ui/handler_guard.h"
 #include "ui/wait_cursor.h"
 #include "ui/workbench/workbench.h"
+#include "window/form_texts.h"
 
-#include <string>
+#include <optional>
 
 namespace zembrit::ui {
 
 TForm1* Form1 = nullptr;
 
-namespace {
-
-// Where the window's frame starts on the screen; the form file gives the
-// size of its client area.
-constexpr int kWindowLeft = 193;
-constexpr int kWindowTop = 114;
-
-// The number in an edit box, as the low bits that a command takes.
-std::uint8_t Low8In(const QLineEdit& edit) {
-    return static_cast<std::uint8_t>(NumberIn(edit));
-}
-std::uint16_t Low16In(const QLineEdit& edit) {
-    return static_cast<std::uint16_t>(NumberIn(edit));
-}
-
-} // namespace
-
-TForm1::TForm1(platform::Machine& machine, QWidget* parent) : QWidget(parent), machine_(machine) {
+TForm1::TForm1(platform::Machine& machine, QWidget* parent) : QWidget(parent) {
     setupUi(this);
+    steps_.emplace(machine, controls_, *StringGridHex, *StringGridASC, MemBlock, SyncEnabled);
     ApplyFontPixelHeights(*this);
     ApplyFormLook(*this);
     ApplyGridSettings(*StringGridHex);
     ApplyGridSettings(*StringGridASC);
-    move(kWindowLeft, kWindowTop);
-    StatusBar->showMessage(QStringLiteral("V1.0"));
+    move(window::kFormPlace.left, window::kFormPlace.top);
+    StatusBar->showMessage(QString::fromLatin1(window::kStatusText));
     FormCreate();
-    AttachWorkbench(*this);
+    Workbench = new TWorkbench({*this, *PageControl1, *TabSheetEdit, *StringGridHex, *StringGridASC,
+                                MemBlock, SyncEnabled});
+    steps_->SetEvents(Workbench);
 }
 
 void TForm1::FormCreate() {
-    MemBlock = commands::CreateViewBlock(machine_);
-    SyncEnabled = true;
+    steps_->FormCreate();
 }
 
 template <typename Command> void TForm1::RunCommand(Command&& command) {
@@ -69,52 +50,36 @@ template <typename Handler> void TForm1::RunGridHandler(Handler&& handler) {
 // --- Print and Windows NT pages ----------------------------------------------
 
 void TForm1::ButtonPrintPrintClick() {
-    RunCommand([this] {
-        commands::Print(machine_, {
-                                      [this] { return Low8In(*EditPrintY); },
-                                      [this] { return Low8In(*EditPrintX); },
-                                      [this] { return EightBitText(EditPrintString->text()); },
-                                  });
-    });
+    RunCommand([this] { steps_->ButtonPrintPrintClick(); });
 }
 
 void TForm1::ButtonPrintFillClick() {
-    RunCommand([this] { commands::Fill(machine_, [this] { return Low8In(*EditFill); }); });
+    RunCommand([this] { steps_->ButtonPrintFillClick(); });
 }
 
 void TForm1::ButtonNTClick() {
-    RunCommand([this] { commands::EnableNtPortAccess(machine_); });
+    RunCommand([this] { steps_->ButtonNTClick(); });
 }
 
 // --- Read page ----------------------------------------------------------------
 
 void TForm1::ButtonReadReadClick() {
-    RunCommand([this] {
-        const commands::FetchSources sources{
-            [this] { return Low16In(*EditReadAddress); },
-            [this] { return Low16In(*EditReadLength); },
-        };
-        const std::string text =
-            commands::FetchIntoGrids(*MemBlock, sources, *StringGridHex, *StringGridASC);
-        MemoAsc->clear();
-        MemoAsc->appendPlainText(AnsiToText(text));
-        MemoAsc->show();
-    });
+    RunCommand([this] { steps_->ButtonReadReadClick(); });
 }
 
 // --- Hex Edit page: scrolling and cursors together ----------------------------
 
 void TForm1::StringGridHexTopLeftChanged() {
-    RunGridHandler([this] { StringGridASC->SetTopRow(StringGridHex->TopRow()); });
+    RunGridHandler([this] { steps_->StringGridHexTopLeftChanged(); });
 }
 
 void TForm1::StringGridASCTopLeftChanged() {
-    RunGridHandler([this] { StringGridHex->SetTopRow(StringGridASC->TopRow()); });
+    RunGridHandler([this] { steps_->StringGridASCTopLeftChanged(); });
 }
 
 void TForm1::StringGridHexSelectCell(int col, int row, bool& canSelect) {
     RunGridHandler([&] {
-        if (!SelectHexCell(*StringGridHex, *StringGridASC, col, row, SyncEnabled)) {
+        if (!steps_->StringGridHexSelectCell(col, row)) {
             canSelect = false;
         }
     });
@@ -122,7 +87,7 @@ void TForm1::StringGridHexSelectCell(int col, int row, bool& canSelect) {
 
 void TForm1::StringGridASCSelectCell(int col, int row, bool& canSelect) {
     RunGridHandler([&] {
-        if (!SelectCharCell(*StringGridASC, *StringGridHex, col, row, SyncEnabled)) {
+        if (!steps_->StringGridASCSelectCell(col, row)) {
             canSelect = false;
         }
     });
@@ -131,26 +96,20 @@ void TForm1::StringGridASCSelectCell(int col, int row, bool& canSelect) {
 // --- Hex Edit page: edits --------------------------------------------------------
 
 void TForm1::StringGridHexGetEditMask(int /*col*/, int /*row*/, QString& mask) {
-    RunGridHandler([&] { mask = AnsiToText(HexCellEditMask); });
+    RunGridHandler([&] { mask = AnsiToText(steps_->StringGridHexGetEditMask()); });
 }
 
 void TForm1::StringGridHexKeyPress(QChar& key) {
     RunGridHandler([&] {
         const std::optional<char> ch = EightBitChar(key);
-        if (!ch || !HexGridTakesKey(*StringGridHex, *ch)) {
+        if (!ch || !steps_->StringGridHexKeyPress(*ch)) {
             key = QChar(0);
         }
     });
 }
 
 void TForm1::StringGridHexSetEditText(int col, int row, const QString& text) {
-    RunGridHandler([&] {
-        const std::int32_t index =
-            StoreHexEdit(*MemBlock, EightBitText(text), col, row, *StringGridASC);
-        if (index >= 0) {
-            NoteByteEdited(*this, index);
-        }
-    });
+    RunGridHandler([&] { steps_->StringGridHexSetEditText(col, row, EightBitText(text)); });
 }
 
 void TForm1::StringGridASCKeyPress(QChar& key) {
@@ -160,12 +119,9 @@ void TForm1::StringGridASCKeyPress(QChar& key) {
     const QChar typed = key;
     key = QChar(0);
     RunGridHandler([&] {
-        const std::optional<char> ch = EightBitChar(typed);
-        if (!ch) {
-            return;
+        if (const std::optional<char> ch = EightBitChar(typed)) {
+            steps_->StringGridASCKeyPress(*ch);
         }
-        TypeIntoCharGrid(*MemBlock, *ch, *StringGridASC, *StringGridHex,
-                         [this](std::int32_t index) { NoteByteEdited(*this, index); });
     });
 }
 

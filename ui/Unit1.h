@@ -2,17 +2,19 @@
 //
 // The controls come from the form file Unit1.ui, which names them, lays them
 // out and binds their events to the handlers below by name. The window owns
-// the memory block for its whole life. Every command runs inside its click
-// handler through the commands that the command-line tool runs too; an
-// exception that leaves any handler is shown in the error box (an internal
-// error apart from the system's own, see ui/handler_guard.h) and the window
-// goes on as before.
+// the memory block for its whole life. Each handler runs the step of its name
+// that both windows share (window/form_steps.h), through the commands that
+// the command-line tool runs too; an exception that leaves any handler is
+// shown in the error box (an internal error apart from the system's own, see
+// ui/handler_guard.h) and the window goes on as before.
 #pragma once
 
 // moc cannot parse the memory block's concepts; it needs nothing from it.
 #ifndef Q_MOC_RUN
 #include "memblock/mem_block.h"
 #include "platform/machine.h"
+#include "ui/window_controls.h"
+#include "window/form_steps.h"
 #endif
 #include "ui/error_box.h"
 #include "ui/grid/string_grid.h"
@@ -21,8 +23,11 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace zembrit::ui {
+
+class TWorkbench;
 
 class TForm1 : public QWidget, public Ui::TForm1 {
     Q_OBJECT
@@ -37,6 +42,9 @@ public:
     std::unique_ptr<TMemBlock> MemBlock;
     // True except while a select-cell handler moves the other grid's cursor.
     bool SyncEnabled = false;
+
+    // The memory workbench (ui/workbench/workbench.h), a child of the window.
+    TWorkbench* Workbench = nullptr;
 
     // Replaces the modal error box (tests record the texts instead).
     void SetErrorReporter(ErrorReporter reporter) { reportError_ = std::move(reporter); }
@@ -72,8 +80,12 @@ private:
     // a command's is, without the wait cursor.
     template <typename Handler> void RunGridHandler(Handler&& handler);
 
-    platform::Machine& machine_;
     ErrorReporter reportError_ = ShowErrorBox;
+#ifndef Q_MOC_RUN
+    TWindowControls controls_{*this};
+    // Made once setupUi has made the grids.
+    std::optional<window::TFormSteps<TStringGrid, TStringGrid>> steps_;
+#endif
 };
 
 // The program's window, made at start-up.

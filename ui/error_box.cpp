@@ -1,6 +1,6 @@
 #include "ui/error_box.h"
 
-#include "app/error_text.h"
+#include "window/error_text.h"
 
 #include <QMessageBox>
 #include <QStringDecoder>
@@ -18,7 +18,7 @@ QString BoxText(std::string_view text) {
 }
 
 QString ErrorBoxText(std::string_view message) {
-    return BoxText(app::ErrorBoxText(message));
+    return BoxText(window::ErrorBoxText(message));
 }
 
 void ShowErrorBox(QWidget* parent, const QString& text) {

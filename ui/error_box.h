@@ -2,6 +2,8 @@
 // full stop, the critical icon, one OK button and the application title.
 #pragma once
 
+#include "window/form_texts.h"
+
 #include <QString>
 
 #include <functional>
@@ -12,13 +14,13 @@ class QWidget;
 namespace zembrit::ui {
 
 // The application's title: the caption of every error box.
-inline const QString kApplicationTitle = QStringLiteral("Zembrit");
+inline const QString kApplicationTitle = QString::fromLatin1(window::kApplicationTitle);
 
-// A box's 8-bit text (app/error_text.h) as shown: UTF-8 where it is valid
+// A box's 8-bit text (window/error_text.h) as shown: UTF-8 where it is valid
 // UTF-8, else Latin-1.
 QString BoxText(std::string_view text);
 
-// The box's text for an exception message (app::ErrorBoxText), as shown.
+// The box's text for an exception message (window::ErrorBoxText), as shown.
 QString ErrorBoxText(std::string_view message);
 
 // Shows a box text to the user. The window holds one; tests install a

@@ -1,11 +1,11 @@
 #include "ui/handler_guard.h"
 
-#include "app/error_text.h"
+#include "window/error_text.h"
 
 namespace zembrit::ui {
 
 void ReportCurrentException(QWidget* parent, const ErrorReporter& report) {
-    report(parent, BoxText(app::HandlerFailureText()));
+    report(parent, BoxText(window::HandlerFailureText()));
 }
 
 } // namespace zembrit::ui

@@ -6,7 +6,9 @@
 
 #include "app/window_startup.h"
 
+#include "window/form_texts.h"
 #include <CLI/CLI.hpp>
+
 #include <QApplication>
 
 #include <iostream>
@@ -15,11 +17,7 @@
 namespace zembrit::ui {
 
 QString WindowCaption(app::PortKind kind) {
-    QString caption = QStringLiteral("Win Zembrit");
-    if (kind == app::PortKind::Emulated) {
-        caption += QStringLiteral(" (emulated remote unit)");
-    }
-    return caption;
+    return QString::fromLatin1(window::WindowCaption(kind));
 }
 
 int RunStartup(const std::function<int()>& body) {

@@ -1,16 +1,11 @@
 #include "win32/Unit1.h"
 
-#include "commands/fetch_into_grids.h"
-#include "commands/enable_nt_port_access.h"
-#include "commands/screen.h"
-#include "memblock/grid_edits.h"
-#include "memblock/grid_link.h"
-#include "win32/edit_text.h"
 #include "win32/form/form_table.h"
 #include "win32/handler_guard.h"
 #include "win32/message_loop.h"
 #include "win32/wait_cursor.h"
 #include "win32/workbench/workbench.h"
+#include "window/form_texts.h"
 
 #include <commctrl.h>
 
@@ -25,15 +20,8 @@ TForm1* Form1 = nullptr;
 namespace {
 
 constexpr const char* kFormClass = "ZembritForm";
-constexpr const char* kStatusText = "V1.0";
-
-// The number in an edit box, as the low bits that a command takes.
-std::uint8_t Low8In(HWND edit) {
-    return static_cast<std::uint8_t>(NumberIn(edit));
-}
-std::uint16_t Low16In(HWND edit) {
-    return static_cast<std::uint16_t>(NumberIn(edit));
-}
+// The Hex Edit page's place among the pages.
+constexpr int kHexEditPage = 2;
 
 // The window's frame for a client area of the form's size.
 RECT FrameFor(DWORD style, DWORD exStyle) {
@@ -80,9 +68,15 @@ TForm1::TForm1(platform::Machine& machine, bool quitOnClose, HINSTANCE instance)
     }
     controls_ = std::make_unique<form::FormControls>(window_, instance);
     BindControls();
-    SendMessageA(StatusBar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(kStatusText));
+    boxes_.emplace(TWindowControls::Boxes{EditPrintX, EditPrintY, EditPrintString, EditFill,
+                                          EditReadAddress, EditReadLength, MemoAsc});
+    steps_.emplace(machine_, *boxes_, *StringGridHex, *StringGridASC, MemBlock, SyncEnabled);
+    SendMessageA(StatusBar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(window::kStatusText));
     FormCreate();
-    Workbench = workbench::AttachWorkbench(*this);
+    Workbench = std::make_unique<workbench::TWorkbench>(
+        workbench::TWorkbenchPlaces{window_, *StringGridHex, *StringGridASC, MemBlock, SyncEnabled,
+                                    [this] { controls_->ShowPage(kHexEditPage); }});
+    steps_->SetEvents(Workbench.get());
 }
 
 TForm1::~TForm1() {
@@ -152,8 +146,7 @@ void TForm1::BindControls() {
 }
 
 void TForm1::FormCreate() {
-    MemBlock = commands::CreateViewBlock(machine_);
-    SyncEnabled = true;
+    steps_->FormCreate();
 }
 
 LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -170,6 +163,12 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LP
 }
 
 LRESULT TForm1::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (Workbench) {
+        if (const std::optional<LRESULT> answer =
+                Workbench->OnWindowMessage(message, wParam, lParam)) {
+            return *answer;
+        }
+    }
     switch (message) {
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
@@ -212,9 +211,32 @@ void TForm1::OnClick(std::string_view name) {
     }
 }
 
+void TForm1::StepPage(bool forward) {
+    const int count = static_cast<int>(SendMessageA(PageControl1, TCM_GETITEMCOUNT, 0, 0));
+    if (count <= 0) {
+        return;
+    }
+    const int current = static_cast<int>(SendMessageA(PageControl1, TCM_GETCURSEL, 0, 0));
+    controls_->ShowPage((current + (forward ? 1 : count - 1)) % count);
+    // A focus left on the page now hidden goes to the page control, as a
+    // click on its tab would put it, so that the keys go on reaching the form.
+    const HWND focus = GetFocus();
+    if (focus == nullptr || !IsWindowVisible(focus)) {
+        SetFocus(PageControl1);
+    }
+}
+
 bool TForm1::OnDialogKey(const MSG& key) {
-    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) {
+    if (GetKeyState(VK_MENU) < 0) {
         return false;
+    }
+    if (GetKeyState(VK_CONTROL) < 0) {
+        // Ctrl+Tab and Ctrl+Shift+Tab change pages, as in the Qt window.
+        if (key.wParam != VK_TAB) {
+            return false;
+        }
+        StepPage(GetKeyState(VK_SHIFT) >= 0);
+        return true;
     }
     if (key.wParam == VK_RETURN) {
         // Enter clicks a focused push button, as Space does.
@@ -261,52 +283,36 @@ template <typename Handler> void TForm1::RunGridHandler(Handler&& handler) {
 // --- Print and Windows NT pages ----------------------------------------------
 
 void TForm1::ButtonPrintPrintClick() {
-    RunCommand([this] {
-        commands::Print(machine_, {
-                                      [this] { return Low8In(EditPrintY); },
-                                      [this] { return Low8In(EditPrintX); },
-                                      [this] { return WindowText(EditPrintString); },
-                                  });
-    });
+    RunCommand([this] { steps_->ButtonPrintPrintClick(); });
 }
 
 void TForm1::ButtonPrintFillClick() {
-    RunCommand([this] { commands::Fill(machine_, [this] { return Low8In(EditFill); }); });
+    RunCommand([this] { steps_->ButtonPrintFillClick(); });
 }
 
 void TForm1::ButtonNTClick() {
-    RunCommand([this] { commands::EnableNtPortAccess(machine_); });
+    RunCommand([this] { steps_->ButtonNTClick(); });
 }
 
 // --- Read page ----------------------------------------------------------------
 
 void TForm1::ButtonReadReadClick() {
-    RunCommand([this] {
-        const commands::FetchSources sources{
-            [this] { return Low16In(EditReadAddress); },
-            [this] { return Low16In(EditReadLength); },
-        };
-        const std::string text =
-            commands::FetchIntoGrids(*MemBlock, sources, *StringGridHex, *StringGridASC);
-        SetWindowTextA(MemoAsc, "");
-        SetWindowTextA(MemoAsc, text.c_str());
-        ShowWindow(MemoAsc, SW_SHOW);
-    });
+    RunCommand([this] { steps_->ButtonReadReadClick(); });
 }
 
 // --- Hex Edit page: scrolling and cursors together ----------------------------
 
 void TForm1::StringGridHexTopLeftChanged() {
-    RunGridHandler([this] { StringGridASC->SetTopRow(StringGridHex->TopRow()); });
+    RunGridHandler([this] { steps_->StringGridHexTopLeftChanged(); });
 }
 
 void TForm1::StringGridASCTopLeftChanged() {
-    RunGridHandler([this] { StringGridHex->SetTopRow(StringGridASC->TopRow()); });
+    RunGridHandler([this] { steps_->StringGridASCTopLeftChanged(); });
 }
 
 void TForm1::StringGridHexSelectCell(int col, int row, bool& canSelect) {
     RunGridHandler([&] {
-        if (!SelectHexCell(*StringGridHex, *StringGridASC, col, row, SyncEnabled)) {
+        if (!steps_->StringGridHexSelectCell(col, row)) {
             canSelect = false;
         }
     });
@@ -314,7 +320,7 @@ void TForm1::StringGridHexSelectCell(int col, int row, bool& canSelect) {
 
 void TForm1::StringGridASCSelectCell(int col, int row, bool& canSelect) {
     RunGridHandler([&] {
-        if (!SelectCharCell(*StringGridASC, *StringGridHex, col, row, SyncEnabled)) {
+        if (!steps_->StringGridASCSelectCell(col, row)) {
             canSelect = false;
         }
     });
@@ -323,19 +329,19 @@ void TForm1::StringGridASCSelectCell(int col, int row, bool& canSelect) {
 // --- Hex Edit page: edits --------------------------------------------------------
 
 void TForm1::StringGridHexGetEditMask(int /*col*/, int /*row*/, std::string& mask) {
-    RunGridHandler([&] { mask = HexCellEditMask; });
+    RunGridHandler([&] { mask = steps_->StringGridHexGetEditMask(); });
 }
 
 void TForm1::StringGridHexKeyPress(char& key) {
     RunGridHandler([&] {
-        if (!HexGridTakesKey(*StringGridHex, key)) {
+        if (!steps_->StringGridHexKeyPress(key)) {
             key = '\0';
         }
     });
 }
 
 void TForm1::StringGridHexSetEditText(int col, int row, const std::string& text) {
-    RunGridHandler([&] { StoreHexEdit(*MemBlock, text, col, row, *StringGridASC); });
+    RunGridHandler([&] { steps_->StringGridHexSetEditText(col, row, text); });
 }
 
 void TForm1::StringGridASCKeyPress(char& key) {
@@ -344,7 +350,7 @@ void TForm1::StringGridASCKeyPress(char& key) {
     // handler fails.
     const char typed = key;
     key = '\0';
-    RunGridHandler([&] { TypeIntoCharGrid(*MemBlock, typed, *StringGridASC, *StringGridHex); });
+    RunGridHandler([&] { steps_->StringGridASCKeyPress(typed); });
 }
 
 } // namespace zembrit::win32

@@ -3,11 +3,12 @@
 // The controls come from the form table, generated from the Qt window's form
 // file ui/Unit1.ui (win32/form/), which names them, lays them out and gives
 // their settings; the window binds their events to the handlers below by
-// name. The window owns the memory block for its whole life. Every command
-// runs inside its click handler through the commands that the command-line
-// tool runs too; an exception that leaves any handler is shown in the error
-// box (an internal error apart from the system's own, see
-// win32/handler_guard.h) and the window goes on as before.
+// name. The window owns the memory block for its whole life. Each handler
+// runs the step of its name that both windows share (window/form_steps.h),
+// through the commands that the command-line tool runs too; an exception
+// that leaves any handler is shown in the error box (an internal error apart
+// from the system's own, see win32/handler_guard.h) and the window goes on
+// as before.
 //
 // Text is 8-bit: the controls are ANSI controls, whose text is in the ANSI
 // code page (Windows-1252).
@@ -18,10 +19,13 @@
 #include "win32/error_box.h"
 #include "win32/form/form_controls.h"
 #include "win32/grid/string_grid.h"
+#include "win32/window_controls.h"
+#include "window/form_steps.h"
 
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zembrit::win32 {
@@ -101,6 +105,8 @@ private:
     // Moves the focus for a Tab key unless the focused control takes Tab;
     // presses a focused push button for Enter.
     bool OnDialogKey(const MSG& key);
+    // Ctrl+Tab and Ctrl+Shift+Tab: the next and the previous page.
+    void StepPage(bool forward);
 
     // Runs one command: the wait cursor while it runs, and the error box for
     // an exception that leaves it (win32/handler_guard.h).
@@ -114,6 +120,9 @@ private:
     bool quitOnClose_;
     std::unique_ptr<form::FormControls> controls_;
     ErrorReporter reportError_ = ShowErrorBox;
+    // Made once the controls are bound.
+    std::optional<TWindowControls> boxes_;
+    std::optional<window::TFormSteps<TStringGrid, TStringGrid>> steps_;
 };
 
 // The program's window, made at start-up.

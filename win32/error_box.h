@@ -2,6 +2,8 @@
 // full stop, the error icon, one OK button and the application title.
 #pragma once
 
+#include "window/form_texts.h"
+
 #include <windows.h>
 
 #include <functional>
@@ -10,7 +12,7 @@
 namespace zembrit::win32 {
 
 // The application's title: the caption of every error box.
-inline constexpr const char* kApplicationTitle = "Zembrit";
+using window::kApplicationTitle;
 
 // Shows a box text to the user. The window holds one; tests install a
 // recorder in place of the modal box.

@@ -1,7 +1,7 @@
 // What happens to an exception that leaves one of the window's handlers.
 //
 // Which exception shows what is decided once for both windows
-// (app/error_text.h): the system's own exceptions reach the user as their
+// (window/error_text.h): the system's own exceptions reach the user as their
 // message and "." in the error box; anything else is a fault of the program,
 // written to standard error and shown as "Internal error: ...". The window
 // only shows the text. No exception passes on into the window procedure,

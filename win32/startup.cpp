@@ -5,6 +5,8 @@
 #include "win32/error_box.h"
 #include "win32/message_loop.h"
 
+#include "window/form_texts.h"
+
 #include <CLI/CLI.hpp>
 
 #include <string>
@@ -12,11 +14,7 @@
 namespace zembrit::win32 {
 
 std::string WindowCaption(app::PortKind kind) {
-    std::string caption = "Win Zembrit";
-    if (kind == app::PortKind::Emulated) {
-        caption += " (emulated remote unit)";
-    }
-    return caption;
+    return window::WindowCaption(kind);
 }
 
 int RunStartup(const std::function<int()>& body) {

@@ -1,7 +1,7 @@
 // Speed and allocations of rendering a full block into the window's grids
 // (17 and 16 columns) and of its text.
 #include "memblock/mem_block.h"
-#include "memblock/text_grid.h"
+#include "window/text_grid.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,6 +6,7 @@
 #include "platform/direct_port.h"
 #include "platform/inpout_port.h"
 #include "remote/remote64.h"
+#include "tests/support/chosen_port.h"
 
 #include <CLI/CLI.hpp>
 #include <gtest/gtest.h>
@@ -180,7 +181,7 @@ TEST(ScopedChosenPort, InstallsTheUnitAtItsBaseWithThePauseAndOpenerForItsLifeti
     std::vector<std::uint32_t> pauses;
     std::vector<std::string> opened;
     {
-        ScopedChosenPort port(
+        test::ScopedChosenPort port(
             {PortKind::Emulated, 0xD010}, [&](std::uint32_t ms) { pauses.push_back(ms); },
             [&](const platform::DeviceOpenRequest& request) { opened.push_back(request.path); });
         ASSERT_NE(port.Unit(), nullptr);

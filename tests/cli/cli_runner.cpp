@@ -1,5 +1,8 @@
 #include "tests/cli/cli_runner.h"
 
+#include "platform/exception.h"
+#include "platform/machine.h"
+
 #include <unistd.h>
 
 #include <fstream>
@@ -19,6 +22,13 @@ CliOutcome RunTool(std::vector<std::string> args, std::function<void(emulator::R
     if (!hooks.pause) {
         hooks.pause = [](std::uint32_t) {};
     }
+    // The tool hands its machine to each command and installs none for the
+    // process: every exchange of every run checks that none is chosen.
+    hooks.pause = [pause = std::move(hooks.pause)](std::uint32_t ms) {
+        EXPECT_THROW(platform::ChosenMachine(), Exception)
+            << "the tool installed its machine for the process";
+        pause(ms);
+    };
     hooks.onEmulatedUnit = [&](const std::shared_ptr<emulator::RemoteUnit>& unit) {
         outcome.unit = unit;
         if (setUp) {

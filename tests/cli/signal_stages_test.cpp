@@ -124,14 +124,16 @@ protected:
                     observer->OnPause(ms);
                 }
             };
-            const auto outcome = test::RunTool(
-                args,
-                [&](emulator::RemoteUnit&) {
-                    if (observer != nullptr) {
-                        platform::ChosenMachine().Observe(*observer);
-                    }
-                },
-                std::move(hooks));
+            hooks.openPort = [&](const app::PortOptions& options, platform::PauseHandler pause,
+                                 platform::DeviceOpener opener) {
+                app::OpenedMachine opened =
+                    app::OpenMachine(options, std::move(pause), std::move(opener));
+                if (observer != nullptr) {
+                    opened.machine->Observe(*observer);
+                }
+                return opened;
+            };
+            const auto outcome = test::RunTool(args, {}, std::move(hooks));
             test::Report(report,
                          "ended with " + std::to_string(outcome.status) + ": " + outcome.err);
         });

@@ -4,13 +4,13 @@
 // front ends' own tests only check that they route here.
 #include "commands/enable_nt_port_access.h"
 #include "commands/fetch.h"
-#include "commands/fetch_into_grids.h"
 #include "commands/screen.h"
-#include "memblock/grid_shape.h"
-#include "memblock/text_grid.h"
 #include "platform/device.h"
 #include "remote/errors.h"
 #include "tests/support/scripted_port.h"
+#include "window/fetch_into_grids.h"
+#include "window/grid_shape.h"
+#include "window/text_grid.h"
 
 #include <gtest/gtest.h>
 
@@ -211,7 +211,7 @@ TEST_F(CommandsTest, FetchIntoGridsFillsBothGridsAndGivesTheText) {
     auto block = CreateViewBlock(emulated.machine());
     TextGrid hex(HexGridColumns, 2);
     TextGrid chars(CharGridColumns, 2);
-    const std::string text = FetchIntoGrids(
+    const std::string text = window::FetchIntoGrids(
         *block, {Given<std::uint16_t>(RemoteUnit::HandlerTextAddress), Given<std::uint16_t>(32)},
         hex, chars);
 
@@ -233,12 +233,13 @@ TEST_F(CommandsTest, FetchIntoGridsThatFailsLeavesTheGridsAsTheyWere) {
     auto block = CreateViewBlock(emulated.machine());
     TextGrid hex(HexGridColumns, 2);
     TextGrid chars(CharGridColumns, 2);
-    FetchIntoGrids(*block, {Given<std::uint16_t>(0x0100), Given<std::uint16_t>(16)}, hex, chars);
+    window::FetchIntoGrids(*block, {Given<std::uint16_t>(0x0100), Given<std::uint16_t>(16)}, hex,
+                           chars);
     const TextGrid hexBefore = hex;
     const TextGrid charsBefore = chars;
     unit.SetSilentAfterAnswers(0);
-    EXPECT_THROW(FetchIntoGrids(*block, {Given<std::uint16_t>(0x0200), Given<std::uint16_t>(64)},
-                                hex, chars),
+    EXPECT_THROW(window::FetchIntoGrids(
+                     *block, {Given<std::uint16_t>(0x0200), Given<std::uint16_t>(64)}, hex, chars),
                  EPortTimeout);
     EXPECT_EQ(hex, hexBefore);
     EXPECT_EQ(chars, charsBefore);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "memblock/mem_block.h"
-#include "memblock/text_grid.h"
+#include "window/text_grid.h"
 
 #include <cstdint>
 #include <cstdio>

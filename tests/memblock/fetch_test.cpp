@@ -1,5 +1,7 @@
 // Fetching a block from the emulated remote unit.
 #include "memblock/mem_block.h"
+#include "platform/exception.h"
+#include "platform/machine.h"
 #include "remote/errors.h"
 #include "tests/support/case_table.h"
 #include "tests/support/scripted_port.h"
@@ -195,6 +197,42 @@ TEST(FetchRangeTest, LengthAboveTheBlockIsRefusedWithoutTouchingThePort) {
         EXPECT_TRUE(std::all_of(block->Data.begin(), block->Data.end(),
                                 [](auto b) { return b == kUntouched; }));
     }
+}
+
+// --- The machine of a fetch ----------------------------------------------------------
+
+// A block made with its machine fetches from it, with none installed for the
+// process; the nullary Create's block fetches only from a machine that a test
+// installed, and with none raises "No port has been selected" before any
+// port is touched.
+TEST(FetchMachineTest, ABlockFetchesFromItsMachineTheNullaryOneOnlyFromAnInstalledOne) {
+    test::EmulatedUnitFixture handed{test::Lend::Never};
+    ASSERT_THROW(platform::ChosenMachine(), Exception);
+
+    auto withMachine = TMemBlock::Create(handed.machine());
+    EXPECT_EQ(withMachine->Machine, &handed.machine());
+    withMachine->Fetch(0x0100, 4);
+    EXPECT_EQ(withMachine->Length, 4);
+    const auto reached = handed.unit->RegisterReads();
+    EXPECT_GT(reached, 0u);
+
+    auto nullary = MakeUntouchedBlock();
+    EXPECT_EQ(nullary->Machine, nullptr);
+    try {
+        nullary->Fetch(0x0100, 4);
+        FAIL() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "No port has been selected");
+    }
+    EXPECT_EQ(nullary->Length, 0);
+    EXPECT_EQ(nullary->Remote, nullptr);
+    EXPECT_EQ(handed.unit->RegisterReads(), reached) << "no port was touched";
+
+    test::EmulatedUnitFixture installed; // lent for its scope
+    nullary->Fetch(0x0100, 4);
+    EXPECT_EQ(nullary->Length, 4);
+    EXPECT_GT(installed.unit->RegisterReads(), 0u);
+    EXPECT_EQ(handed.unit->RegisterReads(), reached);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // Rendering the block into the window's two grids.
 #include "memblock/mem_block.h"
-#include "memblock/text_grid.h"
 #include "tests/memblock/block_helpers.h"
 #include "tests/support/case_table.h"
+#include "window/text_grid.h"
 
 #include <gtest/gtest.h>
 

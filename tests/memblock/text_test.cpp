@@ -1,8 +1,8 @@
 // The block's printable characters, and bytes of every kind in the cells.
 #include "memblock/mem_block.h"
-#include "memblock/text_grid.h"
 #include "tests/memblock/block_helpers.h"
 #include "tests/support/case_table.h"
+#include "window/text_grid.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 
 #include "memblock/mem_block.h"
 #include "memblock/string_grid_concept.h"
-#include "memblock/text_grid.h"
 #include "platform/exception.h"
+#include "window/text_grid.h"
 
 #include <gtest/gtest.h>
 #include <memory>

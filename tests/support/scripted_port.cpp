@@ -105,9 +105,9 @@ std::unique_ptr<platform::Port> MakeRecording(std::shared_ptr<emulator::RemoteUn
 }
 } // namespace
 
-EmulatedUnitFixture::EmulatedUnitFixture(std::uint16_t base, bool record)
+EmulatedUnitFixture::EmulatedUnitFixture(std::uint16_t base, bool record, Lend lend)
     : unit(std::make_shared<emulator::RemoteUnit>()),
-      scope_(
+      machine_(std::make_unique<platform::Machine>(
           MakeRecording(unit, base, record, recorder_),
           [this](std::uint32_t ms) {
               pauses.push_back(ms);
@@ -124,6 +124,10 @@ EmulatedUnitFixture::EmulatedUnitFixture(std::uint16_t base, bool record)
               } else {
                   platform::SystemOpenDevice(request);
               }
-          }) {}
+          })) {
+    if (lend == Lend::ForTheScope) {
+        lent_.emplace(*machine_);
+    }
+}
 
 } // namespace zembrit::test

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -89,14 +90,22 @@ private:
     platform::ScopedMachine scope_;
 };
 
-// Installs a machine with an emulated remote unit at `base`, a pause
-// recorder (so no test sleeps) and a device opener that tests may replace.
+// Whether a fixture's machine is also installed as the process's chosen
+// one (for the code that takes its machine from there: the nullary Create
+// of TRemote64 and TTalk64), or only handed to the code under test.
+enum class Lend { ForTheScope, Never };
+
+// A machine with an emulated remote unit at `base`, a pause recorder (so no
+// test sleeps) and a device opener that tests may replace; installed for the
+// life of the object unless `lend` is Lend::Never.
 class EmulatedUnitFixture {
 public:
     // With `record` off, accesses go straight to the unit (for tests that
     // run millions of them); recorder() is then not available.
     explicit EmulatedUnitFixture(std::uint16_t base = platform::kDefaultPortBase,
-                                 bool record = true);
+                                 bool record = true, Lend lend = Lend::ForTheScope);
+    explicit EmulatedUnitFixture(Lend lend)
+        : EmulatedUnitFixture(platform::kDefaultPortBase, true, lend) {}
     std::shared_ptr<emulator::RemoteUnit> unit;
     std::vector<std::uint32_t> pauses;
     // Called at each pause after it is recorded, when set.
@@ -105,11 +114,12 @@ public:
     platform::DeviceOpener opener;
     // Every access and pause, in order.
     RecordingPort& recorder() const { return *recorder_; }
-    platform::Machine& machine() { return scope_.Get(); }
+    platform::Machine& machine() { return *machine_; }
 
 private:
     RecordingPort* recorder_ = nullptr;
-    platform::ScopedMachine scope_;
+    std::unique_ptr<platform::Machine> machine_;
+    std::optional<platform::ScopedMachine> lent_;
 };
 
 } // namespace zembrit::test

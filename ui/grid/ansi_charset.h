@@ -1,18 +1,12 @@
-// The 8-bit character set of everything the window shows and takes: a byte
-// is a character code of the Windows ANSI code page, Windows-1252.
-//
-// Bytes 0x00 to 0x7F and 0xA0 to 0xFF are the Unicode characters of the same
-// code; 0x80 to 0x9F are the code page's typographic characters ("€" for
-// 0x80, "œ" for 0x9C). The five codes the code page leaves undefined (0x81,
-// 0x8D, 0x8F, 0x90, 0x9D) stand for the Unicode characters of the same code,
-// so every byte has a character and every byte comes back from its
-// character. A character outside the set has no byte.
+// The window's 8-bit character set (window/character_set.h: Windows-1252)
+// in Qt's characters and strings.
 #pragma once
+
+#include "window/character_set.h"
 
 #include <QChar>
 #include <QString>
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,39 +14,25 @@
 
 namespace zembrit::ui {
 
-// The character of each byte, as UTF-16 code units.
-inline constexpr std::array<char16_t, 256> kAnsiCharacters = [] {
-    std::array<char16_t, 256> table{};
-    for (int code = 0; code < 256; ++code) {
-        table[static_cast<std::size_t>(code)] = static_cast<char16_t>(code);
-    }
-    constexpr char16_t k80To9F[32] = {
-        u'\u20AC', u'\u0081', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
-        u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\u008D', u'\u017D', u'\u008F',
-        u'\u0090', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
-        u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u009D', u'\u017E', u'\u0178'};
-    for (int i = 0; i < 32; ++i) {
-        table[static_cast<std::size_t>(0x80 + i)] = k80To9F[i];
-    }
-    return table;
-}();
-
 // The character that a byte stands for.
-QChar AnsiToChar(std::uint8_t byte);
+inline QChar AnsiToChar(std::uint8_t byte) {
+    return QChar(window::CharOfByte(byte));
+}
 
-// True for a character without a glyph of its own: the control codes 0x00 to
-// 0x1F and 0x7F, and the C1 controls that the five undefined codes stand for.
-// Every view shows such a character as a control (the grids as a dim mark,
-// the tooltips as "control code"), never as itself.
-bool IsControlCharacter(QChar ch);
+// True for a character without a glyph of its own (window::IsControlCharacter).
+inline bool IsControlCharacter(QChar ch) {
+    return window::IsControlCharacter(ch.unicode());
+}
 
 // The same rule for a byte.
 inline bool IsControlByte(std::uint8_t byte) {
-    return IsControlCharacter(AnsiToChar(byte));
+    return window::IsControlByte(byte);
 }
 
 // The byte of a character; none for a character outside the set.
-std::optional<std::uint8_t> AnsiFromChar(QChar ch);
+inline std::optional<std::uint8_t> AnsiFromChar(QChar ch) {
+    return window::ByteOfChar(ch.unicode());
+}
 
 // A text of bytes as characters, one for each byte, '\0' included.
 QString AnsiToText(std::string_view bytes);

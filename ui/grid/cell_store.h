@@ -1,5 +1,5 @@
 // The texts of a grid's cells as the Qt grid shows them (QString), over the
-// shared byte store (memblock/grid_cells.h).
+// shared byte store (window/grid_cells.h).
 //
 // Every text of 8-bit characters (all the memory block writes) lives in the
 // byte store: compactly, without an allocation per cell. A text with a
@@ -10,7 +10,7 @@
 // 8-bit texts and the texts shown (QString) convert through cell_text_conversion.h.
 #pragma once
 
-#include "memblock/grid_cells.h"
+#include "window/grid_cells.h"
 
 #include <QString>
 #include <cstdint>

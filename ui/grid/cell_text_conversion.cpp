@@ -32,7 +32,7 @@ struct CachedCharacters {
 
     constexpr CachedCharacters() : single{}, pairs{}, pairSlot{} {
         for (int code = 0; code < 256; ++code) {
-            single[code] = kAnsiCharacters[static_cast<size_t>(code)];
+            single[code] = window::kWindows1252[static_cast<size_t>(code)];
             pairSlot[code] = -1;
         }
         for (size_t i = 0; i < kPairAlphabet.size(); ++i) {

@@ -3,6 +3,7 @@
 #include "ui/grid/ansi_charset.h"
 #include "ui/grid/cell_editor_host.h"
 #include "ui/grid/edit_mask.h"
+#include "window/byte_marks.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -13,14 +14,19 @@
 namespace zembrit::ui {
 namespace {
 
-// What a non-printing character is drawn as.
-constexpr QChar kControlMark(0x00B7); // middle dot
+// What a non-printing character is drawn as (window/byte_marks.h).
+constexpr QChar kControlMark(window::workbench::kControlMark);
 
-// Halfway between a text colour and its background.
+// The mark's colour for a text colour and its background.
 QColor Dimmed(const QColor& text, const QColor& background) {
-    return QColor::fromRgbF((text.redF() + background.redF()) / 2,
-                            (text.greenF() + background.greenF()) / 2,
-                            (text.blueF() + background.blueF()) / 2);
+    const auto rgb = [](const QColor& colour) {
+        return window::workbench::Rgb{static_cast<std::uint8_t>(colour.red()),
+                                      static_cast<std::uint8_t>(colour.green()),
+                                      static_cast<std::uint8_t>(colour.blue())};
+    };
+    const window::workbench::Rgb mark =
+        window::workbench::ControlMarkColour(rgb(text), rgb(background));
+    return QColor(mark.red, mark.green, mark.blue);
 }
 
 bool IsMarked(const QString& text) {

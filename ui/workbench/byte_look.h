@@ -3,12 +3,11 @@
 // the byte is and was.
 #pragma once
 
-#include "commands/workbench_texts.h"
-#include "memblock/read_history.h"
 #include "ui/workbench/workbench_text.h"
+#include "window/read_history.h"
+#include "window/workbench_texts.h"
 
 #include <QBrush>
-#include <QFont>
 #include <QPalette>
 #include <QString>
 
@@ -18,17 +17,14 @@
 namespace zembrit::ui {
 
 // The tooltip over a cell that shows no byte.
-inline const QString kNoByteToolTip = ToQString(commands::workbench::kNoByteToolTip);
+inline const QString kNoByteToolTip = ToQString(window::workbench::kNoByteToolTip);
 
 // The background of a changed or edited byte, made from the palette so that
 // the palette's text stays readable on it in light and dark palettes; none
 // for an unchanged byte.
 std::optional<QBrush> StoryBackground(const QPalette& palette, ByteStory story);
 
-// An edited byte is also drawn bold; none for the others.
-std::optional<QFont> StoryFont(const QFont& base, ByteStory story);
-
-// The shared tooltip text (commands/shown_block.h) in the window's
+// The shared tooltip text (window/shown_block.h) in the window's
 // character set.
 QString ByteToolTip(std::uint32_t address, std::uint8_t byte, const ByteHistory& history);
 

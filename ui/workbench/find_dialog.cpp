@@ -11,10 +11,10 @@
 namespace zembrit::ui {
 
 TFindDialog::TFindDialog(const FindRequest& last, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(ToQString(commands::workbench::kFindTitle));
+    setWindowTitle(ToQString(window::workbench::kFindTitle));
     pattern_ = new QLineEdit(last.pattern, this);
-    hex_ = new QRadioButton(ToQString(commands::workbench::kFindHexBytes), this);
-    text_ = new QRadioButton(ToQString(commands::workbench::kFindText), this);
+    hex_ = new QRadioButton(ToQString(window::workbench::kFindHexBytes), this);
+    text_ = new QRadioButton(ToQString(window::workbench::kFindText), this);
     (last.text ? text_ : hex_)->setChecked(true);
     auto* kinds = new QHBoxLayout;
     kinds->addWidget(hex_);
@@ -23,7 +23,7 @@ TFindDialog::TFindDialog(const FindRequest& last, QWidget* parent) : QDialog(par
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QFormLayout(this);
-    layout->addRow(ToQString(commands::workbench::kFindLabel), pattern_);
+    layout->addRow(ToQString(window::workbench::kFindLabel), pattern_);
     layout->addRow(QString(), kinds);
     layout->addRow(buttons);
 

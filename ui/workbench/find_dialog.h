@@ -6,7 +6,7 @@
 // on the kind that is chosen.
 #pragma once
 
-#include "ui/workbench/workbench_dialogs.h"
+#include "ui/workbench/find_request.h"
 
 #include <QDialog>
 

@@ -8,4 +8,4 @@ target_sources(zembrit_window PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/workbench.h
     ${CMAKE_CURRENT_LIST_DIR}/workbench_dialogs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/workbench_text.cpp)
-target_link_libraries(zembrit_window PUBLIC zembrit_blockfile zembrit_commands)
+target_link_libraries(zembrit_window PUBLIC zembrit_window_logic)

@@ -1,21 +1,21 @@
 #include "ui/workbench/workbench.h"
 
-#include "app/number_rule.h"
-#include "commands/workbench_moves.h"
-#include "commands/workbench_texts.h"
-#include "memblock/block_places.h"
-#include "ui/Unit1.h"
+#include "memblock/grid_layout.h"
 #include "ui/edit_text.h"
 #include "ui/grid/ansi_charset.h"
+#include "ui/grid/string_grid.h"
 #include "ui/grid/string_grid_model.h"
 #include "ui/handler_guard.h"
 #include "ui/workbench/byte_look.h"
 #include "ui/workbench/workbench_text.h"
+#include "window/workbench_moves.h"
+#include "window/workbench_texts.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMetaObject>
+#include <QTabWidget>
 
 #include <algorithm>
 #include <span>
@@ -26,7 +26,7 @@ namespace zembrit::ui {
 
 namespace {
 
-namespace wb = commands::workbench;
+namespace wb = window::workbench;
 
 // An entry's action with its text and shortcut.
 QAction* NewAction(QObject* parent, const wb::Entry& entry, Qt::ShortcutContext context) {
@@ -65,8 +65,9 @@ bool AsksForMenu(const QKeyEvent& key) {
 
 } // namespace
 
-TWorkbench::TWorkbench(TForm1& form)
-    : QObject(&form), form_(form), dialogs_(ModalWorkbenchDialogs()), toolTipText_(ByteToolTip) {
+TWorkbench::TWorkbench(const TWorkbenchPlaces& places)
+    : QObject(&places.window), places_(places), dialogs_(ModalWorkbenchDialogs()),
+      toolTipText_(ByteToolTip), flows_(*this, places_.block) {
     save_ = NewAction(this, wb::kSaveBlockAs, Qt::WindowShortcut);
     goTo_ = NewAction(this, wb::kGoToAddress, Qt::WindowShortcut);
     find_ = NewAction(this, wb::kFind, Qt::WindowShortcut);
@@ -75,32 +76,23 @@ TWorkbench::TWorkbench(TForm1& form)
     for (QAction* action : {save_, goTo_, find_, findNext_, copyDump_}) {
         action->setEnabled(false);
     }
-    form_.addActions({save_, goTo_, find_, findNext_});
-    ConnectGuarded(save_, &TWorkbench::SaveBlockAs);
-    ConnectGuarded(goTo_, &TWorkbench::GoToAddress);
-    ConnectGuarded(find_, &TWorkbench::Find);
-    ConnectGuarded(findNext_, &TWorkbench::FindNext);
-    ConnectGuarded(copyDump_, &TWorkbench::CopyHexDump);
+    places_.window.addActions({save_, goTo_, find_, findNext_});
+    ConnectGuarded(save_, wb::Action::SaveBlockAs);
+    ConnectGuarded(goTo_, wb::Action::GoToAddress);
+    ConnectGuarded(find_, wb::Action::Find);
+    ConnectGuarded(findNext_, wb::Action::FindNext);
+    ConnectGuarded(copyDump_, wb::Action::CopyHexDump);
 
-    AddGridMenu(*form_.StringGridHex, 1);
-    AddGridMenu(*form_.StringGridASC, 0);
-
-    // A successful Read refills the grids (one model reset at the end of the
-    // fill); a failed one leaves them. The window's own handler runs first.
-    connect(form_.StringGridHex->model(), &QAbstractItemModel::modelReset, this,
-            [this] { gridsRefilled_ = true; });
-    connect(form_.ButtonReadRead, &QAbstractButton::pressed, this,
-            [this] { gridsRefilled_ = false; });
-    connect(form_.ButtonReadRead, &QAbstractButton::clicked, this,
-            [this] { RunGuarded([this] { AfterReadClick(); }); });
+    AddGridMenu(places_.hexGrid, GridKind::Hex);
+    AddGridMenu(places_.charGrid, GridKind::Chars);
 }
 
-void TWorkbench::ConnectGuarded(QAction* action, void (TWorkbench::*slot)()) {
+void TWorkbench::ConnectGuarded(QAction* action, wb::Action run) {
     connect(action, &QAction::triggered, this,
-            [this, slot] { RunGuarded([this, slot] { (this->*slot)(); }); });
+            [this, run] { RunGuarded([this, run] { flows_.Run(run); }); });
 }
 
-void TWorkbench::AddGridMenu(TStringGrid& grid, int firstDataColumn) {
+void TWorkbench::AddGridMenu(TStringGrid& grid, GridKind kind) {
     auto* copy = NewAction(&grid, wb::kCopy, Qt::WidgetWithChildrenShortcut);
     connect(copy, &QAction::triggered, this, [this, &grid] {
         RunGuarded([this, &grid] { dialogs_.copy(grid.Cell(grid.Col(), grid.Row())); });
@@ -112,33 +104,32 @@ void TWorkbench::AddGridMenu(TStringGrid& grid, int firstDataColumn) {
     grid.installEventFilter(this);
 
     if (auto* model = qobject_cast<TStringGridModel*>(grid.model())) {
-        model->SetDecoration([this, &grid, firstDataColumn](int col, int row, int role) {
-            return GuardedDecoration(col - firstDataColumn, row, role, grid);
+        model->SetDecoration([this, &grid, kind](int col, int row, int role) {
+            return GuardedDecoration(kind, col, row, role, grid);
         });
     }
 }
 
-void TWorkbench::AfterReadClick() {
-    if (!gridsRefilled_) {
-        return;
-    }
-    gridsRefilled_ = false;
-    decorationFailed_ = false;
-    // What the grids show from now on: the block that this Read has filled
-    // them with.
-    shown_.AfterRead(true, *form_.MemBlock);
-    for (QAction* action : {save_, goTo_, find_, findNext_, copyDump_}) {
-        action->setEnabled(true);
-    }
-    form_.StringGridHex->viewport()->update();
-    form_.StringGridASC->viewport()->update();
+void TWorkbench::GridsFilled() {
+    flows_.GridsFilled();
 }
 
-void TWorkbench::ByteEdited(std::int32_t index) {
-    shown_.ByteEdited(index, *form_.MemBlock);
+void TWorkbench::ByteStored(std::int32_t index) {
+    flows_.ByteStored(index);
 }
 
-QAction* TWorkbench::ActionOf(commands::workbench::Action action, QAction* copy) const {
+void TWorkbench::ShownChanged(bool afterRead) {
+    if (afterRead) {
+        decorationFailed_ = false;
+        for (QAction* action : {save_, goTo_, find_, findNext_, copyDump_}) {
+            action->setEnabled(true);
+        }
+    }
+    places_.hexGrid.viewport()->update();
+    places_.charGrid.viewport()->update();
+}
+
+QAction* TWorkbench::ActionOf(window::workbench::Action action, QAction* copy) const {
     switch (action) {
     case wb::Action::Copy:
         return copy;
@@ -183,42 +174,45 @@ void TWorkbench::OpenMenuAtCursor(TStringGrid& grid) {
     dialogs_.contextMenu(&grid, grid.viewport()->mapToGlobal(at));
 }
 
-QVariant TWorkbench::GuardedDecoration(int dataColumn, int row, int role,
+QVariant TWorkbench::GuardedDecoration(GridKind kind, int col, int row, int role,
                                        const TStringGrid& grid) const {
     if (decorationFailed_) {
         return {};
     }
     try {
-        return Decoration(dataColumn, row, role, grid);
+        return Decoration(kind, col, row, role, grid);
     } catch (...) {
         // The grid asks while it paints or shows a tooltip: the box opens
         // once that event has ended, and only once; the cells go on plain
         // until the next successful Read.
         decorationFailed_ = true;
         QString text;
-        ReportCurrentException(&form_, [&text](QWidget*, const QString& shown) { text = shown; });
+        ReportCurrentException(&places_.window,
+                               [&text](QWidget*, const QString& shown) { text = shown; });
         QMetaObject::invokeMethod(
-            const_cast<TWorkbench*>(this), [this, text] { dialogs_.fail(&form_, text); },
+            const_cast<TWorkbench*>(this), [this, text] { dialogs_.fail(&places_.window, text); },
             Qt::QueuedConnection);
         return {};
     }
 }
 
-QVariant TWorkbench::Decoration(int dataColumn, int row, int role, const TStringGrid& grid) const {
-    if (!form_.MemBlock) {
+QVariant TWorkbench::Decoration(GridKind kind, int col, int row, int role,
+                                const TStringGrid& grid) const {
+    if (!places_.block) {
         // The window is being torn down: its block has gone before the
         // grids, which may still ask while they are hidden.
         return {};
     }
-    const std::int32_t index = shown_.IndexOfCell(*form_.MemBlock, dataColumn, row);
+    const std::int32_t index = flows_.Shown().IndexOfCell(*places_.block, kind, col, row);
     if (index < 0) {
         return role == Qt::ToolTipRole ? QVariant(kNoByteToolTip) : QVariant();
     }
-    const std::uint8_t byte = shown_.Bytes()[static_cast<std::size_t>(index)];
-    const ByteHistory story = shown_.Story(index);
+    const std::uint8_t byte = flows_.Shown().Bytes()[static_cast<std::size_t>(index)];
+    const ByteHistory story = flows_.Shown().Story(index);
     switch (role) {
     case Qt::ToolTipRole:
-        return toolTipText_(std::uint32_t{shown_.Address()} + static_cast<std::uint32_t>(index),
+        return toolTipText_(std::uint32_t{flows_.Shown().Address()} +
+                                static_cast<std::uint32_t>(index),
                             byte, story);
     case Qt::BackgroundRole:
         if (const auto brush = StoryBackground(grid.palette(), story.story)) {
@@ -231,111 +225,67 @@ QVariant TWorkbench::Decoration(int dataColumn, int row, int role, const TString
             return grid.palette().brush(QPalette::Active, QPalette::Text);
         }
         break;
-    case Qt::FontRole:
-        if (const auto font = StoryFont(grid.font(), story.story)) {
-            return *font;
-        }
-        break;
     default:
         break;
     }
     return {};
 }
 
-// --- Save ----------------------------------------------------------------------
+// --- the flows' front -------------------------------------------------------------
 
-void TWorkbench::SaveBlockAs() {
-    const QString name = dialogs_.saveFileName(&form_);
+std::optional<std::filesystem::path> TWorkbench::AskSaveFile() {
+    const QString name = dialogs_.saveFileName(&places_.window);
     if (name.isEmpty()) {
-        return;
+        return std::nullopt;
     }
-    // A file that cannot be written fails with its message, through the
-    // guard that every action runs in.
-    shown_.Save(std::filesystem::path(name.toStdU16String()));
+    return std::filesystem::path(name.toStdU16String());
 }
 
-// --- Go to and find --------------------------------------------------------------
+std::optional<std::string> TWorkbench::AskGoToAddress() {
+    const std::optional<QString> text = dialogs_.goToAddress(&places_.window);
+    if (!text) {
+        return std::nullopt;
+    }
+    return EightBitText(*text);
+}
+
+std::optional<wb::FindRequest> TWorkbench::AskFind(const wb::FindRequest& last) {
+    const std::optional<FindRequest> request =
+        dialogs_.find(&places_.window, {ToQString(last.pattern), last.text});
+    if (!request) {
+        return std::nullopt;
+    }
+    return wb::FindRequest{request->pattern.toStdU16String(), request->text};
+}
+
+void TWorkbench::Inform(std::u16string_view notice) {
+    dialogs_.inform(&places_.window, ToQString(notice));
+}
+
+void TWorkbench::CopyText(std::u16string_view text) {
+    dialogs_.copy(ToQString(text));
+}
 
 void TWorkbench::MoveCursors(const GridCell& hexCell) {
-    form_.PageControl1->setCurrentWidget(form_.TabSheetEdit);
+    places_.pages.setCurrentWidget(&places_.hexEditPage);
     // Not a user's step in one grid, which the window's select-cell handlers
     // follow in the other grid column by column and row by row: the cursor
     // of each grid goes to the byte's cell in one move, which the handlers
     // allow (the cell shows a byte), with their linking off meanwhile.
-    const LinkingPause pause(form_.SyncEnabled);
+    const LinkingPause pause(places_.syncEnabled);
     for (auto [grid, col] :
-         {std::pair{form_.StringGridHex, hexCell.col}, {form_.StringGridASC, hexCell.col - 1}}) {
+         {std::pair{&places_.hexGrid, hexCell.col},
+          {&places_.charGrid, TGridLayout::OtherColumn(GridKind::Hex, hexCell.col)}}) {
         const QModelIndex target =
             grid->model()->index(hexCell.row - grid->FixedRows(), col - grid->FixedCols());
         grid->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
         grid->scrollTo(target);
     }
-    form_.StringGridHex->setFocus();
+    places_.hexGrid.setFocus();
 }
 
-std::int32_t TWorkbench::CursorIndex() const {
-    const TStringGrid& grid = *form_.StringGridHex;
-    return form_.MemBlock->CellDataIndex(grid.Col() - 1, grid.Row());
-}
-
-void TWorkbench::GoToAddress() {
-    const std::optional<QString> text = dialogs_.goToAddress(&form_);
-    if (!text) {
-        return;
-    }
-    // An address that is no number fails with the number rule's message.
-    const std::int32_t number = StrToInt(EightBitText(*text));
-    const wb::Move move = wb::GoToAddress(*form_.MemBlock, number);
-    if (!move.cell) {
-        dialogs_.inform(&form_, ToQString(move.notice));
-        return;
-    }
-    MoveCursors(*move.cell);
-}
-
-void TWorkbench::Find() {
-    const std::optional<FindRequest> request = dialogs_.find(&form_, lastFind_);
-    if (!request) {
-        return;
-    }
-    lastFind_ = *request;
-    SearchFrom(wb::SearchStart(CursorIndex(), false));
-}
-
-void TWorkbench::FindNext() {
-    if (lastFind_.pattern.isEmpty()) {
-        Find();
-        return;
-    }
-    SearchFrom(wb::SearchStart(CursorIndex(), true));
-}
-
-void TWorkbench::SearchFrom(std::int32_t from) {
-    const wb::Move move = wb::FindInShown(*form_.MemBlock, shown_,
-                                          {lastFind_.pattern.toStdU16String(), lastFind_.text},
-                                          from, WindowCharacters());
-    if (!move.cell) {
-        dialogs_.inform(&form_, ToQString(move.notice));
-        return;
-    }
-    MoveCursors(*move.cell);
-}
-
-// --- Copy ------------------------------------------------------------------------
-
-void TWorkbench::CopyHexDump() {
-    const std::string dump = shown_.HexDump();
-    dialogs_.copy(QString::fromLatin1(dump.data(), dump.size()));
-}
-
-void AttachWorkbench(TForm1& form) {
-    new TWorkbench(form);
-}
-
-void NoteByteEdited(TForm1& form, std::int32_t index) {
-    if (auto* workbench = form.findChild<TWorkbench*>(QString(), Qt::FindDirectChildrenOnly)) {
-        workbench->ByteEdited(index);
-    }
+GridCell TWorkbench::HexCursor() const {
+    return {places_.hexGrid.Col(), places_.hexGrid.Row()};
 }
 
 } // namespace zembrit::ui

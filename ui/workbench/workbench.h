@@ -27,38 +27,63 @@
 // and the window goes on.
 #pragma once
 
-#include "commands/shown_block.h"
-#include "commands/workbench_texts.h"
-#include "memblock/read_history.h"
 #include "ui/handler_guard.h"
 #include "ui/workbench/workbench_dialogs.h"
+#include "window/form_events.h"
+#include "window/read_history.h"
+#include "window/shown_block.h"
+#include "window/workbench_flows.h"
+#include "window/workbench_texts.h"
 
 #include <QObject>
 #include <QVariant>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 class QAction;
+class QTabWidget;
 
 namespace zembrit {
 struct GridCell;
-}
+enum class GridKind;
+class TMemBlock;
+} // namespace zembrit
 
 namespace zembrit::ui {
 
-class TForm1;
 class TStringGrid;
 
-class TWorkbench : public QObject {
+// What the workbench works on: the window (the parent of its dialogs and the
+// owner of its shortcuts), its pages, its grids, and its fields MemBlock and
+// SyncEnabled. All outlive the workbench.
+struct TWorkbenchPlaces {
+    QWidget& window;
+    QTabWidget& pages;
+    QWidget& hexEditPage;
+    TStringGrid& hexGrid;
+    TStringGrid& charGrid;
+    const std::unique_ptr<TMemBlock>& block;
+    bool& syncEnabled;
+};
+
+class TWorkbench : public QObject,
+                   public window::TFormEvents,
+                   private window::workbench::TWorkbenchFront {
     Q_OBJECT
 
 public:
-    // Attaches to the window's Read button and grids; the window owns it.
-    explicit TWorkbench(TForm1& form);
+    // Attaches to the window's grids (their menus, colours and tooltips);
+    // the window owns it (its parent) and tells it of Reads and edits.
+    explicit TWorkbench(const TWorkbenchPlaces& places);
 
     // Replaces the modal dialogs and boxes (tests answer them instead).
     void SetDialogs(WorkbenchDialogs dialogs) { dialogs_ = std::move(dialogs); }
@@ -74,9 +99,12 @@ public:
     QAction* FindNextAction() const { return findNext_; }
     QAction* CopyHexDumpAction() const { return copyDump_; }
 
+    // A Read has filled the grids: the block's actions work on what they
+    // show from now on.
+    void GridsFilled() override;
     // The user has edited byte `index` of the block (in the window's block,
     // through either grid).
-    void ByteEdited(std::int32_t index);
+    void ByteStored(std::int32_t index) override;
 
 protected:
     // The context menu from the keyboard on either grid.
@@ -86,39 +114,37 @@ private:
     // Runs `body` under the window's error policy, its box the workbench's
     // `fail`.
     template <typename Body> void RunGuarded(Body&& body) {
-        ui::RunGuarded(&form_, dialogs_.fail, std::forward<Body>(body));
+        ui::RunGuarded(&places_.window, dialogs_.fail, std::forward<Body>(body));
     }
-    void ConnectGuarded(QAction* action, void (TWorkbench::*slot)());
-    void AddGridMenu(TStringGrid& grid, int firstDataColumn);
-    void AfterReadClick();
+    void ConnectGuarded(QAction* action, window::workbench::Action run);
+    void AddGridMenu(TStringGrid& grid, GridKind kind);
     // The action of a menu entry; `copy` is the grid's own Copy.
-    QAction* ActionOf(commands::workbench::Action action, QAction* copy) const;
-    QVariant Decoration(int dataColumn, int row, int role, const TStringGrid& grid) const;
+    QAction* ActionOf(window::workbench::Action action, QAction* copy) const;
+    QVariant Decoration(GridKind kind, int col, int row, int role, const TStringGrid& grid) const;
     // Decoration, whose fault is reported once, after the event that asked.
-    QVariant GuardedDecoration(int dataColumn, int row, int role, const TStringGrid& grid) const;
+    QVariant GuardedDecoration(GridKind kind, int col, int row, int role,
+                               const TStringGrid& grid) const;
 
-    void SaveBlockAs();
-    void GoToAddress();
-    void Find();
-    void FindNext();
-    void SearchFrom(std::int32_t from);
-    void CopyHexDump();
+    // The flows' front (window/workbench_flows.h): Qt's dialogs, boxes,
+    // clipboard and cursor moves.
+    std::optional<std::filesystem::path> AskSaveFile() override;
+    std::optional<std::string> AskGoToAddress() override;
+    std::optional<window::workbench::FindRequest>
+    AskFind(const window::workbench::FindRequest& last) override;
+    void Inform(std::u16string_view notice) override;
+    void CopyText(std::u16string_view text) override;
+    void MoveCursors(const GridCell& hexCell) override;
+    GridCell HexCursor() const override;
+    void ShownChanged(bool afterRead) override;
 
-    // Both grids' cursors to the byte of a hex grid cell, on the Hex Edit
-    // page: one move of each, without the window's linking of the two.
-    void MoveCursors(const GridCell& hexCell);
     // The grid's context menu at its cursor cell.
     void OpenMenuAtCursor(TStringGrid& grid);
-    // The index of the byte under the hex grid's cursor, -1 for none.
-    std::int32_t CursorIndex() const;
 
-    TForm1& form_;
+    TWorkbenchPlaces places_;
     WorkbenchDialogs dialogs_;
     ToolTipText toolTipText_;
-    // The bytes that the grids show, and their history.
-    commands::workbench::TShownBlock shown_;
-    FindRequest lastFind_;
-    bool gridsRefilled_ = false;
+    // The flows and the bytes that the grids show.
+    window::workbench::TWorkbenchFlows flows_;
     mutable bool decorationFailed_ = false;
     QAction* save_ = nullptr;
     QAction* goTo_ = nullptr;
@@ -126,12 +152,5 @@ private:
     QAction* findNext_ = nullptr;
     QAction* copyDump_ = nullptr;
 };
-
-// Gives the window its workbench.
-void AttachWorkbench(TForm1& form);
-
-// Tells the window's workbench that the user has edited byte `index` of the
-// window's block; the edit handlers call it once the byte is stored.
-void NoteByteEdited(TForm1& form, std::int32_t index);
 
 } // namespace zembrit::ui

@@ -16,7 +16,7 @@ namespace zembrit::ui {
 
 namespace {
 
-namespace wb = commands::workbench;
+namespace wb = window::workbench;
 
 // The file types of the formats that the extension picks, as Qt's filters:
 // "Raw bytes (*.bin);;...".

@@ -4,6 +4,8 @@
 // grid's context menu, and the clipboard that Copy puts its text on.
 #pragma once
 
+#include "ui/workbench/find_request.h"
+
 #include <QString>
 
 #include <functional>
@@ -13,12 +15,6 @@ class QPoint;
 class QWidget;
 
 namespace zembrit::ui {
-
-// What the user asks to find: hex bytes ("4A 4B") or a text.
-struct FindRequest {
-    QString pattern;
-    bool text = false; // false: hex bytes
-};
 
 // Puts a text on the system's clipboard.
 void CopyToClipboard(const QString& text);

@@ -1,9 +1,9 @@
 // The workbench's shared words and rules in Qt's terms: its UTF-16 texts as
-// QString, its shortcuts as key sequences, and the window's character set.
+// QString, its shortcuts as key sequences.
 #pragma once
 
-#include "commands/character_set.h"
-#include "commands/workbench_texts.h"
+#include "window/character_set.h"
+#include "window/workbench_texts.h"
 
 #include <QKeySequence>
 #include <QString>
@@ -17,9 +17,8 @@ inline QString ToQString(std::u16string_view text) {
                    static_cast<qsizetype>(text.size()));
 }
 
-QKeySequence KeyOf(commands::workbench::Shortcut key);
+QKeySequence KeyOf(window::workbench::Shortcut key);
 
-// The window's 8-bit character set (ui/grid/ansi_charset.h).
-const commands::workbench::CharacterSet& WindowCharacters();
+using window::workbench::WindowCharacters;
 
 } // namespace zembrit::ui

@@ -1,45 +1,21 @@
 #include "win32/grid/ansi_text.h"
 
-#include <windows.h>
+#include "window/character_set.h"
 
-#include <array>
+#include <cstdint>
 
 namespace zembrit::win32 {
-namespace {
-
-constexpr UINT kCodePage = 1252;
-
-const std::array<wchar_t, 256>& Table() {
-    static const std::array<wchar_t, 256> table = [] {
-        std::array<wchar_t, 256> built{};
-        for (int code = 0; code < 256; ++code) {
-            const char byte = static_cast<char>(code);
-            wchar_t wide = static_cast<wchar_t>(code);
-            if (MultiByteToWideChar(kCodePage, 0, &byte, 1, &wide, 1) != 1) {
-                wide = static_cast<wchar_t>(code);
-            }
-            built[static_cast<std::size_t>(code)] = wide;
-        }
-        return built;
-    }();
-    return table;
-}
-
-} // namespace
 
 wchar_t AnsiToWide(char byte) {
-    return Table()[static_cast<unsigned char>(byte)];
+    return static_cast<wchar_t>(window::CharOfByte(static_cast<std::uint8_t>(byte)));
 }
 
 std::optional<char> AnsiFromWide(wchar_t ch) {
-    // The table is small: a search keeps the two directions one mapping.
-    const auto& table = Table();
-    for (std::size_t code = 0; code < table.size(); ++code) {
-        if (table[code] == ch) {
-            return static_cast<char>(code);
-        }
+    const std::optional<std::uint8_t> byte = window::ByteOfChar(static_cast<char16_t>(ch));
+    if (!byte) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return static_cast<char>(*byte);
 }
 
 std::wstring AnsiToWideText(std::string_view bytes) {

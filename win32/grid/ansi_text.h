@@ -1,6 +1,5 @@
-// The grid's 8-bit character set: a byte is a character of the Windows-1252
-// code page, whatever the system's ANSI code page is. Conversion goes through
-// the system's own table of code page 1252.
+// The window's 8-bit character set (window/character_set.h: Windows-1252,
+// whatever the system's ANSI code page is) in Win32's UTF-16 characters.
 #pragma once
 
 #include <optional>

@@ -163,6 +163,20 @@ LRESULT TStringGrid::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MOUSEWHEEL:
         HandleWheel(GET_WHEEL_DELTA_WPARAM(wp));
         return 0;
+    case WM_MOUSEMOVE:
+        if (OnMouseMove) {
+            OnMouseMove(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+        }
+        break;
+    case WM_CONTEXTMENU:
+        if (OnContextMenu) {
+            // lParam -1: from the keyboard.
+            OnContextMenu(lp == -1
+                              ? std::nullopt
+                              : std::optional<POINT>(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}));
+            return 0;
+        }
+        break;
     case WM_VSCROLL:
         HandleScroll(SB_VERT, LOWORD(wp));
         return 0;

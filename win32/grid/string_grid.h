@@ -59,8 +59,8 @@
 // in-place editor and its mask).
 #pragma once
 
-#include "memblock/grid_cells.h"
 #include "win32/grid/edit_mask.h"
+#include "window/grid_cells.h"
 
 #include <windows.h>
 
@@ -132,6 +132,14 @@ public:
     void SetFont(HFONT font);
     HFONT Font() const { return font_; }
 
+    // --- geometry ---
+    // The cell's rectangle in the client area (its grid lines excluded);
+    // false when it is out of sight.
+    bool CellRect(int col, int row, RECT& rect) const;
+    // The cell at a point of the client area, a cell's lines after it
+    // counting as the cell; false where no cell is.
+    bool HitTest(int x, int y, int& col, int& row) const;
+
     // --- the in-place editor ---
     bool Editing() const { return editor_ != nullptr; }
     HWND EditorHandle() const { return editor_; }
@@ -151,6 +159,12 @@ public:
     // background colour of its own, or none for the window colour. Without
     // it every such cell has the window colour.
     std::function<std::optional<COLORREF>(int col, int row)> OnCellBackground;
+    // The mouse has moved over the grid, to a point of its client area.
+    std::function<void(POINT client)> OnMouseMove;
+    // A context menu is asked for on the grid: at a point of the screen, or
+    // from the keyboard (the Menu key, Shift+F10). Without it the grid's
+    // parent is asked, as Windows does.
+    std::function<void(std::optional<POINT> screen)> OnContextMenu;
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -168,8 +182,6 @@ private:
     int VisibleColsFrom(int left) const;
     int MaxTopRow() const;
     int MaxLeftCol() const;
-    bool CellRect(int col, int row, RECT& rect) const;
-    bool HitTest(int x, int y, int& col, int& row) const;
     void Layout();
     void UpdateScrollBars();
     void InvalidateCell(int col, int row);

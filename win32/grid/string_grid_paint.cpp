@@ -3,6 +3,8 @@
 // sight.
 #include "win32/grid/ansi_text.h"
 #include "win32/grid/string_grid.h"
+#include "window/byte_marks.h"
+#include "window/character_set.h"
 
 #include <algorithm>
 #include <array>
@@ -11,18 +13,18 @@ namespace zembrit::win32 {
 namespace {
 
 // A cell whose text is one non-printing character (a control character of
-// the code page) shows this mark, halfway between the text colour and the
-// background, so it differs from a blank and from a printing character.
-constexpr wchar_t kControlMark = 0x00B7; // middle dot
+// the code page) shows the control mark in its colour (window/byte_marks.h).
+constexpr wchar_t kControlMark = window::workbench::kControlMark;
 
 bool IsNonPrinting(wchar_t ch) {
-    return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F);
+    return window::IsControlCharacter(static_cast<char16_t>(ch));
 }
 
 COLORREF Halfway(COLORREF text, COLORREF background) {
-    return RGB((GetRValue(text) + GetRValue(background)) / 2,
-               (GetGValue(text) + GetGValue(background)) / 2,
-               (GetBValue(text) + GetBValue(background)) / 2);
+    const window::workbench::Rgb mark = window::workbench::ControlMarkColour(
+        {GetRValue(text), GetGValue(text), GetBValue(text)},
+        {GetRValue(background), GetGValue(background), GetBValue(background)});
+    return RGB(mark.red, mark.green, mark.blue);
 }
 
 // Sets one scroll bar for `count` rows or columns, the first `fixed` of

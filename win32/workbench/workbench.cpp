@@ -1,13 +1,11 @@
 #include "win32/workbench/workbench.h"
 
-#include "app/number_rule.h"
-#include "commands/byte_marks.h"
 #include "memblock/cell_format.h"
-#include "win32/Unit1.h"
 #include "win32/grid/ansi_text.h"
 #include "win32/grid/string_grid.h"
 #include "win32/handler_guard.h"
 #include "win32/message_loop.h"
+#include "window/byte_marks.h"
 
 #include <commctrl.h>
 
@@ -18,29 +16,10 @@
 
 namespace zembrit::win32::workbench {
 
-namespace wb = commands::workbench;
+namespace wb = window::workbench;
+using wb::WindowCharacters;
 
 namespace {
-
-// The property that leads a subclassed window to its workbench.
-constexpr const char* kWorkbenchProperty = "ZembritWorkbench";
-// The Hex Edit page's place among the pages.
-constexpr int kHexEditPage = 2;
-
-const wb::CharacterSet& WindowCharacters() {
-    static const wb::CharacterSet characters{
-        [](std::uint8_t byte) {
-            return static_cast<char16_t>(AnsiToWide(static_cast<char>(byte)));
-        },
-        [](char16_t ch) -> std::optional<std::uint8_t> {
-            const std::optional<char> byte = AnsiFromWide(static_cast<wchar_t>(ch));
-            if (!byte) {
-                return std::nullopt;
-            }
-            return static_cast<std::uint8_t>(*byte);
-        }};
-    return characters;
-}
 
 bool KeyDown(int key) {
     return GetKeyState(key) < 0;
@@ -60,65 +39,14 @@ private:
     bool was_;
 };
 
-// The cell's rectangle in the grid's client area, from the grid's own
-// geometry (cells from the fixed ones on, then from the first scrolled-in
-// column and row, each followed by a one-pixel line); none when it is out of
-// sight.
-std::optional<RECT> CellRectOf(const TStringGrid& grid, int col, int row) {
-    if (col < grid.LeftCol() || row < grid.TopRow()) {
+// The data cell at a point of the grid's client area; none on a fixed cell.
+std::optional<GridCell> DataCellAt(const TStringGrid& grid, POINT at) {
+    int col = 0;
+    int row = 0;
+    if (!grid.HitTest(at.x, at.y, col, row) || col < grid.FixedCols() || row < grid.FixedRows()) {
         return std::nullopt;
     }
-    int x = 0;
-    for (int c = 0; c < grid.FixedCols(); ++c) {
-        x += grid.ColWidth(c) + 1;
-    }
-    for (int c = grid.LeftCol(); c < col; ++c) {
-        x += grid.ColWidth(c) + 1;
-    }
-    const int rowSpan = grid.DefaultRowHeight() + 1;
-    const int y = (grid.FixedRows() + row - grid.TopRow()) * rowSpan;
-    RECT client;
-    GetClientRect(grid.Handle(), &client);
-    const RECT cell{x, y, x + grid.ColWidth(col), y + grid.DefaultRowHeight()};
-    if (cell.left >= client.right || cell.top >= client.bottom) {
-        return std::nullopt;
-    }
-    return cell;
-}
-
-// The cell at a point of the grid's client area, the reverse of CellRectOf;
-// none on a fixed cell or a line.
-std::optional<std::pair<int, int>> CellAt(const TStringGrid& grid, POINT at) {
-    const int rowSpan = grid.DefaultRowHeight() + 1;
-    if (at.x < 0 || at.y < 0) {
-        return std::nullopt;
-    }
-    const int rowInSight = at.y / rowSpan;
-    if (rowInSight < grid.FixedRows() || at.y % rowSpan >= grid.DefaultRowHeight()) {
-        return std::nullopt;
-    }
-    const int row = grid.TopRow() + rowInSight - grid.FixedRows();
-    int x = 0;
-    for (int c = 0; c < grid.FixedCols(); ++c) {
-        x += grid.ColWidth(c) + 1;
-    }
-    if (at.x < x) {
-        return std::nullopt;
-    }
-    for (int col = grid.LeftCol(); col < grid.ColCount(); ++col) {
-        const int right = x + grid.ColWidth(col);
-        if (at.x < right) {
-            if (row >= grid.RowCount()) {
-                return std::nullopt;
-            }
-            return std::pair{col, row};
-        }
-        x = right + 1;
-        if (at.x < x) {
-            return std::nullopt;
-        }
-    }
-    return std::nullopt;
+    return GridCell{col, row};
 }
 
 wb::Rgb RgbOf(COLORREF colour) {
@@ -129,106 +57,70 @@ wb::Rgb RgbOf(COLORREF colour) {
 // message that asked has ended.
 const UINT kDecorationFailure = RegisterWindowMessageA("ZembritWorkbenchDecorationFailure");
 
-WNDPROC Subclass(HWND window, WNDPROC proc, void* workbench) {
-    SetPropA(window, kWorkbenchProperty, workbench);
-    return reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
-}
-
-void Unsubclass(HWND window, WNDPROC original) {
-    if (window != nullptr && IsWindow(window) && original != nullptr) {
-        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-        RemovePropA(window, kWorkbenchProperty);
-    }
-}
-
 } // namespace
 
-TWorkbench::TWorkbench(TForm1& form)
-    : form_(form), dialogs_(ModalWorkbenchDialogs()), formWindow_(form.Handle()),
-      hexWindow_(form.StringGridHex->Handle()), charWindow_(form.StringGridASC->Handle()) {
-    formProc_ = Subclass(formWindow_, FormProc, this);
-    hexProc_ = Subclass(hexWindow_, GridProc, this);
-    charProc_ = Subclass(charWindow_, GridProc, this);
-    FollowEdits();
-    form_.StringGridHex->OnCellBackground = [this](int col, int row) {
-        return CellBackground(col - 1, row);
-    };
-    form_.StringGridASC->OnCellBackground = [this](int col, int row) {
-        return CellBackground(col, row);
-    };
+TWorkbench::TWorkbench(const TWorkbenchPlaces& places)
+    : places_(places), dialogs_(ModalWorkbenchDialogs()), flows_(*this, places_.block) {
+    for (const GridKind kind : {GridKind::Hex, GridKind::Chars}) {
+        TStringGrid& grid = Grid(kind);
+        grid.OnCellBackground = [this, kind](int col, int row) {
+            return CellBackground(kind, col, row);
+        };
+        grid.OnMouseMove = [this, kind](POINT client) { MouseMoved(kind, client); };
+        grid.OnContextMenu = [this, &grid](std::optional<POINT> screen) {
+            RunGuarded(places_.window, dialogs_.fail, [&] {
+                if (screen) {
+                    OpenMenu(grid, *screen);
+                } else {
+                    OpenMenuAtCursor(grid);
+                }
+            });
+        };
+    }
     AddToolTips();
 }
 
 TWorkbench::~TWorkbench() {
-    // The windows may have gone before (then they have undone the
-    // subclassing themselves), and with them the grids.
-    Unsubclass(charWindow_, charProc_);
-    Unsubclass(hexWindow_, hexProc_);
-    Unsubclass(formWindow_, formProc_);
+    if (tip_ != nullptr && IsWindow(tip_)) {
+        DestroyWindow(tip_);
+    }
 }
 
-void TWorkbench::FollowEdits() {
-    // A byte is edited when the window's handler has stored it: the other
-    // grid's cell then shows the block's new byte. A key or a text that the
-    // handler refused leaves that cell on the shown byte, also after a
-    // failed Read that has changed the window's block underneath.
-    TStringGrid& hex = *form_.StringGridHex;
-    TStringGrid& chars = *form_.StringGridASC;
-    hex.OnSetEditText = [this, original = hex.OnSetEditText](int col, int row,
-                                                             const std::string& text) {
-        if (original) {
-            original(col, row, text);
-        }
-        const TMemBlock& block = *form_.MemBlock;
-        const std::int32_t index = shown_.IndexOfCell(block, col - 1, row);
-        if (index >= 0 && form_.StringGridASC->Cell(col - 1, row) ==
-                              CharCellText(block.Data[static_cast<std::size_t>(index)])) {
-            shown_.ByteEdited(index, block);
-            Repaint();
-        }
-    };
-    chars.OnKeyPress = [this, original = chars.OnKeyPress](char& key) {
-        TStringGrid& grid = *form_.StringGridASC;
-        const int col = grid.Col();
-        const int row = grid.Row();
-        if (original) {
-            original(key);
-        }
-        const TMemBlock& block = *form_.MemBlock;
-        const std::int32_t index = shown_.IndexOfCell(block, col, row);
-        CellTextBuffer buffer;
-        if (index >= 0 && form_.StringGridHex->Cell(col + 1, row) ==
-                              HexByteText(block.Data[static_cast<std::size_t>(index)], buffer)) {
-            shown_.ByteEdited(index, block);
-            Repaint();
-        }
-    };
+TStringGrid& TWorkbench::Grid(GridKind kind) const {
+    return kind == GridKind::Hex ? places_.hexGrid : places_.charGrid;
+}
+
+void TWorkbench::GridsFilled() {
+    flows_.GridsFilled();
+}
+
+void TWorkbench::ByteStored(std::int32_t index) {
+    flows_.ByteStored(index);
+}
+
+void TWorkbench::ShownChanged(bool afterRead) {
+    if (afterRead) {
+        decorationFailed_ = false;
+    }
+    Repaint();
 }
 
 // --- messages ------------------------------------------------------------------------
 
-LRESULT CALLBACK TWorkbench::FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* workbench = static_cast<TWorkbench*>(GetPropA(window, kWorkbenchProperty));
-    return workbench->OnFormMessage(window, message, wParam, lParam);
-}
-
-LRESULT CALLBACK TWorkbench::GridProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* workbench = static_cast<TWorkbench*>(GetPropA(window, kWorkbenchProperty));
-    return workbench->OnGridMessage(window, message, wParam, lParam);
-}
-
-LRESULT TWorkbench::OnFormMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> TWorkbench::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NOTIFYFORMAT && reinterpret_cast<HWND>(wParam) == tip_ && tip_ != nullptr) {
         return NFR_UNICODE;
     }
     if (message == WM_NOTIFY) {
         auto* notice = reinterpret_cast<NMTTDISPINFOW*>(lParam);
-        if (notice->hdr.hwndFrom == tip_ && notice->hdr.code == TTN_GETDISPINFOW) {
+        if (notice->hdr.hwndFrom == tip_ && tip_ != nullptr &&
+            notice->hdr.code == TTN_GETDISPINFOW) {
             const auto grid = reinterpret_cast<HWND>(notice->hdr.idFrom);
             tipText_.clear();
-            if (TStringGrid* shownOn = GridOf(grid)) {
-                tipText_ = ToolTipAt(*shownOn, grid == hexWindow_ ? hexMouse_ : charMouse_);
+            for (const GridKind kind : {GridKind::Hex, GridKind::Chars}) {
+                if (Grid(kind).Handle() == grid) {
+                    tipText_ = ToolTipAt(kind, kind == GridKind::Hex ? hexMouse_ : charMouse_);
+                }
             }
             notice->lpszText = tipText_.data();
             notice->hinst = nullptr;
@@ -236,73 +128,29 @@ LRESULT TWorkbench::OnFormMessage(HWND window, UINT message, WPARAM wParam, LPAR
         }
     }
     if (message == kDecorationFailure) {
-        dialogs_.fail(window, failedText_);
+        dialogs_.fail(places_.window, failedText_);
         return 0;
     }
     if (message == kShortcutKeyMessage) {
         bool taken = false;
-        RunGuarded(window, dialogs_.fail,
+        RunGuarded(places_.window, dialogs_.fail,
                    [&] { taken = OnKey(*reinterpret_cast<const MSG*>(lParam)); });
         if (taken) {
             return TRUE;
         }
     }
-    const WNDPROC original = formProc_;
-    if (message == WM_NCDESTROY) {
-        Unsubclass(window, original);
-        formProc_ = nullptr;
-    }
-    const LRESULT result = CallWindowProcA(original, window, message, wParam, lParam);
-    // A Read that succeeded has filled the grids, which shows them anew; a
-    // failed one leaves them as they were.
-    if (gridsRefilled_ && form_.MemBlock) {
-        gridsRefilled_ = false;
-        shown_.AfterRead(true, *form_.MemBlock);
-        decorationFailed_ = false;
-        Repaint();
-    }
-    return result;
+    return std::nullopt;
 }
 
-LRESULT TWorkbench::OnGridMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    TStringGrid* grid = GridOf(window);
-    WNDPROC& proc = window == hexWindow_ ? hexProc_ : charProc_;
-    const WNDPROC original = proc;
-    switch (message) {
-    case WM_SHOWWINDOW:
-        if (wParam != FALSE) {
-            gridsRefilled_ = true;
-        }
-        break;
-    case WM_MOUSEMOVE: {
-        POINT& last = window == hexWindow_ ? hexMouse_ : charMouse_;
-        const POINT now{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        // Another cell: the tooltip goes, and asks for its new text when it
-        // shows again.
-        if (CellAt(*grid, now) != CellAt(*grid, last) && tip_ != nullptr) {
-            SendMessageW(tip_, TTM_POP, 0, 0);
-        }
-        last = now;
-        break;
+void TWorkbench::MouseMoved(GridKind kind, POINT now) {
+    POINT& last = kind == GridKind::Hex ? hexMouse_ : charMouse_;
+    // Another cell: the tooltip goes, and asks for its new text when it
+    // shows again.
+    const TStringGrid& grid = Grid(kind);
+    if (DataCellAt(grid, now) != DataCellAt(grid, last) && tip_ != nullptr) {
+        SendMessageW(tip_, TTM_POP, 0, 0);
     }
-    case WM_CONTEXTMENU:
-        RunGuarded(form_.Handle(), dialogs_.fail, [&] {
-            if (lParam == -1) {
-                OpenMenuAtCursor(*grid);
-            } else {
-                OpenMenu(*grid, POINT{static_cast<short>(LOWORD(lParam)),
-                                      static_cast<short>(HIWORD(lParam))});
-            }
-        });
-        return 0;
-    case WM_NCDESTROY:
-        Unsubclass(window, original);
-        proc = nullptr;
-        break;
-    default:
-        break;
-    }
-    return CallWindowProcA(original, window, message, wParam, lParam);
+    last = now;
 }
 
 bool TWorkbench::OnKey(const MSG& key) {
@@ -342,11 +190,10 @@ bool TWorkbench::OnKey(const MSG& key) {
 }
 
 TStringGrid* TWorkbench::GridOf(HWND window) const {
-    if (window == hexWindow_) {
-        return form_.StringGridHex;
-    }
-    if (window == charWindow_) {
-        return form_.StringGridASC;
+    for (const GridKind kind : {GridKind::Hex, GridKind::Chars}) {
+        if (Grid(kind).Handle() == window) {
+            return &Grid(kind);
+        }
     }
     return nullptr;
 }
@@ -354,88 +201,49 @@ TStringGrid* TWorkbench::GridOf(HWND window) const {
 // --- actions -------------------------------------------------------------------------
 
 void TWorkbench::Run(wb::Action action, TStringGrid* grid) {
-    if (wb::NeedsARead(action) && !shown_.HasRead()) {
+    if (action == wb::Action::Copy) {
+        Copy(grid != nullptr ? *grid : places_.hexGrid);
         return;
     }
-    switch (action) {
-    case wb::Action::Copy:
-        Copy(grid != nullptr ? *grid : *form_.StringGridHex);
-        break;
-    case wb::Action::CopyHexDump:
-        CopyHexDump();
-        break;
-    case wb::Action::SaveBlockAs:
-        SaveBlockAs();
-        break;
-    case wb::Action::GoToAddress:
-        GoToAddress();
-        break;
-    case wb::Action::Find:
-        Find();
-        break;
-    case wb::Action::FindNext:
-        FindNext();
-        break;
-    }
-}
-
-void TWorkbench::SaveBlockAs() {
-    const std::wstring name = dialogs_.saveFileName(form_.Handle());
-    if (name.empty()) {
-        return;
-    }
-    // A file that cannot be written fails with its message.
-    shown_.Save(std::filesystem::path(name));
-}
-
-void TWorkbench::GoToAddress() {
-    const std::optional<std::wstring> text = dialogs_.goToAddress(form_.Handle());
-    if (!text) {
-        return;
-    }
-    // An address that is no number fails with the number rule's message.
-    const wb::Move move = wb::GoToAddress(*form_.MemBlock, StrToInt(AnsiFromWideText(*text)));
-    if (!move.cell) {
-        dialogs_.inform(form_.Handle(), move.notice);
-        return;
-    }
-    MoveCursors(*move.cell);
-}
-
-void TWorkbench::Find() {
-    const std::optional<wb::FindRequest> request = dialogs_.find(form_.Handle(), lastFind_);
-    if (!request) {
-        return;
-    }
-    lastFind_ = *request;
-    SearchFrom(wb::SearchStart(CursorIndex(), false));
-}
-
-void TWorkbench::FindNext() {
-    if (lastFind_.pattern.empty()) {
-        Find();
-        return;
-    }
-    SearchFrom(wb::SearchStart(CursorIndex(), true));
-}
-
-void TWorkbench::SearchFrom(std::int32_t from) {
-    const wb::Move move =
-        wb::FindInShown(*form_.MemBlock, shown_, lastFind_, from, WindowCharacters());
-    if (!move.cell) {
-        dialogs_.inform(form_.Handle(), move.notice);
-        return;
-    }
-    MoveCursors(*move.cell);
+    flows_.Run(action);
 }
 
 void TWorkbench::Copy(TStringGrid& grid) {
-    dialogs_.copy(form_.Handle(), AnsiToWideText(grid.Cell(grid.Col(), grid.Row())));
+    dialogs_.copy(places_.window, AnsiToWideText(grid.Cell(grid.Col(), grid.Row())));
 }
 
-void TWorkbench::CopyHexDump() {
-    const std::string dump = shown_.HexDump();
-    dialogs_.copy(form_.Handle(), std::wstring(dump.begin(), dump.end()));
+// --- the flows' front ----------------------------------------------------------------
+
+std::optional<std::filesystem::path> TWorkbench::AskSaveFile() {
+    const std::wstring name = dialogs_.saveFileName(places_.window);
+    if (name.empty()) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(name);
+}
+
+std::optional<std::string> TWorkbench::AskGoToAddress() {
+    const std::optional<std::wstring> text = dialogs_.goToAddress(places_.window);
+    if (!text) {
+        return std::nullopt;
+    }
+    return AnsiFromWideText(*text);
+}
+
+std::optional<wb::FindRequest> TWorkbench::AskFind(const wb::FindRequest& last) {
+    return dialogs_.find(places_.window, last);
+}
+
+void TWorkbench::Inform(std::u16string_view notice) {
+    dialogs_.inform(places_.window, std::u16string(notice));
+}
+
+void TWorkbench::CopyText(std::u16string_view text) {
+    dialogs_.copy(places_.window, std::wstring(text.begin(), text.end()));
+}
+
+GridCell TWorkbench::HexCursor() const {
+    return {places_.hexGrid.Col(), places_.hexGrid.Row()};
 }
 
 // --- menu and cursors ----------------------------------------------------------------
@@ -443,7 +251,7 @@ void TWorkbench::CopyHexDump() {
 void TWorkbench::OpenMenu(TStringGrid& grid, POINT screen) {
     std::vector<MenuItem> items;
     for (const std::optional<wb::Entry>& entry : wb::kGridMenu) {
-        items.push_back({entry, !entry || !wb::NeedsARead(entry->action) || shown_.HasRead()});
+        items.push_back({entry, !entry || flows_.Works(entry->action)});
     }
     if (const std::optional<wb::Action> chosen =
             dialogs_.contextMenu(grid.Handle(), screen, items)) {
@@ -455,24 +263,21 @@ void TWorkbench::OpenMenuAtCursor(TStringGrid& grid) {
     // Just below the cursor cell where it is in sight, so that the menu
     // leaves the cell visible; else at the top left of the cells.
     POINT at{0, 0};
-    if (const std::optional<RECT> cell = CellRectOf(grid, grid.Col(), grid.Row())) {
-        at = POINT{cell->left, cell->bottom + 1};
+    RECT cell;
+    if (grid.CellRect(grid.Col(), grid.Row(), cell)) {
+        at = POINT{cell.left, cell.bottom + 1};
     }
     ClientToScreen(grid.Handle(), &at);
     OpenMenu(grid, at);
 }
 
 void TWorkbench::MoveCursors(const GridCell& hexCell) {
-    form_.ShowPage(kHexEditPage);
-    const LinkingPause pause(form_.SyncEnabled);
-    form_.StringGridHex->SetCursor(hexCell.col, hexCell.row);
-    form_.StringGridASC->SetCursor(hexCell.col - 1, hexCell.row);
-    SetFocus(form_.StringGridHex->Handle());
-}
-
-std::int32_t TWorkbench::CursorIndex() const {
-    const TStringGrid& grid = *form_.StringGridHex;
-    return form_.MemBlock->CellDataIndex(grid.Col() - 1, grid.Row());
+    places_.showHexEditPage();
+    const LinkingPause pause(places_.syncEnabled);
+    const GridCell charCell = TGridLayout::OtherCell(GridKind::Hex, hexCell);
+    places_.hexGrid.SetCursor(hexCell.col, hexCell.row);
+    places_.charGrid.SetCursor(charCell.col, charCell.row);
+    SetFocus(places_.hexGrid.Handle());
 }
 
 // --- colours and tooltips --------------------------------------------------------------
@@ -480,37 +285,37 @@ std::int32_t TWorkbench::CursorIndex() const {
 void TWorkbench::AddToolTips() {
     tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                            WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                           CW_USEDEFAULT, CW_USEDEFAULT, formWindow_, nullptr,
+                           CW_USEDEFAULT, CW_USEDEFAULT, places_.window, nullptr,
                            GetModuleHandleW(nullptr), nullptr);
     if (tip_ == nullptr) {
         return; // no tooltips; the rest works
     }
     // Lines break where the text breaks them.
     SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, 600);
-    for (const HWND grid : {hexWindow_, charWindow_}) {
+    for (const HWND grid : {places_.hexGrid.Handle(), places_.charGrid.Handle()}) {
         TTTOOLINFOW tool{};
         tool.cbSize = sizeof tool;
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = formWindow_;
+        tool.hwnd = places_.window;
         tool.uId = reinterpret_cast<UINT_PTR>(grid);
         tool.lpszText = LPSTR_TEXTCALLBACKW;
         SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
 }
 
-std::optional<COLORREF> TWorkbench::CellBackground(int dataCol, int row) {
-    if (decorationFailed_ || !form_.MemBlock) {
+std::optional<COLORREF> TWorkbench::CellBackground(GridKind kind, int col, int row) {
+    if (decorationFailed_ || !places_.block) {
         return std::nullopt;
     }
     try {
-        const ByteStory story =
-            shown_.Story(shown_.IndexOfCell(*form_.MemBlock, dataCol, row)).story;
-        if (story == ByteStory::Unchanged) {
+        const std::optional<wb::MarkAccent> accent = wb::MarkAccentOf(
+            flows_.Shown().Story(flows_.Shown().IndexOfCell(*places_.block, kind, col, row)).story);
+        if (!accent) {
             return std::nullopt;
         }
-        const int accent = story == ByteStory::ChangedByRead ? COLOR_HIGHLIGHT : COLOR_HOTLIGHT;
+        const int colour = *accent == wb::MarkAccent::Highlight ? COLOR_HIGHLIGHT : COLOR_HOTLIGHT;
         const wb::Rgb mixed =
-            wb::MarkBackground(RgbOf(GetSysColor(COLOR_WINDOW)), RgbOf(GetSysColor(accent)));
+            wb::MarkBackground(RgbOf(GetSysColor(COLOR_WINDOW)), RgbOf(GetSysColor(colour)));
         return RGB(mixed.red, mixed.green, mixed.blue);
     } catch (...) {
         DecorationFailed();
@@ -518,18 +323,17 @@ std::optional<COLORREF> TWorkbench::CellBackground(int dataCol, int row) {
     }
 }
 
-std::wstring TWorkbench::ToolTipAt(TStringGrid& grid, POINT client) {
-    if (decorationFailed_ || !form_.MemBlock || !shown_.HasRead()) {
+std::wstring TWorkbench::ToolTipAt(GridKind kind, POINT client) {
+    if (decorationFailed_ || !places_.block || !flows_.Shown().HasRead()) {
         return {};
     }
     try {
-        const std::optional<std::pair<int, int>> cell = CellAt(grid, client);
+        const std::optional<GridCell> cell = DataCellAt(Grid(kind), client);
         if (!cell) {
             return {};
         }
-        const int dataCol = cell->first - (&grid == form_.StringGridHex ? 1 : 0);
         const std::u16string text =
-            shown_.ToolTip(*form_.MemBlock, dataCol, cell->second, WindowCharacters());
+            flows_.Shown().ToolTip(*places_.block, kind, cell->col, cell->row, WindowCharacters());
         return std::wstring(text.begin(), text.end());
     } catch (...) {
         DecorationFailed();
@@ -541,18 +345,14 @@ void TWorkbench::DecorationFailed() {
     // Called inside a catch, while a grid paints or the tooltip asks: the
     // box opens once that message has ended, and only once.
     decorationFailed_ = true;
-    ReportCurrentException(formWindow_,
+    ReportCurrentException(places_.window,
                            [this](HWND, const std::string& text) { failedText_ = text; });
-    PostMessageA(formWindow_, kDecorationFailure, 0, 0);
+    PostMessageA(places_.window, kDecorationFailure, 0, 0);
 }
 
 void TWorkbench::Repaint() {
-    InvalidateRect(hexWindow_, nullptr, FALSE);
-    InvalidateRect(charWindow_, nullptr, FALSE);
-}
-
-std::unique_ptr<TWorkbench> AttachWorkbench(TForm1& form) {
-    return std::make_unique<TWorkbench>(form);
+    InvalidateRect(places_.hexGrid.Handle(), nullptr, FALSE);
+    InvalidateRect(places_.charGrid.Handle(), nullptr, FALSE);
 }
 
 } // namespace zembrit::win32::workbench

@@ -10,7 +10,7 @@
 
 namespace zembrit::win32::workbench {
 
-namespace wb = commands::workbench;
+namespace wb = window::workbench;
 
 namespace {
 

@@ -5,9 +5,9 @@
 // and the clipboard.
 #pragma once
 
-#include "commands/workbench_moves.h"
-#include "commands/workbench_texts.h"
 #include "win32/error_box.h"
+#include "window/workbench_moves.h"
+#include "window/workbench_texts.h"
 
 #include <windows.h>
 
@@ -20,7 +20,7 @@ namespace zembrit::win32::workbench {
 
 // An entry of a context menu as offered: none for a separator.
 struct MenuItem {
-    std::optional<commands::workbench::Entry> entry;
+    std::optional<window::workbench::Entry> entry;
     bool enabled = true;
 };
 
@@ -30,8 +30,8 @@ struct WorkbenchDialogs {
     // The typed address; none: cancelled.
     std::function<std::optional<std::wstring>(HWND parent)> goToAddress;
     // What to find, offering the last request; none: cancelled.
-    std::function<std::optional<commands::workbench::FindRequest>(
-        HWND parent, const commands::workbench::FindRequest& last)>
+    std::function<std::optional<window::workbench::FindRequest>(
+        HWND parent, const window::workbench::FindRequest& last)>
         find;
     // A notice (nothing found, an address outside the block).
     std::function<void(HWND parent, const std::u16string& text)> inform;
@@ -39,8 +39,8 @@ struct WorkbenchDialogs {
     ErrorReporter fail;
     // A grid's context menu at a point of the screen; the chosen entry's
     // action, none when the menu was closed without a choice.
-    std::function<std::optional<commands::workbench::Action>(HWND grid, POINT screen,
-                                                             const std::vector<MenuItem>& items)>
+    std::function<std::optional<window::workbench::Action>(HWND grid, POINT screen,
+                                                           const std::vector<MenuItem>& items)>
         contextMenu;
     // Puts a text on the clipboard.
     std::function<void(HWND owner, const std::wstring& text)> copy;
@@ -56,8 +56,8 @@ void CopyToClipboard(HWND owner, const std::wstring& text);
 // through `shown`, called once it is set up.
 std::optional<std::wstring> AskAddress(HWND parent,
                                        const std::function<void(HWND dialog)>& shown = {});
-std::optional<commands::workbench::FindRequest>
-AskFind(HWND parent, const commands::workbench::FindRequest& last,
+std::optional<window::workbench::FindRequest>
+AskFind(HWND parent, const window::workbench::FindRequest& last,
         const std::function<void(HWND dialog)>& shown = {});
 
 // Control ids of those dialogs.

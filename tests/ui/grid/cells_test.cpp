@@ -74,14 +74,14 @@ TEST(StringGridCells, ResizingKeepsTheTextsOfCellsThatRemain) {
     ConfigureHexGrid(grid, 4);
     FillGrid(grid);
     grid.SetRowCount(10);
-    EXPECT_EQ(grid.CellBytes(16, 3), HexText(16, 3));
+    EXPECT_EQ(grid.CellBytes(16, 3), CellPlaceText(16, 3));
     EXPECT_EQ(grid.CellBytes(16, 9), "");
     grid.SetRowCount(2);
     EXPECT_EQ(grid.RowCount(), 2);
-    EXPECT_EQ(grid.CellBytes(3, 1), HexText(3, 1));
+    EXPECT_EQ(grid.CellBytes(3, 1), CellPlaceText(3, 1));
     grid.SetColCount(5);
     EXPECT_EQ(grid.ColCount(), 5);
-    EXPECT_EQ(grid.CellBytes(4, 1), HexText(4, 1));
+    EXPECT_EQ(grid.CellBytes(4, 1), CellPlaceText(4, 1));
     EXPECT_EQ(grid.model()->columnCount(), 4);
     EXPECT_EQ(grid.model()->rowCount(), 1);
 }
@@ -140,7 +140,7 @@ TEST(StringGridBulkFill, AHiddenFillIsPublishedWithOneSignal) {
     grid->SetColWidth(0, 48);
     for (int row = 0; row < 2127; ++row) {
         for (int col = 0; col < 17; ++col) {
-            grid->SetCell(col, row, HexText(col, row));
+            grid->SetCell(col, row, CellPlaceText(col, row));
         }
     }
     EXPECT_EQ(spy.Total(), 0);
@@ -151,7 +151,7 @@ TEST(StringGridBulkFill, AHiddenFillIsPublishedWithOneSignal) {
     EXPECT_TRUE(grid->isVisible());
     EXPECT_EQ(grid->model()->rowCount(), 2126);
     EXPECT_EQ(grid->model()->data(grid->model()->index(2125, 15)).toString(),
-              QString::fromStdString(HexText(16, 2126)));
+              QString::fromStdString(CellPlaceText(16, 2126)));
     EXPECT_EQ(grid->verticalHeader()->width(), 49); // 48 pixels and the grid line
     EXPECT_EQ(grid->columnWidth(0), 22);            // 21 pixels and the grid line
     EXPECT_EQ(grid->rowHeight(0), 17);

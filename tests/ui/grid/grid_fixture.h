@@ -22,7 +22,7 @@ namespace zembrit::ui::test {
 using Cell = std::pair<int, int>; // column, row
 
 // The text the fixture puts into a data cell: two hex digits.
-inline std::string HexText(int col, int row) {
+inline std::string CellPlaceText(int col, int row) {
     char text[3];
     std::snprintf(text, sizeof text, "%02X", (row * 16 + col) & 0xFF);
     return text;
@@ -62,7 +62,7 @@ inline void FillGrid(TStringGrid& grid) {
     grid.Hide();
     for (int row = 0; row < grid.RowCount(); ++row) {
         for (int col = 0; col < grid.ColCount(); ++col) {
-            grid.SetCell(col, row, HexText(col, row));
+            grid.SetCell(col, row, CellPlaceText(col, row));
         }
     }
     grid.Show();

@@ -1,9 +1,9 @@
 // The form against the window's layout: every control's name, kind, parent,
 // geometry and text; the pages; the tab order; the fonts; the grids'
 // settings; and the binding of every handler to its control's event.
-#include "memblock/grid_shape.h"
 #include "tests/ui/window/qt_messages.h"
 #include "tests/ui/window/window_fixture.h"
+#include "window/grid_shape.h"
 
 #include <QFontInfo>
 #include <QLabel>

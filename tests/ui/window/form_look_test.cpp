@@ -162,6 +162,36 @@ TEST_F(FormLookTest, EnterAndSpaceClickAFocusedButton) {
     }
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab change pages, wrapping at either end, from
+// whichever control has the focus (the hex grid too), as in the Win32 window.
+TEST_F(FormLookTest, CtrlTabAndCtrlShiftTabChangePages) {
+    form->ButtonReadReadClick(); // shows the grids
+    ASSERT_TRUE(errors.empty());
+    form->show();
+    form->activateWindow();
+    form->PageControl1->setCurrentIndex(0);
+    form->EditPrintX->setFocus();
+    QApplication::processEvents();
+    std::vector<int> seen;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        seen.push_back(form->PageControl1->currentIndex());
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 0}));
+
+    form->PageControl1->setCurrentWidget(form->TabSheetEdit);
+    form->StringGridHex->setFocus();
+    QApplication::processEvents();
+    const int col = form->StringGridHex->Col();
+    QTest::keyClick(form->StringGridHex, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(form->PageControl1->currentIndex(), 1);
+    EXPECT_EQ(form->StringGridHex->Col(), col) << "the grid's Tab moved nothing";
+    form->PageControl1->setCurrentIndex(0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(form->PageControl1->currentIndex(), 4) << "Ctrl+Shift+Tab wraps to the last page";
+}
+
 TEST_F(FormLookTest, EnterClicksEveryButtonOfTheWindow) {
     const QList<QPushButton*> buttons = form->findChildren<QPushButton*>();
     ASSERT_EQ(buttons.size(), 4);

@@ -3,6 +3,8 @@
 // cells, hex and character typing, and the text page.
 #include "tests/ui/window/window_fixture.h"
 
+#include "memblock/grid_layout.h"
+
 #include <QApplication>
 #include <QScrollBar>
 #include <QTest>
@@ -61,7 +63,8 @@ protected:
         QTest::sendKeyEvent(QTest::Click, target, key, text, Qt::NoModifier);
     }
     std::uint8_t ByteAt(int hexCol, int row) const {
-        const int index = form->MemBlock->CellDataIndex(hexCol - 1, row);
+        const int index =
+            TGridLayout(*form->MemBlock).IndexAt(GridKind::Hex, hexCol, row).value_or(-1);
         EXPECT_GE(index, 0);
         return form->MemBlock->Data[static_cast<std::size_t>(index)];
     }

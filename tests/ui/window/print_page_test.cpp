@@ -5,6 +5,7 @@
 
 #include "platform/device.h"
 #include "platform/exception.h"
+#include "platform/machine.h"
 
 #include <QApplication>
 
@@ -256,6 +257,31 @@ TEST_F(PrintPageTest, WindowsNtButtonWithNoDeviceShowsNothing) {
     form->ButtonNT->click();
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(unit.RegisterReads(), 0u);
+}
+
+// Every command of the window reaches the machine that the window was handed,
+// with none installed for the process (the fixture lends none): a command
+// that looked its machine up would fail with "No port has been selected".
+TEST_F(PrintPageTest, EveryCommandRunsOnTheHandedMachineWithNoneInstalled) {
+    ASSERT_THROW(platform::ChosenMachine(), Exception);
+    std::vector<std::string> opened;
+    emulated.opener = [&](const platform::DeviceOpenRequest& request) {
+        opened.push_back(request.path);
+    };
+
+    form->ButtonPrintPrint->click();
+    Fill("65");
+    form->ButtonNT->click();
+    form->EditReadAddress->setText(QString::number(RemoteUnit::BannerAddress));
+    form->EditReadLength->setText("7");
+    form->ButtonReadRead->click();
+
+    EXPECT_EQ(errors, std::vector<QString>{});
+    EXPECT_EQ(Screen(), std::string(RemoteUnit::ScreenCells, 'A'))
+        << "the fill came after the print";
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(FramesOf(FrameKind::ReadParams).size(), 1u);
+    EXPECT_EQ(form->MemoAsc->toPlainText(), "EZBMIR") << "the banner, byte-swapped";
 }
 
 } // namespace

@@ -29,7 +29,7 @@ protected:
     // The frames of a kind that the unit received, oldest first.
     std::vector<std::vector<std::uint8_t>> FramesOf(emulator::FrameKind kind) const;
 
-    EmulatedUnitFixture emulated;
+    EmulatedUnitFixture emulated{Lend::Never};
     emulator::RemoteUnit& unit;
     std::vector<QString> errors;
     std::unique_ptr<ui::TForm1> form;

@@ -522,7 +522,7 @@ TEST_F(WorkbenchTest, ASecondReadMarksTheBytesThatChangedInBothGrids) {
     EXPECT_FALSE(Marked(*form->StringGridHex, cell.x(), cell.y()));
 }
 
-TEST_F(WorkbenchTest, ALocalEditIsDrawnBoldInItsOwnColourUntilTheNextRead) {
+TEST_F(WorkbenchTest, ALocalEditIsDrawnInItsOwnColourUntilTheNextRead) {
     Poke(0x0300, Bytes(32, 0x41));
     Read("$0300", "32");
     unit.Memory()[0x0301] = 0x42;
@@ -545,7 +545,8 @@ TEST_F(WorkbenchTest, ALocalEditIsDrawnBoldInItsOwnColourUntilTheNextRead) {
         for (auto [grid, col] :
              {std::pair{form->StringGridHex, cell.x()}, {form->StringGridASC, cell.x() - 1}}) {
             SCOPED_TRACE(grid->objectName().toStdString());
-            EXPECT_TRUE(Role(*grid, col, cell.y(), Qt::FontRole).value<QFont>().bold());
+            // The look of both windows: a colour, and the grid's own font.
+            EXPECT_FALSE(Role(*grid, col, cell.y(), Qt::FontRole).isValid());
             EXPECT_NE(Role(*grid, col, cell.y(), Qt::BackgroundRole), changedBackground);
             EXPECT_TRUE(Marked(*grid, col, cell.y()));
             EXPECT_TRUE(Role(*grid, col, cell.y(), Qt::ToolTipRole)

@@ -2,9 +2,9 @@
 // nothing per cell: the cells live in fixed slots, and a fill of the same
 // shape again allocates nothing at all.
 #include "memblock/mem_block.h"
-#include "memblock/text_grid.h"
 #include "tests/win32/grid/grid_window.h"
 #include "tests/win32/grid/new_count.h"
+#include "window/text_grid.h"
 
 #include <gtest/gtest.h>
 

@@ -260,5 +260,47 @@ TEST_F(FormTest, TabFollowsTheFormsTabOrderOnEveryPage) {
     }
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab change pages, wrapping at either end, from
+// whichever control has the focus (the hex grid too), as in the Qt window.
+TEST_F(FormTest, CtrlTabAndCtrlShiftTabChangePages) {
+    form->ButtonReadReadClick(); // shows the grids
+    ASSERT_EQ(errors, std::vector<std::string>{});
+    auto press = [this](bool shift) {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = 0x80;
+        keys[VK_SHIFT] = shift ? 0x80 : 0;
+        SetKeyboardState(keys);
+        Key(VK_TAB);
+        keys[VK_CONTROL] = 0;
+        keys[VK_SHIFT] = 0;
+        SetKeyboardState(keys);
+    };
+    auto page = [this] {
+        return static_cast<int>(SendMessageA(form->PageControl1, TCM_GETCURSEL, 0, 0));
+    };
+    ShowPage(0);
+    SetFocus(form->EditPrintX);
+    const std::vector<int> forward{1, 2, 3, 4, 0};
+    std::vector<int> seen;
+    for (std::size_t i = 0; i < forward.size(); ++i) {
+        press(false);
+        seen.push_back(page());
+    }
+    EXPECT_EQ(seen, forward);
+    EXPECT_TRUE(IsWindowVisible(form->TabSheetPrint));
+
+    ShowPage(2);
+    SetFocus(form->StringGridHex->Handle());
+    const int col = form->StringGridHex->Col();
+    press(true);
+    EXPECT_EQ(page(), 1);
+    EXPECT_TRUE(IsWindowVisible(form->TabSheetRead));
+    EXPECT_EQ(form->StringGridHex->Col(), col) << "the grid's Tab moved nothing";
+    press(true);
+    press(true);
+    EXPECT_EQ(page(), 4) << "Ctrl+Shift+Tab wraps to the last page";
+}
+
 } // namespace
 } // namespace zembrit::test

@@ -6,8 +6,11 @@
 // tested with the memory block and the Qt window.
 #include "tests/win32/window/window_fixture.h"
 
+#include "memblock/grid_layout.h"
+
 #include "app/number_rule.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -29,7 +32,8 @@ protected:
     void ShowHexEdit() { ShowPage(2); }
     static Cursor CursorOf(const win32::TStringGrid& grid) { return {grid.Col(), grid.Row()}; }
     std::uint8_t ByteAt(int hexCol, int row) const {
-        const int index = form->MemBlock->CellDataIndex(hexCol - 1, row);
+        const int index =
+            TGridLayout(*form->MemBlock).IndexAt(GridKind::Hex, hexCol, row).value_or(-1);
         EXPECT_GE(index, 0);
         return form->MemBlock->Data[static_cast<std::size_t>(index)];
     }
@@ -190,6 +194,33 @@ TEST_F(MemoryPagesTest, TheTextPageShowsThePrintableBytesAndTakesTyping) {
     SendMessageA(form->MemoAsc, EM_SETSEL, 0, 0);
     Type("ab");
     EXPECT_EQ(Text(form->MemoAsc), "ab" + form->MemBlock->GetText());
+}
+
+// The longest text page (a block of printable bytes), after a shorter one
+// that the user scrolled and typed in: the whole text, past what a user may
+// type into the box, from its start, the caret at the start, and the box's
+// limit for typing as it was.
+TEST_F(MemoryPagesTest, TheLongestTextPageIsWholeFromItsStartAndTheTypingLimitStays) {
+    Read("$C000", "32");
+    const LRESULT limit = SendMessageA(form->MemoAsc, EM_GETLIMITTEXT, 0, 0);
+    std::fill(unit.Memory().begin(), unit.Memory().begin() + 34001, 'A');
+    unit.Memory()[33999] = 'Z';
+    Read("0", "34001");
+    ASSERT_EQ(errors, std::vector<std::string>{});
+    ShowPage(3);
+    const std::string text = Text(form->MemoAsc);
+    ASSERT_EQ(text, form->MemBlock->GetText());
+    EXPECT_EQ(text.size(), 34000u);
+    EXPECT_GT(static_cast<LRESULT>(text.size()), limit);
+    EXPECT_EQ(text.substr(33990), "AAAAAAAAZA") << "the last pair, swapped";
+    EXPECT_EQ(SendMessageA(form->MemoAsc, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    DWORD start = 1;
+    DWORD end = 1;
+    SendMessageA(form->MemoAsc, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 0u);
+    EXPECT_EQ(SendMessageA(form->MemoAsc, EM_GETLIMITTEXT, 0, 0), limit);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "tests/win32/window/window_fixture.h"
 
 #include "platform/device.h"
+#include "platform/exception.h"
+#include "platform/machine.h"
 
 namespace zembrit::test {
 namespace {
@@ -99,6 +101,33 @@ TEST_F(PrintPageTest, WindowsNtButtonOpensTheDeviceAndTouchesNoPort) {
     EXPECT_EQ(opened[0].path, "\\\\.\\giveio");
     EXPECT_EQ(unit.RegisterReads(), 0u);
     EXPECT_EQ(unit.RegisterWrites(), 0u);
+}
+
+// Every command of the window reaches the machine that the window was handed,
+// with none installed for the process (the fixture lends none): a command
+// that looked its machine up would fail with "No port has been selected".
+TEST_F(PrintPageTest, EveryCommandRunsOnTheHandedMachineWithNoneInstalled) {
+    ASSERT_THROW(platform::ChosenMachine(), Exception);
+    std::vector<std::string> opened;
+    emulated.opener = [&](const platform::DeviceOpenRequest& request) {
+        opened.push_back(request.path);
+    };
+
+    Click(form->ButtonPrintPrint);
+    SetText(form->EditFill, "65");
+    Click(form->ButtonPrintFill);
+    ShowPage(4);
+    Click(form->ButtonNT);
+    ShowPage(1);
+    SetText(form->EditReadAddress, "0");
+    SetText(form->EditReadLength, "7");
+    Click(form->ButtonReadRead);
+
+    EXPECT_EQ(errors, std::vector<std::string>{});
+    EXPECT_EQ(Screen(), std::string(RemoteUnit::ScreenCells, 'A'))
+        << "the fill came after the print";
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(Text(form->MemoAsc), "EZBMIR") << "the banner, byte-swapped";
 }
 
 // Tab moves through the page's controls in the form's tab order, as the

@@ -45,7 +45,7 @@ protected:
     // The remote unit's screen as one string, row by row.
     std::string Screen() const;
 
-    EmulatedUnitFixture emulated;
+    EmulatedUnitFixture emulated{Lend::Never};
     emulator::RemoteUnit& unit;
     std::vector<std::string> errors;
     std::unique_ptr<win32::TForm1> form;

@@ -6,10 +6,12 @@
 // (tests/commands/workbench_rules_test.cpp).
 #include "tests/win32/window/window_fixture.h"
 
+#include "memblock/grid_layout.h"
+
 #include "blockfile/block_file.h"
 #include "blockfile/hex_dump.h"
-#include "commands/byte_marks.h"
 #include "win32/workbench/workbench.h"
+#include "window/byte_marks.h"
 
 #include <commctrl.h>
 
@@ -24,7 +26,7 @@
 namespace zembrit::test {
 namespace {
 
-namespace wb = commands::workbench;
+namespace wb = window::workbench;
 using Bytes = std::vector<std::uint8_t>;
 using Cursor = std::pair<int, int>;
 
@@ -178,7 +180,7 @@ TEST_F(WorkbenchTest, CtrlSSavesTheShownBlockWithItsEditsByTheExtension) {
     ClickCell(*form->StringGridASC, 0, 1);
     Type("x");
     Bytes expected = Remote(0x0100, 8);
-    expected[form->MemBlock->CellDataIndex(0, 1)] = 'x';
+    expected[TGridLayout(*form->MemBlock).IndexAt(GridKind::Chars, 0, 1).value_or(-1)] = 'x';
 
     for (const char* name : {"block.hex", "block.txt"}) {
         SCOPED_TRACE(name);
@@ -402,12 +404,16 @@ TEST_F(WorkbenchTest, AnEditAfterAFailedReadCountsOnlyWhereTheUserStoredAByte) {
     Type("7F");
     Key(VK_RETURN);
     Bytes expected(16, 0x41);
-    expected[static_cast<std::size_t>(form->MemBlock->CellDataIndex(3, 1))] = 0x7F;
+    expected[static_cast<std::size_t>(
+        TGridLayout(*form->MemBlock).IndexAt(GridKind::Chars, 3, 1).value_or(-1))] = 0x7F;
     const auto shown = workbench.Shown().Bytes();
     EXPECT_EQ(Bytes(shown.begin(), shown.end()), expected);
-    EXPECT_EQ(workbench.Shown().Story(form->MemBlock->CellDataIndex(3, 1)),
+    EXPECT_EQ(workbench.Shown().Story(
+                  TGridLayout(*form->MemBlock).IndexAt(GridKind::Chars, 3, 1).value_or(-1)),
               (ByteHistory{ByteStory::EditedLocally, 0x41}));
-    EXPECT_EQ(workbench.Shown().Story(form->MemBlock->CellDataIndex(2, 1)), ByteHistory{});
+    EXPECT_EQ(workbench.Shown().Story(
+                  TGridLayout(*form->MemBlock).IndexAt(GridKind::Chars, 2, 1).value_or(-1)),
+              ByteHistory{});
 }
 
 TEST_F(WorkbenchTest, ChangedAndEditedBytesArePaintedInTheirColours) {
@@ -427,7 +433,8 @@ TEST_F(WorkbenchTest, ChangedAndEditedBytesArePaintedInTheirColours) {
         return RGB(rgb.red, rgb.green, rgb.blue);
     };
     const Cursor changed = HexCellOf(0x0803);
-    const std::int32_t editedIndex = form->MemBlock->CellDataIndex(10, 1);
+    const std::int32_t editedIndex =
+        TGridLayout(*form->MemBlock).IndexAt(GridKind::Chars, 10, 1).value_or(-1);
     const Cursor edited = HexCellOf(0x0800 + static_cast<std::uint32_t>(editedIndex));
     const Cursor plain = HexCellOf(0x0806);
     // The hooks of both grids.
