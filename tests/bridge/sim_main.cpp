@@ -17,6 +17,7 @@ extern "C" {
 #include <CLI/CLI.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -77,6 +78,15 @@ struct SerialLine {
 };
 
 constexpr char kGarbage[] = "\r\nOK\r\n?ERR 0x4E\r\nAT+CFUN=1\r\n";
+
+// Free places in one of the pty's queues (its thread takes from the other
+// end; a cursor read a moment late only makes the room look smaller).
+unsigned QueueRoom(const uart_pty_fifo_t& queue) {
+    const unsigned read = __atomic_load_n(&queue.read, __ATOMIC_ACQUIRE);
+    const unsigned write = __atomic_load_n(&queue.write, __ATOMIC_ACQUIRE);
+    const unsigned used = (write + uart_pty_fifo_fifo_size - read) & (uart_pty_fifo_fifo_size - 1);
+    return uart_pty_fifo_fifo_size - 1 - used;
+}
 
 void OnBoardByte(avr_irq_t*, uint32_t value, void* param) {
     auto& line = *static_cast<SerialLine*>(param);
@@ -333,8 +343,18 @@ int main(int argc, char** argv) {
         stopRequested = true;
     }).detach();
 
+    // The pty's thread drains the board's bytes into the pty only as fast as
+    // the PC reads them; its queue drops what does not fit. So simulated time
+    // waits while the queue lacks room for what one burst of instructions can
+    // send (4096 instructions are far fewer than 128 bytes at 160 cycles a
+    // byte): a slow or busy PC holds the board's time, as its own serial
+    // chip would be waited for, and no byte is lost.
+    constexpr unsigned kRoomForABurst = 128;
     int state = cpu_Running;
     while (!stopRequested && state != cpu_Done && state != cpu_Crashed) {
+        while (!stopRequested && QueueRoom(pty.port[0].out) < kRoomForABurst) {
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
         for (int i = 0; i < 4096 && state != cpu_Done && state != cpu_Crashed; ++i) {
             state = avr_run(avr);
         }

@@ -341,6 +341,26 @@ TEST(BridgeLine, TheBridgesOwnFaultsEndWithStatus3AndNoFile) {
     fs::remove_all(folder);
 }
 
+// A bridge has no ECR: --mode is refused there before any transfer, as on
+// a port without one, and `keep` changes nothing.
+TEST(BridgeLine, ModeIsRefusedOnABridge) {
+    Bridge bridge({ZEMBRIT_BRIDGE_PEER});
+    for (const char* mode : {"spp", "ps2"}) {
+        const ToolRun run =
+            Tool({"--port", "bridge", "--device", bridge.Device(), "--mode", mode, "ping"});
+        EXPECT_EQ(run.status, kExitPortAccess) << mode << ": " << run.err;
+        EXPECT_EQ(run.out, "") << mode;
+        EXPECT_NE(run.err.find(std::string("--mode ") + mode +
+                               " cannot be set: the port has no ECR (a Zembrit bridge drives the "
+                               "lines itself)"),
+                  std::string::npos)
+            << run.err;
+    }
+    const ToolRun kept =
+        Tool({"--port", "bridge", "--device", bridge.Device(), "--mode", "keep", "ping"});
+    EXPECT_EQ(kept.status, kExitSuccess) << kept.err;
+}
+
 TEST(BridgeLine, ProbingFindsTheBridgesAtOnce) {
     Bridge good({ZEMBRIT_BRIDGE_PEER});
     Bridge garbage({ZEMBRIT_BRIDGE_PEER, "--garbage-board"});
