@@ -16,7 +16,7 @@ std::string Emulated(FrontEnd frontEnd) {
 }
 
 // Where no port driver may load at all.
-constexpr char kBridge[] = "the Zembrit bridge, a USB board that needs no port driver";
+constexpr char kBridge[] = "the Zembrit bridge (--port bridge --device), a USB board that needs no port driver";
 } // namespace
 
 std::string PortAccessAdvice(PortRefusal reason, FrontEnd frontEnd) {

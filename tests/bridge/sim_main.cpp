@@ -80,7 +80,9 @@ struct SerialLine {
 constexpr char kGarbage[] = "\r\nOK\r\n?ERR 0x4E\r\nAT+CFUN=1\r\n";
 
 // Free places in one of the pty's queues (its thread takes from the other
-// end; a cursor read a moment late only makes the room look smaller).
+// end; a cursor read a moment late only makes the room look smaller). The
+// queues are named from the pty's side: `in` holds the board's bytes on
+// their way into the pty, `out` the PC's on their way out to the board.
 unsigned QueueRoom(const uart_pty_fifo_t& queue) {
     const unsigned read = __atomic_load_n(&queue.read, __ATOMIC_ACQUIRE);
     const unsigned write = __atomic_load_n(&queue.write, __ATOMIC_ACQUIRE);
@@ -352,7 +354,7 @@ int main(int argc, char** argv) {
     constexpr unsigned kRoomForABurst = 128;
     int state = cpu_Running;
     while (!stopRequested && state != cpu_Done && state != cpu_Crashed) {
-        while (!stopRequested && QueueRoom(pty.port[0].out) < kRoomForABurst) {
+        while (!stopRequested && QueueRoom(pty.port[0].in) < kRoomForABurst) {
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
         for (int i = 0; i < 4096 && state != cpu_Done && state != cpu_Crashed; ++i) {
