@@ -263,7 +263,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    elf_firmware_t firmware{};
+    // simavr keeps what it read from the file (the flash image, the symbols)
+    // for the whole run and has no call that frees it: static, so that it
+    // stays reachable to the end, as the process's own.
+    static elf_firmware_t firmware{};
     if (elf_read_firmware(options.firmware.c_str(), &firmware) != 0) {
         std::fprintf(stderr, "zembrit-bridge-sim: cannot read the firmware %s\n",
                      options.firmware.c_str());
