@@ -7,6 +7,7 @@
 // bridge that goes away mid-command.
 #include "app/exit_status.h"
 #include "platform/bridge_probe.h"
+#include "tests/support/drain_descriptor.h"
 #include "tests/support/read_file.h"
 
 #include <gtest/gtest.h>
@@ -34,19 +35,6 @@ struct ToolRun {
     int status = -1; // the exit status, or -1 when it did not exit
     std::string out, err;
 };
-
-std::string Drain(int fd) {
-    std::string text;
-    char chunk[4096];
-    ssize_t n;
-    while ((n = ::read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR)) {
-        if (n > 0) {
-            text.append(chunk, static_cast<std::size_t>(n));
-        }
-    }
-    ::close(fd);
-    return text;
-}
 
 // Starts `program` with `args`, standard output and error to pipes
 // (`in`: standard input from a pipe, kept open by the caller).
@@ -92,8 +80,8 @@ ToolRun Tool(std::vector<std::string> args) {
     int out = -1, err = -1;
     const pid_t child = Spawn(args, &out, &err);
     ToolRun run;
-    std::thread errReader([&] { run.err = Drain(err); });
-    run.out = Drain(out);
+    std::thread errReader([&] { run.err = test::DrainDescriptor(err); });
+    run.out = test::DrainDescriptor(out);
     errReader.join();
     int status = 0;
     ::waitpid(child, &status, 0);

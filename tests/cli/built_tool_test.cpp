@@ -4,6 +4,7 @@
 #include "app/exit_status.h"
 #include "platform/trace_port.h"
 #include "tests/support/child_end.h"
+#include "tests/support/drain_descriptor.h"
 #include "tests/support/read_file.h"
 
 #include <gtest/gtest.h>
@@ -48,19 +49,6 @@ struct Run {
     int status = -1; // as waitpid gives it
     std::string out, err;
 };
-
-std::string Drain(int fd) {
-    std::string text;
-    char chunk[4096];
-    ssize_t n;
-    while ((n = ::read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR)) {
-        if (n > 0) {
-            text.append(chunk, static_cast<std::size_t>(n));
-        }
-    }
-    ::close(fd);
-    return text;
-}
 
 // Starts zembrit-cli with `args`; `whileRunning` gets its process id;
 // `beforeExec` runs in the child, its standard descriptors set, just before
@@ -114,9 +102,9 @@ Run Start(const std::vector<std::string>& args, Stdout out = Stdout::Pipe,
     }
     Run run;
     if (outPipe[0] >= 0) {
-        run.out = Drain(outPipe[0]);
+        run.out = test::DrainDescriptor(outPipe[0]);
     }
-    run.err = Drain(errPipe[0]);
+    run.err = test::DrainDescriptor(errPipe[0]);
     ::waitpid(child, &run.status, 0);
     return run;
 }
