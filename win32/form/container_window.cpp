@@ -6,8 +6,6 @@ namespace zembrit::win32::form {
 
 namespace {
 
-constexpr const char* kOriginalProcProperty = "ZembritOriginalProc";
-
 bool IsChildNotification(UINT message) {
     switch (message) {
     case WM_COMMAND:
@@ -47,8 +45,15 @@ LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// The control's own window procedure is kept in its user data, which the
+// common controls leave to the program: read with every message, it costs no
+// trip to the window server, as a window property would under Wine.
+WNDPROC OriginalProc(HWND window) {
+    return reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
 LRESULT CALLBACK ForwardingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto original = reinterpret_cast<WNDPROC>(GetPropA(window, kOriginalProcProperty));
+    const WNDPROC original = OriginalProc(window);
     // The control makes no child windows of its own that notify it: every
     // notification comes from a page and belongs to the form.
     if (IsChildNotification(message)) {
@@ -56,7 +61,7 @@ LRESULT CALLBACK ForwardingProc(HWND window, UINT message, WPARAM wParam, LPARAM
     }
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-        RemovePropA(window, kOriginalProcProperty);
+        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
     }
     return CallWindowProcA(original, window, message, wParam, lParam);
 }
@@ -87,8 +92,8 @@ HWND CreateContainer(HWND parent, int id, int x, int y, int width, int height, C
 }
 
 void ForwardChildNotifications(HWND control) {
-    const auto original = GetWindowLongPtrA(control, GWLP_WNDPROC);
-    SetPropA(control, kOriginalProcProperty, reinterpret_cast<HANDLE>(original));
+    const LONG_PTR original = GetWindowLongPtrA(control, GWLP_WNDPROC);
+    SetWindowLongPtrA(control, GWLP_USERDATA, original);
     SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ForwardingProc));
 }
 

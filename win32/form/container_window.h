@@ -22,7 +22,8 @@ HWND CreateContainer(HWND parent, int id, int x, int y, int width, int height, C
                      HINSTANCE instance);
 
 // Makes a control of a common-controls class pass its children's
-// notifications on to its own parent (the tab control holds the pages).
+// notifications on to its own parent (the tab control holds the pages). The
+// control's user data (GWLP_USERDATA) is then the forwarding's own.
 void ForwardChildNotifications(HWND control);
 
 } // namespace zembrit::win32::form

@@ -34,6 +34,24 @@ void RegisterGridClass(WNDPROC proc) {
     (void)registered;
 }
 
+bool IsClientMouseMessage(UINT msg) {
+    switch (msg) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 TStringGrid::TStringGrid(HWND parent, int controlId, int x, int y, int width, int height) {
@@ -107,6 +125,16 @@ void TStringGrid::ReportError(std::exception_ptr error) {
 }
 
 LRESULT TStringGrid::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (OnMouseMessage && IsClientMouseMessage(msg)) {
+        const DWORD at = GetMessagePos();
+        const MSG message{hwnd_,
+                          msg,
+                          wp,
+                          lp,
+                          static_cast<DWORD>(GetMessageTime()),
+                          POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)}};
+        OnMouseMessage(message);
+    }
     switch (msg) {
     case WM_GETDLGCODE: {
         LRESULT code = DLGC_WANTARROWS | DLGC_WANTCHARS;

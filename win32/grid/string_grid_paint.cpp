@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace zembrit::win32 {
 namespace {
@@ -202,86 +203,99 @@ void TStringGrid::Paint(HDC dc, const RECT& area) {
     GetTextMetricsW(dc, &metrics);
     const bool focused = GetFocus() == hwnd_;
     const HBRUSH lineBrush = GetSysColorBrush(COLOR_BTNSHADOW);
+    const int textTop = (defaultRowHeight_ - metrics.tmHeight) / 2;
 
-    // The columns and rows in sight, fixed ones first.
-    std::array<int, 2> fixedCount{fixedCols_, fixedRows_};
-    std::array<int, 2> first{leftCol_, topRow_};
-    std::array<int, 2> limit{static_cast<int>(client.cx), static_cast<int>(client.cy)};
-    std::array<int, 2> end{0, 0}; // right and bottom edge of the last cell drawn
-
-    int y = 0;
-    for (int row = 0; row < cells_.Rows() && y < limit[1]; ++row) {
-        if (row >= fixedCount[1] && row < first[1]) {
-            row = first[1] - 1;
+    // The columns and rows in sight, fixed ones first: where each starts and
+    // where its cells end (the grid line follows).
+    struct Span {
+        int index, start, end;
+    };
+    std::vector<Span> cols;
+    int x = 0;
+    for (int col = 0; col < cells_.Cols() && x < client.cx; ++col) {
+        if (col >= fixedCols_ && col < leftCol_) {
+            col = leftCol_ - 1;
             continue;
         }
-        const int bottom = y + defaultRowHeight_;
-        int x = 0;
-        for (int col = 0; col < cells_.Cols() && x < limit[0]; ++col) {
-            if (col >= fixedCount[0] && col < first[0]) {
-                col = first[0] - 1;
+        cols.push_back({col, x, x + ColWidth(col)});
+        x = cols.back().end + kGridLine;
+    }
+    std::vector<Span> rows;
+    int y = 0;
+    for (int row = 0; row < cells_.Rows() && y < client.cy; ++row) {
+        if (row >= fixedRows_ && row < topRow_) {
+            row = topRow_ - 1;
+            continue;
+        }
+        rows.push_back({row, y, y + defaultRowHeight_});
+        y = rows.back().end + kGridLine;
+    }
+    const int endX = cols.empty() ? 0 : cols.back().end + kGridLine;
+    const int endY = rows.empty() ? 0 : rows.back().end + kGridLine;
+
+    for (const Span& row : rows) {
+        for (const Span& col : cols) {
+            const RECT withLines{col.start, row.start, col.end + kGridLine, row.end + kGridLine};
+            RECT shown;
+            if (!IntersectRect(&shown, &withLines, &area)) {
                 continue;
             }
-            const int right = x + ColWidth(col);
-            const RECT cell{x, y, right, bottom};
-            const RECT withLines{x, y, right + kGridLine, bottom + kGridLine};
-            RECT shown;
-            if (IntersectRect(&shown, &withLines, &area)) {
-                const bool fixed = col < fixedCols_ || row < fixedRows_;
-                const bool cursor = !fixed && col == col_ && row == row_;
-                int back = COLOR_WINDOW;
-                int fore = COLOR_WINDOWTEXT;
-                if (fixed) {
-                    back = COLOR_BTNFACE;
-                    fore = COLOR_BTNTEXT;
-                } else if (cursor) {
-                    back = COLOR_HIGHLIGHT;
-                    fore = COLOR_HIGHLIGHTTEXT;
-                }
-                const std::string_view bytes = cells_.View(col, row);
-                std::array<wchar_t, 64> small{};
-                std::wstring large;
-                const wchar_t* text = small.data();
-                if (bytes.size() <= small.size()) {
-                    for (std::size_t i = 0; i < bytes.size(); ++i) {
-                        small[i] = AnsiToWide(bytes[i]);
-                    }
-                } else {
-                    large = AnsiToWideText(bytes);
-                    text = large.data();
-                }
-                COLORREF backColour = GetSysColor(back);
-                if (!fixed && !cursor && OnCellBackground) {
-                    backColour = OnCellBackground(col, row).value_or(backColour);
-                }
-                COLORREF textColour = GetSysColor(fore);
-                if (bytes.size() == 1 && IsNonPrinting(small[0])) {
-                    small[0] = kControlMark;
-                    textColour = Halfway(textColour, backColour);
-                }
-                SetBkColor(dc, backColour);
-                SetTextColor(dc, textColour);
-                const int textY = y + (defaultRowHeight_ - metrics.tmHeight) / 2;
-                ExtTextOutW(dc, x + 2, textY, ETO_OPAQUE | ETO_CLIPPED, &cell, text,
-                            static_cast<UINT>(bytes.size()), nullptr);
-                if (cursor && focused && editor_ == nullptr) {
-                    DrawFocusRect(dc, &cell);
-                }
-                const RECT vertical{right, y, right + kGridLine, bottom + kGridLine};
-                const RECT horizontal{x, bottom, right, bottom + kGridLine};
-                FillRect(dc, &vertical, lineBrush);
-                FillRect(dc, &horizontal, lineBrush);
+            const RECT cell{col.start, row.start, col.end, row.end};
+            const bool fixed = col.index < fixedCols_ || row.index < fixedRows_;
+            const bool cursor = !fixed && col.index == col_ && row.index == row_;
+            int back = COLOR_WINDOW;
+            int fore = COLOR_WINDOWTEXT;
+            if (fixed) {
+                back = COLOR_BTNFACE;
+                fore = COLOR_BTNTEXT;
+            } else if (cursor) {
+                back = COLOR_HIGHLIGHT;
+                fore = COLOR_HIGHLIGHTTEXT;
             }
-            x = right + kGridLine;
-            end[0] = std::max(end[0], x);
+            const std::string_view bytes = cells_.View(col.index, row.index);
+            std::array<wchar_t, 64> small{};
+            std::wstring large;
+            const wchar_t* text = small.data();
+            if (bytes.size() <= small.size()) {
+                for (std::size_t i = 0; i < bytes.size(); ++i) {
+                    small[i] = AnsiToWide(bytes[i]);
+                }
+            } else {
+                large = AnsiToWideText(bytes);
+                text = large.data();
+            }
+            COLORREF backColour = GetSysColor(back);
+            if (!fixed && !cursor && OnCellBackground) {
+                backColour = OnCellBackground(col.index, row.index).value_or(backColour);
+            }
+            COLORREF textColour = GetSysColor(fore);
+            if (bytes.size() == 1 && IsNonPrinting(small[0])) {
+                small[0] = kControlMark;
+                textColour = Halfway(textColour, backColour);
+            }
+            SetBkColor(dc, backColour);
+            SetTextColor(dc, textColour);
+            ExtTextOutW(dc, col.start + 2, row.start + textTop, ETO_OPAQUE | ETO_CLIPPED, &cell,
+                        text, static_cast<UINT>(bytes.size()), nullptr);
+            if (cursor && focused && editor_ == nullptr) {
+                DrawFocusRect(dc, &cell);
+            }
         }
-        y = bottom + kGridLine;
-        end[1] = y;
+    }
+    // The grid lines right of each column and below each row, as far as the
+    // cells go.
+    for (const Span& col : cols) {
+        const RECT vertical{col.end, 0, col.end + kGridLine, endY};
+        FillRect(dc, &vertical, lineBrush);
+    }
+    for (const Span& row : rows) {
+        const RECT horizontal{0, row.end, endX, row.end + kGridLine};
+        FillRect(dc, &horizontal, lineBrush);
     }
     // The room beyond the last column and below the last row.
     const HBRUSH empty = GetSysColorBrush(COLOR_WINDOW);
-    const RECT beyondRight{end[0], 0, client.cx, end[1]};
-    const RECT beyondBottom{0, end[1], client.cx, client.cy};
+    const RECT beyondRight{endX, 0, client.cx, endY};
+    const RECT beyondBottom{0, endY, client.cx, client.cy};
     if (beyondRight.left < beyondRight.right) {
         FillRect(dc, &beyondRight, empty);
     }

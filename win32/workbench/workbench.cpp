@@ -67,6 +67,13 @@ TWorkbench::TWorkbench(const TWorkbenchPlaces& places)
             return CellBackground(kind, col, row);
         };
         grid.OnMouseMove = [this, kind](POINT client) { MouseMoved(kind, client); };
+        // The tooltip learns of the mouse from the grid, which stays the
+        // grid's own window (no subclassing).
+        grid.OnMouseMessage = [this](const MSG& message) {
+            if (tip_ != nullptr) {
+                SendMessageW(tip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&message));
+            }
+        };
         grid.OnContextMenu = [this, &grid](std::optional<POINT> screen) {
             RunGuarded(places_.window, dialogs_.fail, [&] {
                 if (screen) {
@@ -295,7 +302,7 @@ void TWorkbench::AddToolTips() {
     for (const HWND grid : {places_.hexGrid.Handle(), places_.charGrid.Handle()}) {
         TTTOOLINFOW tool{};
         tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.uFlags = TTF_IDISHWND;
         tool.hwnd = places_.window;
         tool.uId = reinterpret_cast<UINT_PTR>(grid);
         tool.lpszText = LPSTR_TEXTCALLBACKW;
