@@ -1,5 +1,6 @@
 // What the grid draws: the header row and the label column in the grid's own
 // font, and non-printing characters as a dim mark in light and dark palettes.
+#include "tests/support/qt_values.h"
 #include "tests/ui/grid/grid_fixture.h"
 
 #include <QHeaderView>
@@ -140,29 +141,12 @@ TEST_F(GridDrawing, CellTextIsCentredVertically) {
     }
 }
 
-QPalette LightPalette() {
-    QPalette palette;
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::Text, Qt::black);
-    return palette;
-}
-
-QPalette DarkPalette() {
-    QPalette palette;
-    palette.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
-    palette.setColor(QPalette::Text, QColor(0xE0, 0xE0, 0xE0));
-    palette.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
-    palette.setColor(QPalette::Button, QColor(0x30, 0x30, 0x30));
-    palette.setColor(QPalette::ButtonText, QColor(0xE0, 0xE0, 0xE0));
-    return palette;
-}
-
 // Control bytes show a mark: small, dimmer than text but clearly there, in a
 // light and a dark palette; a blank shows nothing; the cell keeps its byte.
 TEST_F(GridDrawing, NonPrintingBytesShowADimMark) {
     const std::string controls[] = {std::string(1, '\0'), "\x01", "\x1F", "\x7F"};
-    for (const auto& [name, palette] :
-         {std::pair{"light", LightPalette()}, std::pair{"dark", DarkPalette()}}) {
+    for (const auto& [name, palette] : {std::pair{"light", zembrit::test::LightPalette()},
+                                        std::pair{"dark", zembrit::test::DarkPalette()}}) {
         SCOPED_TRACE(name);
         chars->setPalette(palette);
         for (int col = 0; col < 4; ++col) {
