@@ -1,7 +1,9 @@
 // What the grid draws: the header row and the label column in the grid's own
-// font, and non-printing characters as a dim mark in light and dark palettes.
+// font, and non-printing characters as a dim mark in the window module's
+// colour for it, in light and dark palettes.
 #include "tests/support/qt_values.h"
 #include "tests/ui/grid/grid_fixture.h"
+#include "window/byte_marks.h"
 
 #include <QHeaderView>
 #include <QImage>
@@ -177,6 +179,38 @@ TEST_F(GridDrawing, NonPrintingBytesShowADimMark) {
         const Ink realDot = InkIn(image, CellArea(*chars, 6, 2));
         EXPECT_GE(Distance(realDot.strongest.rgb(), realDot.background.rgb()), textContrast * 3 / 4)
             << "a printable middle dot keeps the text colour";
+    }
+}
+
+// The mark is drawn in the window module's colour for it, halfway between the
+// grid's text and base colours: in a font large enough that the dot has
+// pixels it covers whole.
+TEST_F(GridDrawing, TheControlMarkIsInTheWindowModulesColour) {
+    const auto rgb = [](const QColor& c) {
+        return window::workbench::Rgb{static_cast<std::uint8_t>(c.red()),
+                                      static_cast<std::uint8_t>(c.green()),
+                                      static_cast<std::uint8_t>(c.blue())};
+    };
+    for (const auto& [name, palette] : {std::pair{"light", zembrit::test::LightPalette()},
+                                        std::pair{"dark", zembrit::test::DarkPalette()}}) {
+        SCOPED_TRACE(name);
+        TStringGrid grid(&window);
+        ConfigureCharGrid(grid, 3);
+        QFont large = GridFont();
+        large.setPixelSize(64);
+        grid.setFont(large);
+        grid.SetDefaultColWidth(64);
+        grid.SetDefaultRowHeight(72);
+        grid.setPalette(palette);
+        grid.resize(300, 200);
+        grid.show();
+        grid.SetCell(2, 1, "\x01"); // not the cursor cell, which shows selected
+        const Ink mark = InkIn(Render(grid), CellArea(grid, 2, 1));
+        ASSERT_FALSE(mark.box.isEmpty());
+        const window::workbench::Rgb want = window::workbench::ControlMarkColour(
+            rgb(palette.color(QPalette::Active, QPalette::Text)),
+            rgb(palette.color(QPalette::Active, QPalette::Base)));
+        EXPECT_EQ(rgb(mark.strongest), want) << mark.strongest.name().toStdString();
     }
 }
 
