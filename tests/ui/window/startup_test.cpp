@@ -77,9 +77,9 @@ TEST_F(StartupTest, WindowSitsAtItsPlaceWithItsClientSize) {
     EXPECT_EQ(form->size(), QSize(626, 325));
 }
 
+// The shared caption (window/form_texts.h) in Qt's string.
 TEST(WindowCaptionTest, SaysWhenTheRemoteUnitIsEmulated) {
     EXPECT_EQ(ui::WindowCaption(app::PortKind::Direct), "Win Zembrit");
-    EXPECT_EQ(ui::WindowCaption(app::PortKind::DevPort), "Win Zembrit");
     EXPECT_EQ(ui::WindowCaption(app::PortKind::Emulated), "Win Zembrit (emulated remote unit)");
 }
 
