@@ -4,6 +4,7 @@
 // unit's memory shows after a Read and a print, typing into a rendering whose
 // last row holds bytes, and edits that leave the text page alone.
 #include "tests/support/scripted_port.h"
+#include "tests/support/unit_record.h"
 #include "tests/window/linked_grids.h"
 #include "tests/window/recording_controls.h"
 #include "window/error_text.h"
@@ -49,13 +50,7 @@ protected:
         return {};
     }
     std::vector<std::vector<std::uint8_t>> FramesOf(FrameKind kind) const {
-        std::vector<std::vector<std::uint8_t>> frames;
-        for (const auto& frame : emulated.unit->ReceivedFrames()) {
-            if (frame.kind == kind) {
-                frames.push_back(frame.bytes);
-            }
-        }
-        return frames;
+        return test::FramesOf(unit, kind);
     }
     // The texts of a row of the character grid, one cell after the other.
     std::string CharRow(int row, int cells) const {

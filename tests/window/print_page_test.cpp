@@ -4,6 +4,7 @@
 // fill code touches no port, code 255 ends the fill's text at once, and a
 // refused acknowledgement is the time-out.
 #include "tests/support/scripted_port.h"
+#include "tests/support/unit_record.h"
 #include "tests/window/linked_grids.h"
 #include "tests/window/recording_controls.h"
 #include "window/error_text.h"
@@ -47,21 +48,9 @@ protected:
         return {};
     }
     std::vector<std::vector<std::uint8_t>> FramesOf(FrameKind kind) const {
-        std::vector<std::vector<std::uint8_t>> frames;
-        for (const auto& frame : unit.ReceivedFrames()) {
-            if (frame.kind == kind) {
-                frames.push_back(frame.bytes);
-            }
-        }
-        return frames;
+        return test::FramesOf(unit, kind);
     }
-    std::string Screen() const {
-        std::string screen;
-        for (int row = 0; row < RemoteUnit::ScreenRows; ++row) {
-            screen += unit.ScreenRow(row);
-        }
-        return screen;
-    }
+    std::string Screen() const { return ScreenText(unit); }
 
     EmulatedUnitFixture emulated{Lend::Never};
     RemoteUnit& unit = *emulated.unit;
