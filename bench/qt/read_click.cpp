@@ -12,8 +12,8 @@
 // texts that no earlier paint drew are laid out and rendered for the first
 // time. Every fresh-process figure and the start-up come from child processes
 // of this program; a start-up runs from just before the child is spawned
-// until the end of the event that painted its window ("settled": until the
-// events queued by then have run too).
+// until the end of the event that painted its window ("settled": until a
+// pass of the event loop after it finds nothing to do).
 //
 // A plain program, like the Win32 window's: each figure is the median of its
 // runs, in milliseconds, by the monotonic clock. The platform is the one
@@ -25,6 +25,7 @@
 #include "ui/Unit1.h"
 #include "ui/form_fonts.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -204,7 +205,11 @@ int ShowUntilPainted(TimedApplication& application, QWidget& window) {
     while (application.paintedAt == 0.0) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    QApplication::processEvents();
+    // Until a pass of the event loop finds nothing to do.
+    for (int pass = 0;
+         pass < 100 && QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
+         ++pass) {
+    }
     const double settled = Now();
     std::printf("%.6f %.6f\n", application.paintedAt, settled);
     return 0;
