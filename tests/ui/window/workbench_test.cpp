@@ -43,6 +43,7 @@ namespace zembrit::test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using FindRequest = window::workbench::FindRequest;
 
 class WorkbenchTest : public WindowTest {
 protected:
@@ -56,7 +57,7 @@ protected:
                 Fault();
                 return goToText;
             },
-            [this](QWidget*, const ui::FindRequest& last) {
+            [this](QWidget*, const FindRequest& last) {
                 Fault();
                 lastOffered = last;
                 return findRequest;
@@ -121,8 +122,8 @@ protected:
     std::function<void()> fault;
     QString saveName;
     std::optional<QString> goToText;
-    std::optional<ui::FindRequest> findRequest;
-    std::optional<ui::FindRequest> lastOffered;
+    std::optional<FindRequest> findRequest;
+    std::optional<FindRequest> lastOffered;
     std::vector<QString> notices;
     std::vector<QString> failures;
     std::vector<std::pair<QWidget*, QPoint>> menus;
@@ -185,7 +186,7 @@ TEST_F(WorkbenchTest, AFaultUnderAnyActionIsReportedAsUnderAButton) {
         {"Find next",
          [this] {
              // A search that finds nothing: Find next tells so again.
-             findRequest = ui::FindRequest{"12 34 56 78 9A BC", false};
+             findRequest = FindRequest{u"12 34 56 78 9A BC", false};
              workbench.FindAction()->trigger();
              findRequest.reset();
          },
@@ -612,7 +613,7 @@ TEST_F(WorkbenchTest, FindAndFindNextMoveBothCursorsOrTellWhyNot) {
     Poke(0x0507, Bytes{0x4A, 0x4B});
     Poke(0x0522, Bytes{0x4A, 0x4B});
     Read("$0500", "64");
-    findRequest = ui::FindRequest{"JK", true};
+    findRequest = FindRequest{u"JK", true};
     workbench.FindAction()->trigger();
     EXPECT_EQ(HexCursor(), HexCellOf(0x0507));
     EXPECT_EQ(CharCursor(), HexCellOf(0x0507) - QPoint(1, 0));
@@ -625,10 +626,10 @@ TEST_F(WorkbenchTest, FindAndFindNextMoveBothCursorsOrTellWhyNot) {
 
     // The dialog offers the last request; one that the block does not hold
     // moves nothing.
-    findRequest = ui::FindRequest{"4A 4C", false};
+    findRequest = FindRequest{u"4A 4C", false};
     workbench.FindAction()->trigger();
     ASSERT_TRUE(lastOffered);
-    EXPECT_EQ(lastOffered->pattern, "JK");
+    EXPECT_EQ(lastOffered->pattern, u"JK");
     EXPECT_TRUE(lastOffered->text);
     EXPECT_EQ(notices, std::vector<QString>{"The block does not hold the bytes \"4A 4C\"."});
     EXPECT_EQ(HexCursor(), HexCellOf(0x0507));
@@ -658,7 +659,7 @@ TEST_F(WorkbenchTest, GoToAndFindPutBothCursorsOnTheByteInABlockAtAnOddAddress) 
          0x0A10},
         {"Find",
          [&] {
-             findRequest = ui::FindRequest{"Hello", true};
+             findRequest = FindRequest{u"Hello", true};
              workbench.FindAction()->trigger();
          },
          0x0A10},
@@ -692,7 +693,7 @@ TEST_F(WorkbenchTest, GoToAndFindByTheirShortcuts) {
     goToText = "$0805";
     QTest::keyClick(form.get(), Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(HexCursor(), HexCellOf(0x0805));
-    findRequest = ui::FindRequest{"AB", false};
+    findRequest = FindRequest{u"AB", false};
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(HexCursor(), HexCellOf(0x0810));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
@@ -718,7 +719,7 @@ TEST(FindDialogTest, TabFromThePatternLandsOnTheChosenKind) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ui::TFindDialog dialog(ui::FindRequest{"4A", c.offeredText});
+        ui::TFindDialog dialog(FindRequest{u"4A", c.offeredText});
         dialog.show();
         dialog.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
@@ -740,7 +741,7 @@ TEST(FindDialogTest, TabFromThePatternLandsOnTheChosenKind) {
         EXPECT_TRUE(qobject_cast<QPushButton*>(dialog.focusWidget()));
         QTest::keyClick(dialog.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_EQ(dialog.focusWidget(), chosen);
-        EXPECT_EQ(dialog.Request().pattern, "4A");
+        EXPECT_EQ(dialog.Request().pattern, u"4A");
         EXPECT_EQ(dialog.Request().text, c.text);
     }
 }
