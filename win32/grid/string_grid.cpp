@@ -126,13 +126,9 @@ void TStringGrid::ReportError(std::exception_ptr error) {
 
 LRESULT TStringGrid::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (OnMouseMessage && IsClientMouseMessage(msg)) {
-        const DWORD at = GetMessagePos();
-        const MSG message{hwnd_,
-                          msg,
-                          wp,
-                          lp,
-                          static_cast<DWORD>(GetMessageTime()),
-                          POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)}};
+        POINT screen{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+        ClientToScreen(hwnd_, &screen);
+        const MSG message{hwnd_, msg, wp, lp, 0, screen};
         OnMouseMessage(message);
     }
     switch (msg) {

@@ -162,8 +162,9 @@ public:
     // The mouse has moved over the grid, to a point of its client area.
     std::function<void(POINT client)> OnMouseMove;
     // Every mouse message the grid gets (moves, buttons pressed and released,
-    // in its client area), as it comes, before the grid acts on it: what a
-    // tooltip control is given to relay (TTM_RELAYEVENT).
+    // in its client area), as it comes, before the grid acts on it, with the
+    // point on the screen and no time: what a tooltip control is given to
+    // relay (TTM_RELAYEVENT).
     std::function<void(const MSG& message)> OnMouseMessage;
     // A context menu is asked for on the grid: at a point of the screen, or
     // from the keyboard (the Menu key, Shift+F10). Without it the grid's
