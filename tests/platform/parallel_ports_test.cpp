@@ -6,6 +6,7 @@
 #include "platform/io_descriptor.h"
 #include "platform/parallel_ports.h"
 #include "tests/support/case_table.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,16 +34,8 @@ struct ProcCase {
 
 class ParallelPortList : public ::testing::TestWithParam<ProcCase> {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        proc_ =
-            fs::temp_directory_path() / ("zembrit-proc-" + std::to_string(::getpid()) + "-" +
-                                         std::to_string(std::hash<std::string>{}(info->name())));
-        fs::remove_all(proc_);
-        fs::create_directories(proc_);
-    }
-    void TearDown() override { fs::remove_all(proc_); }
-    fs::path proc_;
+    test::TempFolder folder_;
+    const fs::path proc_ = folder_.Path();
 };
 
 TEST_P(ParallelPortList, ReadsBothSources) {
@@ -86,10 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
                                {{"parport0", "888\t1912\n"}},
                                kIoportsAsUser,
                                {{0x378, 0x37A, "parport0", 0x778}}},
-                      ProcCase{"ACardsSecondRange",
-                               {{"parport2", "57360\t57344\n"}, {"parport3", "49152\n"}},
-                               "",
-                               {{0xC000, 0xC002, "parport3"}, {0xE010, 0xE012, "parport2", 0xE000}}},
+                      ProcCase{
+                          "ACardsSecondRange",
+                          {{"parport2", "57360\t57344\n"}, {"parport3", "49152\n"}},
+                          "",
+                          {{0xC000, 0xC002, "parport3"}, {0xE010, 0xE012, "parport2", 0xE000}}},
                       ProcCase{"IoportsAloneTakeTheFirstRangeOfAName",
                                {},
                                kIoportsAsRoot,
@@ -153,7 +147,6 @@ struct ClassCase {
     const char* name;
     std::vector<PortsClassDevice> devices;
     std::vector<ParallelPort> expected;
-    friend void PrintTo(const ClassCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PortsClass : public ::testing::TestWithParam<ClassCase> {};
