@@ -39,19 +39,22 @@ ToolRun Tool(std::vector<std::string> args) {
     return test::RunProgram(args);
 }
 
+// The bridge reads its standard input until the test closes it.
+test::SpawnOptions WithInputPipe() {
+    test::SpawnOptions options;
+    options.inputPipe = true;
+    return options;
+}
+
 // A bridge on a pty: the stand-in or the simulated firmware, started with
 // `options`, until the object goes (its standard input closed).
 class Bridge {
 public:
-    Bridge(std::vector<std::string> command) {
-        const auto spawned = test::SpawnProgram(command, {.inputPipe = true});
-        pid_ = spawned.pid;
-        out_ = spawned.out;
-        err_ = spawned.err;
-        in_ = spawned.in;
+    Bridge(std::vector<std::string> command)
+        : child_(test::SpawnProgram(command, WithInputPipe())) {
         std::string line;
         char c = 0;
-        while (::read(out_, &c, 1) == 1 && c != '\n') {
+        while (::read(child_.out, &c, 1) == 1 && c != '\n') {
             line += c;
         }
         if (line.rfind("pty ", 0) != 0) {
@@ -61,18 +64,24 @@ public:
         device_ = line.substr(4);
     }
     ~Bridge() {
-        ::close(in_);
+        if (child_.pid <= 0) {
+            return; // never started
+        }
+        ::close(child_.in);
         int status = 0;
-        ::waitpid(pid_, &status, 0);
-        ::close(out_);
-        ::close(err_);
+        ::waitpid(child_.pid, &status, 0);
+        ::close(child_.out);
+        ::close(child_.err);
     }
     const std::string& Device() const { return device_; }
-    void Kill() { ::kill(pid_, SIGKILL); }
+    void Kill() {
+        if (child_.pid > 0) {
+            ::kill(child_.pid, SIGKILL);
+        }
+    }
 
 private:
-    pid_t pid_ = -1;
-    int out_ = -1, err_ = -1, in_ = -1;
+    test::Spawned child_;
     std::string device_;
 };
 
