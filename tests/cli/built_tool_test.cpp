@@ -92,6 +92,9 @@ class Program : public ::testing::Test {
 protected:
     std::vector<std::string> Names() const { return test::FolderNames(folder_.Path()); }
     test::TempFolder folder_;
+    // For what the program writes beside the output (the trace), so that
+    // Names() shows only what the output leaves.
+    test::TempFolder beside_;
 };
 
 using test::ReadFile;
@@ -319,7 +322,7 @@ TEST_F(Program, TheFileAndThenItsFolderAreFlushedAroundTheNaming) {
         if (exists) {
             std::ofstream(target) << "previous";
         }
-        const auto trace = folder_.Path().string() + ".trace";
+        const auto trace = (beside_ / "read.trace").string();
         // LeakSanitizer cannot run under a tracer; a sanitized build is
         // traced without it.
         const std::string command = "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -e "
@@ -444,7 +447,7 @@ TEST_P(ProgramSignals, DuringAReadLeaveTheFileAsItWasAndNothingBeside) {
 // in the protocol's pause, the trace holds the start of the trace of a read
 // that was not stopped, up to the pause.
 TEST_F(ProgramSignals, DuringATracedReadWriteOutTheTraceAndLeaveNothingBeside) {
-    const auto reference = folder_.Path().string() + ".trace";
+    const auto reference = (beside_ / "read.trace").string();
     const auto target = folder_ / "block.bin";
     ASSERT_EQ(Start({"--port", "emulated", "--trace", reference, "read", "0", "64", "-o",
                      target.string()})
@@ -452,7 +455,7 @@ TEST_F(ProgramSignals, DuringATracedReadWriteOutTheTraceAndLeaveNothingBeside) {
               0);
     const std::vector<std::string> whole = test::ReadLines(reference);
     fs::remove(reference);
-    const auto trace = fs::path(folder_.Path().string() + "-stopped.trace");
+    const auto trace = beside_ / "stopped.trace";
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(sigabbrev_np(signal));
         std::ofstream(target, std::ios::trunc) << "previous";
@@ -502,7 +505,7 @@ class NeverReadTrace : public Program, public ::testing::WithParamInterface<int>
 TEST_P(NeverReadTrace, CannotKeepASignalFromEndingTheProgram) {
     const int signal = GetParam();
     const auto target = folder_ / "block.bin";
-    const auto fifo = fs::path(folder_.Path().string() + ".fifo");
+    const auto fifo = beside_ / "trace.fifo";
     for (bool named : {false, true}) {
         SCOPED_TRACE(named ? "named temporary file" : "unnamed temporary file");
         std::ofstream(target, std::ios::trunc) << "previous";
