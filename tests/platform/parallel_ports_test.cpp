@@ -3,8 +3,8 @@
 // others see it, and the two together. And from Windows' Ports device class
 // as recorded: port names and allocated I/O resources, the bytes built by
 // the documented IO_DES layout.
-#include "platform/io_descriptor.h"
-#include "platform/parallel_ports.h"
+#include "platform/discovery/io_descriptor.h"
+#include "platform/discovery/parallel_ports.h"
 #include "tests/support/case_table.h"
 
 #include <gtest/gtest.h>
@@ -86,10 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
                                {{"parport0", "888\t1912\n"}},
                                kIoportsAsUser,
                                {{0x378, 0x37A, "parport0", 0x778}}},
-                      ProcCase{"ACardsSecondRange",
-                               {{"parport2", "57360\t57344\n"}, {"parport3", "49152\n"}},
-                               "",
-                               {{0xC000, 0xC002, "parport3"}, {0xE010, 0xE012, "parport2", 0xE000}}},
+                      ProcCase{
+                          "ACardsSecondRange",
+                          {{"parport2", "57360\t57344\n"}, {"parport3", "49152\n"}},
+                          "",
+                          {{0xC000, 0xC002, "parport3"}, {0xE010, 0xE012, "parport2", 0xE000}}},
                       ProcCase{"IoportsAloneTakeTheFirstRangeOfAName",
                                {},
                                kIoportsAsRoot,
