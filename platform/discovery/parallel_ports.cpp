@@ -1,6 +1,6 @@
 #include "platform/discovery/parallel_ports.h"
 
-#include "platform/discovery/io_descriptor.h"
+#include "platform/discovery/io_resource.h"
 #include "platform/ports/port_failure_text.h"
 
 #include <algorithm>
@@ -83,7 +83,7 @@ std::vector<ParallelPort> ParallelPortsOf(const std::vector<PortsClassDevice>& d
             continue;
         }
         for (auto data = device.ioResources.begin(); data != device.ioResources.end(); ++data) {
-            const auto range = ReadIoDescriptor(*data);
+            const auto range = ReadIoResource(*data);
             if (!range || !UsableBase(range->base) ||
                 range->end - range->base < kPortRegisters - 1) {
                 continue;
@@ -94,7 +94,7 @@ std::vector<ParallelPort> ParallelPortsOf(const std::vector<PortsClassDevice>& d
             if (!known) {
                 std::uint16_t upper = 0;
                 if (const auto next = data + 1; next != device.ioResources.end()) {
-                    if (const auto second = ReadIoDescriptor(*next);
+                    if (const auto second = ReadIoResource(*next);
                         second && second->base <= 0xFFFF) {
                         upper = static_cast<std::uint16_t>(second->base);
                     }

@@ -18,7 +18,7 @@
 // On Windows the devices of the Ports device class (SetupAPI) whose
 // "PortName" begins with "LPT" (on-board ports and those on PCI and PCIe
 // cards alike), each with the I/O ranges the configuration manager has
-// allocated to it (platform/discovery/io_descriptor.h). The first range where the
+// allocated to it (platform/discovery/io_resource.h). The first range where the
 // three registers fit is the port; the next one is its upper block (the
 // second range, where a card has its ECR).
 #pragma once

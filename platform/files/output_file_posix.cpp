@@ -90,9 +90,9 @@ Target Examine(const std::filesystem::path& given) {
     if (!path.refusal.empty()) {
         Refuse(given, path.refusal);
     }
-    if (path.descriptor) {
+    if (path.descriptorPath) {
         // Written through the descriptor, which grants the writing.
-        if (const auto refusal = CheckDescriptorTarget(*path.descriptor); !refusal.empty()) {
+        if (const auto refusal = CheckDescriptorPath(*path.descriptorPath); !refusal.empty()) {
             Refuse(given, refusal);
         }
         target.exists = true;
@@ -270,9 +270,9 @@ OutputFile::OutputFile(std::filesystem::path target, TemporaryFile temporary)
     const TargetPath& path = examined.path;
     resolved_ = path.resolved;
     exists_ = examined.exists;
-    if (path.descriptor) {
+    if (path.descriptorPath) {
         kind_ = OutputKind::InPlace;
-        auto opened = OpenDescriptorTarget(*path.descriptor);
+        auto opened = OpenDescriptorPath(*path.descriptorPath);
         if (opened.fd < 0) {
             Fail(opened.refusal);
         }

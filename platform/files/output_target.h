@@ -13,7 +13,7 @@
 //
 //   no file name     an empty path, or one that ends in "/" (as the kernel
 //                    refuses "d/x/" for a file), is refused.
-//   a descriptor     a last step into a process's descriptor folder
+//   descriptor path  a last step into a process's descriptor folder
 //                    (/proc/PID/fd/N, /proc/self/fd/N, /dev/fd/N,
 //                    /dev/stdout, /dev/stderr, or a link to any of them)
 //                    names a descriptor that is already open. It is written
@@ -41,8 +41,9 @@
 
 namespace zembrit::platform {
 
-// An open descriptor of a process.
-struct DescriptorTarget {
+// A path that names an open descriptor of a process (/proc/PID/fd/N,
+// /dev/fd/N, /dev/stdout, ...): the process and the descriptor's number.
+struct DescriptorPath {
     pid_t process = 0;
     int descriptor = -1;
 };
@@ -69,8 +70,8 @@ private:
 struct TargetPath {
     // Why the path may not be written; empty when it may.
     std::string refusal;
-    // The descriptor the path names, if it names one.
-    std::optional<DescriptorTarget> descriptor;
+    // The descriptor the path names, if it is a descriptor path.
+    std::optional<DescriptorPath> descriptorPath;
 
     // Otherwise: the folder the file is in, as the walk reached it (an
     // O_PATH descriptor), and the file's name in it.
@@ -90,7 +91,7 @@ TargetPath ExamineTargetPath(const std::filesystem::path& path);
 
 // Why `target` cannot be written through (it is not open, not for writing,
 // or a port's file); empty when it can. Opens nothing.
-std::string CheckDescriptorTarget(const DescriptorTarget& target);
+std::string CheckDescriptorPath(const DescriptorPath& target);
 
 struct OpenedDescriptor {
     int fd = -1;         // open for writing, close-on-exec; -1 on a refusal
@@ -102,7 +103,7 @@ struct OpenedDescriptor {
 // process's is opened anew through /proc with its append mode and, when it
 // leads to a regular file, at its position. What is opened is checked again
 // for being a port's file.
-OpenedDescriptor OpenDescriptorTarget(const DescriptorTarget& target);
+OpenedDescriptor OpenDescriptorPath(const DescriptorPath& target);
 
 // The flags chattr sets that keep a file, or a folder's names, as they are.
 struct ChangeFlags {

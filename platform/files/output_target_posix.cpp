@@ -105,7 +105,7 @@ struct DescriptorInfo {
     int flags = 0;
 };
 
-DescriptorInfo ReadDescriptorInfo(const DescriptorTarget& target) {
+DescriptorInfo ReadDescriptorInfo(const DescriptorPath& target) {
     DescriptorInfo info;
     const std::string path =
         "/proc/" + std::to_string(target.process) + "/fdinfo/" + std::to_string(target.descriptor);
@@ -137,7 +137,7 @@ DescriptorInfo ReadDescriptorInfo(const DescriptorTarget& target) {
     return info;
 }
 
-bool OwnProcess(const DescriptorTarget& target) {
+bool OwnProcess(const DescriptorPath& target) {
     return target.process == ::getpid();
 }
 
@@ -220,7 +220,7 @@ TargetPath ExamineTargetPath(const std::filesystem::path& path) {
         if (last && ParseNumber(step, number)) {
             if (const auto process = DescriptorFolderOf(folder)) {
                 TargetPath result;
-                result.descriptor = DescriptorTarget{*process, number};
+                result.descriptorPath = DescriptorPath{*process, number};
                 return result;
             }
         }
@@ -299,7 +299,7 @@ TargetPath ExamineTargetPath(const std::filesystem::path& path) {
     return RefusedErrno(EISDIR); // only steps that stay where they are: a folder
 }
 
-std::string CheckDescriptorTarget(const DescriptorTarget& target) {
+std::string CheckDescriptorPath(const DescriptorPath& target) {
     int flags = 0;
     if (OwnProcess(target)) {
         flags = ::fcntl(target.descriptor, F_GETFL);
@@ -330,9 +330,9 @@ std::string CheckDescriptorTarget(const DescriptorTarget& target) {
     return found == 0 ? PortFileRefusal(file, PortFileUse::Write) : "";
 }
 
-OpenedDescriptor OpenDescriptorTarget(const DescriptorTarget& target) {
+OpenedDescriptor OpenDescriptorPath(const DescriptorPath& target) {
     OpenedDescriptor opened;
-    opened.refusal = CheckDescriptorTarget(target);
+    opened.refusal = CheckDescriptorPath(target);
     if (!opened.refusal.empty()) {
         return opened;
     }

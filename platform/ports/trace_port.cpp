@@ -152,8 +152,8 @@ std::FILE* TracePort::OpenFile(const std::string& path) {
         refuse(target.refusal);
     }
     int fd = -1;
-    if (target.descriptor) {
-        auto opened = OpenDescriptorTarget(*target.descriptor);
+    if (target.descriptorPath) {
+        auto opened = OpenDescriptorPath(*target.descriptorPath);
         if (opened.fd < 0) {
             refuse(opened.refusal);
         }

@@ -1,6 +1,7 @@
 // The I/O range of an allocated I/O resource, read from the bytes that
 // Windows' configuration manager gives for it (CM_Get_Res_Des_Data of a
-// ResType_IO resource descriptor of an ALLOC_LOG_CONF configuration).
+// ResType_IO resource, which it calls a resource descriptor, of an
+// ALLOC_LOG_CONF configuration).
 //
 // Those bytes are an IO_DES header, packed to one byte, little-endian:
 //
@@ -24,7 +25,8 @@
 
 namespace zembrit::platform {
 
-inline constexpr std::size_t kIoDescriptorSize = 28;
+// The IO_DES header's size.
+inline constexpr std::size_t kIoResourceHeaderSize = 28;
 
 struct IoRange {
     std::uint64_t base = 0;
@@ -34,6 +36,6 @@ struct IoRange {
 
 // The allocated range, or nothing when the bytes are too few for the header
 // or the range is empty (end before base).
-std::optional<IoRange> ReadIoDescriptor(const std::vector<std::uint8_t>& data);
+std::optional<IoRange> ReadIoResource(const std::vector<std::uint8_t>& data);
 
 } // namespace zembrit::platform

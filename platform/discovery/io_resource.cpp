@@ -1,4 +1,4 @@
-#include "platform/discovery/io_descriptor.h"
+#include "platform/discovery/io_resource.h"
 
 namespace zembrit::platform {
 
@@ -18,8 +18,8 @@ constexpr std::size_t kAllocEnd = 16;
 
 } // namespace
 
-std::optional<IoRange> ReadIoDescriptor(const std::vector<std::uint8_t>& data) {
-    if (data.size() < kIoDescriptorSize) {
+std::optional<IoRange> ReadIoResource(const std::vector<std::uint8_t>& data) {
+    if (data.size() < kIoResourceHeaderSize) {
         return std::nullopt;
     }
     const IoRange range{LittleEndian(data, kAllocBase, 8), LittleEndian(data, kAllocEnd, 8)};
