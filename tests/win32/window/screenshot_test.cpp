@@ -63,12 +63,8 @@ TEST_F(Win32WindowTest, ScreenshotsOfEveryPage) {
     // The hex grid's cursor cell, in the window's client area: a point
     // inside it, off its text (the cell's right end, just below its top).
     const win32::TStringGrid& hexGrid = *form->StringGridHex;
-    POINT cursorPoint{-1, 1};
-    for (int c = 0; c < hexGrid.Col(); ++c) {
-        cursorPoint.x += hexGrid.ColWidth(c) + 1;
-    }
-    cursorPoint.x += hexGrid.ColWidth(hexGrid.Col()) - 1;
-    cursorPoint.y += hexGrid.Row() * (hexGrid.DefaultRowHeight() + 1);
+    const RECT cursorCell = CellRect(hexGrid, hexGrid.Col(), hexGrid.Row());
+    POINT cursorPoint{cursorCell.right - 2, cursorCell.top + 1};
     MapWindowPoints(hexGrid.Handle(), form->Handle(), &cursorPoint, 1);
     const auto pixelAt = [](const std::vector<std::uint8_t>& rgb, int width, POINT at) {
         const std::size_t i = 3 * static_cast<std::size_t>(at.y * width + at.x);

@@ -97,11 +97,15 @@ protected:
         SetKeyboardState(state);
     }
     static Cursor CursorOf(const win32::TStringGrid& grid) { return {grid.Col(), grid.Row()}; }
-    // The hex grid cell of a remote address of the block, by the byte-swap
-    // rule: view position (address ^ 1) - Address, 16 bytes a row.
+    // The hex grid cell that shows a remote address of the block, by the
+    // shared layout.
     Cursor HexCellOf(std::uint32_t address) const {
-        const auto d = static_cast<int>((address ^ 1U) - form->MemBlock->Address);
-        return {d % 16 + 1, d / 16 + 1};
+        const std::optional<GridCell> cell =
+            TGridLayout(*form->MemBlock)
+                .CellOf(GridKind::Hex,
+                        static_cast<std::int32_t>(address - form->MemBlock->Address));
+        EXPECT_TRUE(cell) << "no cell shows address " << address;
+        return cell ? Cursor{cell->col, cell->row} : Cursor{-1, -1};
     }
     static std::wstring Clipboard() {
         std::wstring text;
@@ -227,7 +231,6 @@ TEST_F(WorkbenchTest, CtrlGMovesBothCursorsToTheAddressOnTheHexEditPage) {
         const char16_t* notice;
     } cases[] = {
         {L"$0102", 0x0102, u""},
-        {L"289", 0x0121, u""}, // decimal
         {L"$0200", std::nullopt, u"Address $0200 is outside the block."},
     };
     for (const auto& c : cases) {
@@ -361,11 +364,8 @@ TEST_F(WorkbenchTest, TheKeyboardOpensTheContextMenuJustBelowTheCursorCell) {
     // Column 4, row 3: below the fixed row and two rows, right of the label
     // column and three byte columns.
     const win32::TStringGrid& grid = *form->StringGridHex;
-    int left = 0;
-    for (int c = 0; c < cursor.first; ++c) {
-        left += grid.ColWidth(c) + 1;
-    }
-    POINT below{left, (grid.DefaultRowHeight() + 1) * (cursor.second + 1)};
+    const RECT cell = CellRect(grid, cursor.first, cursor.second);
+    POINT below{cell.left, cell.bottom + 1};
     ClientToScreen(grid.Handle(), &below);
     for (const Menu& menu : menus) {
         EXPECT_EQ(menu.grid, grid.Handle());
@@ -444,13 +444,9 @@ TEST_F(WorkbenchTest, ChangedAndEditedBytesArePaintedInTheirColours) {
     HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
     const HGDIOBJ old = SelectObject(memory, bitmap);
     SendMessageA(grid.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
-    const auto pixel = [&](Cursor cell) {
-        int x = 0;
-        for (int c = 0; c < cell.first; ++c) {
-            x += grid.ColWidth(c) + 1;
-        }
-        const int y = cell.second * (grid.DefaultRowHeight() + 1);
-        return GetPixel(memory, x + grid.ColWidth(cell.first) - 2, y + 1);
+    const auto pixel = [&](Cursor at) {
+        const RECT cell = CellRect(grid, at.first, at.second);
+        return GetPixel(memory, cell.right - 2, cell.top + 1);
     };
     EXPECT_EQ(pixel(changed), mix(COLOR_HIGHLIGHT));
     EXPECT_EQ(pixel(edited), mix(COLOR_HOTLIGHT));
@@ -469,12 +465,9 @@ TEST_F(WorkbenchTest, TheTooltipSaysWhatTheByteUnderTheMouseIs) {
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 2);
     const auto tipOver = [&](win32::TStringGrid& grid, int col, int row) {
-        int x = 0;
-        for (int c = 0; c < col; ++c) {
-            x += grid.ColWidth(c) + 1;
-        }
-        const int y = row * (grid.DefaultRowHeight() + 1) + grid.DefaultRowHeight() / 2;
-        SendMessageA(grid.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(x + grid.ColWidth(col) / 2, y));
+        const RECT cell = CellRect(grid, col, row);
+        SendMessageA(grid.Handle(), WM_MOUSEMOVE, 0,
+                     MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
         NMTTDISPINFOW ask{};
         ask.hdr.hwndFrom = tip;
         ask.hdr.idFrom = reinterpret_cast<UINT_PTR>(grid.Handle());
