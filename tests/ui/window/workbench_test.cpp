@@ -43,6 +43,7 @@ namespace zembrit::test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using FindRequest = window::workbench::FindRequest;
 
 class WorkbenchTest : public WindowTest {
 protected:
@@ -56,7 +57,7 @@ protected:
                 Fault();
                 return goToText;
             },
-            [this](QWidget*, const ui::FindRequest& last) {
+            [this](QWidget*, const FindRequest& last) {
                 Fault();
                 lastOffered = last;
                 return findRequest;
@@ -121,8 +122,8 @@ protected:
     std::function<void()> fault;
     QString saveName;
     std::optional<QString> goToText;
-    std::optional<ui::FindRequest> findRequest;
-    std::optional<ui::FindRequest> lastOffered;
+    std::optional<FindRequest> findRequest;
+    std::optional<FindRequest> lastOffered;
     std::vector<QString> notices;
     std::vector<QString> failures;
     std::vector<std::pair<QWidget*, QPoint>> menus;
@@ -185,7 +186,7 @@ TEST_F(WorkbenchTest, AFaultUnderAnyActionIsReportedAsUnderAButton) {
         {"Find next",
          [this] {
              // A search that finds nothing: Find next tells so again.
-             findRequest = ui::FindRequest{"12 34 56 78 9A BC", false};
+             findRequest = FindRequest{u"12 34 56 78 9A BC", false};
              workbench.FindAction()->trigger();
              findRequest.reset();
          },
@@ -411,15 +412,15 @@ TEST_F(FailedReadTest, SaveAndCopyGiveTheBlockTheGridsShow) {
 
 TEST_F(FailedReadTest, FindSearchesTheBytesTheGridsShow) {
     const struct {
-        ui::FindRequest request;
+        FindRequest request;
         std::optional<std::uint32_t> address; // none: not found
     } cases[] = {
-        {{"C2 C3", false}, std::nullopt},
-        {{"42 43", false}, 0x0102},
-        {{"DEF", true}, 0x0104},
+        {{u"C2 C3", false}, std::nullopt},
+        {{u"42 43", false}, 0x0102},
+        {{u"DEF", true}, 0x0104},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.request.pattern.toStdString());
+        SCOPED_TRACE(QString::fromStdU16String(c.request.pattern).toStdString());
         notices.clear();
         goToText = "$0110";
         workbench.GoToAction()->trigger();
@@ -766,11 +767,12 @@ TEST_F(WorkbenchTest, FindGoesToTheFirstByteFromTheCursorInAddressOrderAndWrapsO
     Poke(0x0522, Bytes{0x4A, 0x4B});
     Read("$0500", "64");
     const struct {
-        ui::FindRequest request;
+        FindRequest request;
         std::uint32_t address;
-    } requests[] = {{{"4A 4B", false}, 0x0507}, {{"4a4b", false}, 0x0507}, {{"JK", true}, 0x0507}};
+    } requests[] = {
+        {{u"4A 4B", false}, 0x0507}, {{u"4a4b", false}, 0x0507}, {{u"JK", true}, 0x0507}};
     for (const auto& r : requests) {
-        SCOPED_TRACE(r.request.pattern.toStdString());
+        SCOPED_TRACE(QString::fromStdU16String(r.request.pattern).toStdString());
         goToText = "$0500";
         workbench.GoToAction()->trigger();
         findRequest = r.request;
@@ -814,7 +816,7 @@ TEST_F(WorkbenchTest, GoToAndFindPutBothCursorsOnTheByteInABlockAtAnOddAddress) 
          0x0A10},
         {"Find",
          [&] {
-             findRequest = ui::FindRequest{"Hello", true};
+             findRequest = FindRequest{u"Hello", true};
              workbench.FindAction()->trigger();
          },
          0x0A10},
@@ -860,17 +862,17 @@ TEST_F(WorkbenchTest, FindTellsWhenNothingIsFoundAndNothingMoves) {
     workbench.GoToAction()->trigger();
     const QPoint start = HexCursor();
     const struct {
-        ui::FindRequest request;
+        FindRequest request;
         const char* notice;
     } cases[] = {
-        {{"99", false}, "The block does not hold the bytes \"99\"."},
-        {{"00 01", false}, "The block does not hold the bytes \"00 01\"."},
-        {{"zz", true}, "The block does not hold the text \"zz\"."},
-        {{"4A 4", false}, "\"4A 4\" is no row of hex bytes such as 4A 4B."},
-        {{QString(QChar(0x4E00)), true}, "The character \u4E00 has no byte."},
+        {{u"99", false}, "The block does not hold the bytes \"99\"."},
+        {{u"00 01", false}, "The block does not hold the bytes \"00 01\"."},
+        {{u"zz", true}, "The block does not hold the text \"zz\"."},
+        {{u"4A 4", false}, "\"4A 4\" is no row of hex bytes such as 4A 4B."},
+        {{u"\u4E00", true}, "The character \u4E00 has no byte."},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.request.pattern.toStdString());
+        SCOPED_TRACE(QString::fromStdU16String(c.request.pattern).toStdString());
         notices.clear();
         findRequest = c.request;
         workbench.FindAction()->trigger();
@@ -882,7 +884,7 @@ TEST_F(WorkbenchTest, FindTellsWhenNothingIsFoundAndNothingMoves) {
 TEST_F(WorkbenchTest, FindNextWithoutAFindAsksWhatToFind) {
     Poke(0x0700, Bytes{0x00, 0x00, 0x12, 0x34});
     Read("$0700", "4");
-    findRequest = ui::FindRequest{"12 34", false};
+    findRequest = FindRequest{u"12 34", false};
     workbench.FindNextAction()->trigger();
     EXPECT_EQ(HexCursor(), HexCellOf(0x0702));
 }
@@ -896,7 +898,7 @@ TEST_F(WorkbenchTest, GoToAndFindByTheirShortcuts) {
     goToText = "$0805";
     QTest::keyClick(form.get(), Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(HexCursor(), HexCellOf(0x0805));
-    findRequest = ui::FindRequest{"AB", false};
+    findRequest = FindRequest{u"AB", false};
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(HexCursor(), HexCellOf(0x0810));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
@@ -922,7 +924,7 @@ TEST(FindDialogTest, TabFromThePatternLandsOnTheChosenKind) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ui::TFindDialog dialog(ui::FindRequest{"4A", c.offeredText});
+        ui::TFindDialog dialog(FindRequest{u"4A", c.offeredText});
         dialog.show();
         dialog.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
@@ -944,7 +946,7 @@ TEST(FindDialogTest, TabFromThePatternLandsOnTheChosenKind) {
         EXPECT_TRUE(qobject_cast<QPushButton*>(dialog.focusWidget()));
         QTest::keyClick(dialog.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_EQ(dialog.focusWidget(), chosen);
-        EXPECT_EQ(dialog.Request().pattern, "4A");
+        EXPECT_EQ(dialog.Request().pattern, u"4A");
         EXPECT_EQ(dialog.Request().text, c.text);
     }
 }
