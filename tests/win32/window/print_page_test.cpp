@@ -2,8 +2,8 @@
 // remote unit, driven by clicks: what the unit's screen shows, the error box
 // after a time-out and a bad number, the window working on after a failure,
 // and the wait cursor. The rules behind them (the number rule, the order of
-// the steps) are tested in full with the commands and the Qt window; here
-// the routing through the Win32 controls.
+// the steps) are tested in full with the number rule and the commands
+// (tests/app, tests/commands); here the routing through the Win32 controls.
 #include "tests/win32/window/window_fixture.h"
 
 #include "platform/device.h"
