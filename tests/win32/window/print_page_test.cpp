@@ -37,7 +37,8 @@ TEST_F(PrintPageTest, PrintShowsTheBoxesTextAtTheirPosition) {
     EXPECT_EQ(ScreenFrom(16, 2, 4), "\x80uro");
 }
 
-TEST_F(PrintPageTest, FillCoversTheScreenWithTheLowByteOfTheNumber) {
+// The low byte of the number is the shared steps' rule: one case here.
+TEST_F(PrintPageTest, TheFillButtonCoversTheScreenWithTheBoxesCode) {
     SetText(form->EditFill, "321"); // 321 = 0x141: 'A'
     Click(form->ButtonPrintFill);
     ASSERT_EQ(errors, std::vector<std::string>{});
