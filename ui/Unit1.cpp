@@ -8,7 +8,11 @@
 #include "ui/handler_guard.h"
 #include "ui/wait_cursor.h"
 #include "ui/workbench/workbench.h"
+#include "window/cell_texts.h"
 #include "window/form_texts.h"
+
+#include <QEvent>
+#include <QTimer>
 
 #include <optional>
 
@@ -33,6 +37,21 @@ TForm1::TForm1(platform::Machine& machine, QWidget* parent) : QWidget(parent) {
 
 void TForm1::FormCreate() {
     steps_->FormCreate();
+}
+
+bool TForm1::event(QEvent* event) {
+    if (event->type() == QEvent::Paint && !gridTextsPlanned_) {
+        gridTextsPlanned_ = true;
+        QTimer::singleShot(0, this, &TForm1::PrepareGridTexts);
+    }
+    return QWidget::event(event);
+}
+
+void TForm1::PrepareGridTexts() {
+    // One grid per event, so that neither holds up a click for long.
+    StringGridHex->PrepareTexts(window::DataCellTexts(GridKind::Hex));
+    QTimer::singleShot(
+        0, this, [this] { StringGridASC->PrepareTexts(window::DataCellTexts(GridKind::Chars)); });
 }
 
 template <typename Command> void TForm1::RunCommand(Command&& command) {

@@ -70,8 +70,16 @@ public slots:
     void StringGridHexSetEditText(int col, int row, const QString& text);
     void StringGridASCKeyPress(QChar& key);
 
+protected:
+    // The window's first paint leads to PrepareGridTexts, once, in an event
+    // of its own after it.
+    bool event(QEvent* event) override;
+
 private:
     void FormCreate();
+    // Has both grids lay out every text their data cells can show, so that
+    // no later scroll of theirs waits for a text drawn for the first time.
+    void PrepareGridTexts();
 
     // Runs one command: the wait cursor while it runs, and the error box for
     // an exception that leaves it (ui/handler_guard.h).
@@ -81,6 +89,7 @@ private:
     template <typename Handler> void RunGridHandler(Handler&& handler);
 
     ErrorReporter reportError_ = ShowErrorBox;
+    bool gridTextsPlanned_ = false;
 #ifndef Q_MOC_RUN
     TWindowControls controls_{*this};
     // Made once setupUi has made the grids.

@@ -10,6 +10,7 @@
 #include "memblock/grid_layout.h"
 #include "memblock/mem_block.h"
 #include "window/character_set.h"
+#include "window/find_request.h"
 #include "window/shown_block.h"
 
 #include <cstdint>
@@ -29,14 +30,6 @@ struct Move {
 // address outside the block, or the first byte of a block at an odd address
 // (which no cell shows), gives a notice.
 Move GoToAddress(const TMemBlock& block, std::int32_t number);
-
-// What the user asks to find: hex bytes ("4A 4B", with or without blanks) or
-// a text in the window's character set.
-struct FindRequest {
-    std::u16string pattern;
-    bool text = false; // false: hex bytes
-    bool operator==(const FindRequest&) const = default;
-};
 
 // The first byte at or after index `from` of the shown bytes where the
 // pattern begins, in address order, wrapping once around the block's end;

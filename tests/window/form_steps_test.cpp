@@ -2,14 +2,13 @@
 // emulated unit: the block they make, what the workbench hears (a Read that
 // filled the grids, each byte an edit stored) and when it hears nothing, and
 // what the text page gets.
-#include "app/number_rule.h"
 #include "tests/support/scripted_port.h"
 #include "tests/window/linked_grids.h"
+#include "tests/window/recording_controls.h"
 #include "window/form_steps.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,16 +17,6 @@ namespace zembrit::test {
 namespace {
 
 using window::EditBox;
-
-class FakeControls final : public window::TFormControls {
-public:
-    std::map<EditBox, std::string> texts{{EditBox::ReadAddress, "0"}, {EditBox::ReadLength, "32"}};
-    std::vector<std::string> shown;
-
-    std::string EditText(EditBox box) const override { return texts.at(box); }
-    std::int32_t NumberIn(EditBox box) const override { return StrToInt(texts.at(box)); }
-    void ShowBlockText(std::string_view text) override { shown.emplace_back(text); }
-};
 
 struct Heard final : public window::TFormEvents {
     // What was heard, in order: "filled" (with the hex grid visible or not)
@@ -56,7 +45,7 @@ protected:
     }
 
     EmulatedUnitFixture emulated{Lend::Never};
-    FakeControls controls;
+    RecordingControls controls;
     LinkedGrids grids;
     std::unique_ptr<TMemBlock> memBlock;
     bool syncEnabled = false;

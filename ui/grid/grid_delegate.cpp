@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPixmap>
 
 namespace zembrit::ui {
 namespace {
@@ -31,6 +32,11 @@ QColor Dimmed(const QColor& text, const QColor& background) {
 
 bool IsMarked(const QString& text) {
     return text.size() == 1 && IsControlCharacter(text[0]);
+}
+
+// The text a cell is drawn with: its own, or the mark.
+QString DrawnText(const QString& text) {
+    return IsMarked(text) ? QString(kControlMark) : text;
 }
 
 } // namespace
@@ -60,7 +66,7 @@ void TGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                                                                : QPalette::Inactive;
     QColor colour = option.palette.color(group, QPalette::Text);
     if (IsMarked(text)) {
-        text = QString(kControlMark);
+        text = DrawnText(text);
         colour = Dimmed(colour, option.palette.color(group, QPalette::Base));
     }
     const QWidget* widget = option.widget;
@@ -103,12 +109,25 @@ const TGridDelegate::LaidOutText& TGridDelegate::LaidOut(const QString& text,
     return *found;
 }
 
+void TGridDelegate::Prepare(const QStringList& texts, const QFont& font) const {
+    // A device of the kind a window paints on, so that the glyphs land in
+    // the cache that the window's paints use.
+    QPixmap canvas(8, 8);
+    QPainter painter(&canvas);
+    painter.setFont(font);
+    for (const QString& text : texts) {
+        if (!text.isEmpty()) {
+            painter.drawStaticText(QPoint(0, 0), LaidOut(DrawnText(text), font).text);
+        }
+    }
+}
+
 void TGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
     if (!IsMarked(option->text)) {
         return;
     }
-    option->text = QString(kControlMark);
+    option->text = DrawnText(option->text);
     for (const QPalette::ColorGroup group :
          {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         QPalette& palette = option->palette;

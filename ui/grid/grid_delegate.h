@@ -43,6 +43,11 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override;
 
+    // Lays out `texts` in `font` as cells other than the cursor's are drawn,
+    // and draws each once out of sight, so that the first paint of a cell
+    // holding one of them finds its layout and its glyphs ready.
+    void Prepare(const QStringList& texts, const QFont& font) const;
+
     // The open editor, or nullptr.
     QLineEdit* Editor() const;
     // The cell the editor edits (invalid when none is open).

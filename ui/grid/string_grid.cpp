@@ -1,5 +1,6 @@
 #include "ui/grid/string_grid.h"
 
+#include "ui/grid/cell_text_conversion.h"
 #include "ui/grid/errors.h"
 #include "ui/grid/grid_delegate.h"
 #include "ui/grid/grid_header.h"
@@ -197,6 +198,15 @@ void TStringGrid::CheckCell(int col, int row) const {
 void TStringGrid::SetCell(int col, int row, std::string_view text) {
     CheckCell(col, row);
     model_->SetBytes(col, row, text);
+}
+
+void TStringGrid::PrepareTexts(const std::vector<std::string>& texts) {
+    QStringList shown;
+    shown.reserve(static_cast<qsizetype>(texts.size()));
+    for (const std::string& text : texts) {
+        shown.push_back(CellTextFromBytes(text));
+    }
+    delegate_->Prepare(shown, font());
 }
 
 void TStringGrid::SetCellText(int col, int row, const QString& text) {

@@ -78,6 +78,10 @@ public:
     void SetColWidth(int col, int widthPx);
     // Each byte becomes the character of that code (Latin-1), '\0' kept.
     void SetCell(int col, int row, std::string_view text);
+    // Lays out the cell texts (bytes as SetCell takes them) in the grid's
+    // font and renders their glyphs now, so that a later paint that shows
+    // one for the first time does none of that work. Nothing visible changes.
+    void PrepareTexts(const std::vector<std::string>& texts);
     // BeginUpdate, then hide.
     void Hide();
     // EndUpdate, then show.

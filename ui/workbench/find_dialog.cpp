@@ -10,9 +10,10 @@
 
 namespace zembrit::ui {
 
-TFindDialog::TFindDialog(const FindRequest& last, QWidget* parent) : QDialog(parent) {
+TFindDialog::TFindDialog(const window::workbench::FindRequest& last, QWidget* parent)
+    : QDialog(parent) {
     setWindowTitle(ToQString(window::workbench::kFindTitle));
-    pattern_ = new QLineEdit(last.pattern, this);
+    pattern_ = new QLineEdit(ToQString(last.pattern), this);
     hex_ = new QRadioButton(ToQString(window::workbench::kFindHexBytes), this);
     text_ = new QRadioButton(ToQString(window::workbench::kFindText), this);
     (last.text ? text_ : hex_)->setChecked(true);
@@ -32,8 +33,8 @@ TFindDialog::TFindDialog(const FindRequest& last, QWidget* parent) : QDialog(par
     pattern_->setFocus();
 }
 
-FindRequest TFindDialog::Request() const {
-    return FindRequest{pattern_->text(), text_->isChecked()};
+window::workbench::FindRequest TFindDialog::Request() const {
+    return {pattern_->text().toStdU16String(), text_->isChecked()};
 }
 
 void TFindDialog::FollowChosenKind() {

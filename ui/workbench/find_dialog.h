@@ -6,7 +6,7 @@
 // on the kind that is chosen.
 #pragma once
 
-#include "ui/workbench/find_request.h"
+#include "window/find_request.h"
 
 #include <QDialog>
 
@@ -20,10 +20,10 @@ class TFindDialog : public QDialog {
 
 public:
     // Offers the last request: its pattern and its kind.
-    explicit TFindDialog(const FindRequest& last, QWidget* parent = nullptr);
+    explicit TFindDialog(const window::workbench::FindRequest& last, QWidget* parent = nullptr);
 
     // What the dialog holds now.
-    FindRequest Request() const;
+    window::workbench::FindRequest Request() const;
 
     QLineEdit* PatternEdit() const { return pattern_; }
     QRadioButton* HexButton() const { return hex_; }

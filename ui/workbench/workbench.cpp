@@ -250,12 +250,7 @@ std::optional<std::string> TWorkbench::AskGoToAddress() {
 }
 
 std::optional<wb::FindRequest> TWorkbench::AskFind(const wb::FindRequest& last) {
-    const std::optional<FindRequest> request =
-        dialogs_.find(&places_.window, {ToQString(last.pattern), last.text});
-    if (!request) {
-        return std::nullopt;
-    }
-    return wb::FindRequest{request->pattern.toStdU16String(), request->text};
+    return dialogs_.find(&places_.window, last);
 }
 
 void TWorkbench::Inform(std::u16string_view notice) {

@@ -47,7 +47,7 @@ std::optional<QString> AskAddress(QWidget* parent) {
     return ok ? std::optional<QString>(text) : std::nullopt;
 }
 
-std::optional<FindRequest> AskFind(QWidget* parent, const FindRequest& last) {
+std::optional<wb::FindRequest> AskFind(QWidget* parent, const wb::FindRequest& last) {
     TFindDialog dialog(last, parent);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;

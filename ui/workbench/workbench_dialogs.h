@@ -4,7 +4,7 @@
 // grid's context menu, and the clipboard that Copy puts its text on.
 #pragma once
 
-#include "ui/workbench/find_request.h"
+#include "window/find_request.h"
 
 #include <QString>
 
@@ -25,7 +25,9 @@ struct WorkbenchDialogs {
     // The typed address; none: cancelled.
     std::function<std::optional<QString>(QWidget* parent)> goToAddress;
     // What to find, offering the last request; none: cancelled.
-    std::function<std::optional<FindRequest>(QWidget* parent, const FindRequest& last)> find;
+    std::function<std::optional<window::workbench::FindRequest>(
+        QWidget* parent, const window::workbench::FindRequest& last)>
+        find;
     // A notice (nothing found, an address outside the block).
     std::function<void(QWidget* parent, const QString& text)> inform;
     // A failure (a file that could not be written, an address that is no

@@ -1,6 +1,9 @@
 // What the grid draws: the header row and the label column in the grid's own
-// font, and non-printing characters as a dim mark in light and dark palettes.
+// font, and non-printing characters as a dim mark in the window module's
+// colour for it, in light and dark palettes.
+#include "tests/support/qt_values.h"
 #include "tests/ui/grid/grid_fixture.h"
+#include "window/byte_marks.h"
 
 #include <QHeaderView>
 #include <QImage>
@@ -140,29 +143,12 @@ TEST_F(GridDrawing, CellTextIsCentredVertically) {
     }
 }
 
-QPalette LightPalette() {
-    QPalette palette;
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::Text, Qt::black);
-    return palette;
-}
-
-QPalette DarkPalette() {
-    QPalette palette;
-    palette.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
-    palette.setColor(QPalette::Text, QColor(0xE0, 0xE0, 0xE0));
-    palette.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
-    palette.setColor(QPalette::Button, QColor(0x30, 0x30, 0x30));
-    palette.setColor(QPalette::ButtonText, QColor(0xE0, 0xE0, 0xE0));
-    return palette;
-}
-
 // Control bytes show a mark: small, dimmer than text but clearly there, in a
 // light and a dark palette; a blank shows nothing; the cell keeps its byte.
 TEST_F(GridDrawing, NonPrintingBytesShowADimMark) {
     const std::string controls[] = {std::string(1, '\0'), "\x01", "\x1F", "\x7F"};
-    for (const auto& [name, palette] :
-         {std::pair{"light", LightPalette()}, std::pair{"dark", DarkPalette()}}) {
+    for (const auto& [name, palette] : {std::pair{"light", zembrit::test::LightPalette()},
+                                        std::pair{"dark", zembrit::test::DarkPalette()}}) {
         SCOPED_TRACE(name);
         chars->setPalette(palette);
         for (int col = 0; col < 4; ++col) {
@@ -193,6 +179,38 @@ TEST_F(GridDrawing, NonPrintingBytesShowADimMark) {
         const Ink realDot = InkIn(image, CellArea(*chars, 6, 2));
         EXPECT_GE(Distance(realDot.strongest.rgb(), realDot.background.rgb()), textContrast * 3 / 4)
             << "a printable middle dot keeps the text colour";
+    }
+}
+
+// The mark is drawn in the window module's colour for it, halfway between the
+// grid's text and base colours: in a font large enough that the dot has
+// pixels it covers whole.
+TEST_F(GridDrawing, TheControlMarkIsInTheWindowModulesColour) {
+    const auto rgb = [](const QColor& c) {
+        return window::workbench::Rgb{static_cast<std::uint8_t>(c.red()),
+                                      static_cast<std::uint8_t>(c.green()),
+                                      static_cast<std::uint8_t>(c.blue())};
+    };
+    for (const auto& [name, palette] : {std::pair{"light", zembrit::test::LightPalette()},
+                                        std::pair{"dark", zembrit::test::DarkPalette()}}) {
+        SCOPED_TRACE(name);
+        TStringGrid grid(&window);
+        ConfigureCharGrid(grid, 3);
+        QFont large = GridFont();
+        large.setPixelSize(64);
+        grid.setFont(large);
+        grid.SetDefaultColWidth(64);
+        grid.SetDefaultRowHeight(72);
+        grid.setPalette(palette);
+        grid.resize(300, 200);
+        grid.show();
+        grid.SetCell(2, 1, "\x01"); // not the cursor cell, which shows selected
+        const Ink mark = InkIn(Render(grid), CellArea(grid, 2, 1));
+        ASSERT_FALSE(mark.box.isEmpty());
+        const window::workbench::Rgb want = window::workbench::ControlMarkColour(
+            rgb(palette.color(QPalette::Active, QPalette::Text)),
+            rgb(palette.color(QPalette::Active, QPalette::Base)));
+        EXPECT_EQ(rgb(mark.strongest), want) << mark.strongest.name().toStdString();
     }
 }
 

@@ -60,15 +60,13 @@ TEST_F(ErrorBoxTest, TimeOutShowsInAModalCriticalBoxTitledZembrit) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-TEST(ErrorBoxTextTest, AddsAFullStopAlways) {
+TEST(ErrorBoxTextTest, AddsAFullStopToAUtf8OrAn8BitMessage) {
     struct Case {
         std::string_view message;
         QString text;
     };
     const Case cases[] = {
-        {"Error waiting for port response", "Error waiting for port response."},
         {"Ends in a stop.", "Ends in a stop.."},
-        {"", "."},
         {"'\xC3\xA9' is not a valid integer value",
          QString::fromUtf8("'\xC3\xA9' is not a valid integer value.")},
         {"byte \xE9", QString::fromLatin1("byte \xE9.")},

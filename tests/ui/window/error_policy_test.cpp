@@ -21,8 +21,9 @@ namespace {
 using ::testing::internal::CaptureStderr;
 using ::testing::internal::GetCapturedStderr;
 
-// The routing of each kind of exception, through the guard that every
-// handler runs in.
+// The guard that every handler runs in hands the exception to the shared
+// rule (window/error_text.h, tested in full in tests/window) and shows what it
+// gives: one of the system's own exceptions and a fault of the program.
 TEST(HandlerGuardTest, SystemExceptionsShowTheirMessageAnythingElseIsInternal) {
     struct Case {
         const char* name;
@@ -31,11 +32,7 @@ TEST(HandlerGuardTest, SystemExceptionsShowTheirMessageAnythingElseIsInternal) {
         const char* logged; // nullptr: nothing on standard error
     };
     const Case cases[] = {
-        {"system", [] { throw Exception("Error waiting for port response"); },
-         "Error waiting for port response.", nullptr},
         {"system kind", [] { throw EPortAccess("No permission"); }, "No permission.", nullptr},
-        {"standard", [] { throw std::out_of_range("vector index 9"); },
-         "Internal error: vector index 9.", "zembrit: internal error: vector index 9\n"},
         {"unknown", [] { throw 42; }, "Internal error: an exception of unknown type.",
          "zembrit: internal error: an exception of unknown type\n"},
     };

@@ -88,19 +88,6 @@ Edges EdgesOf(QWidget& widget) {
             image.pixel(w - 1, h / 2), image.pixel(w / 2, 1)};
 }
 
-QPalette DarkPalette() {
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
-    dark.setColor(QPalette::WindowText, QColor(0xE0, 0xE0, 0xE0));
-    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-    dark.setColor(QPalette::Light, QColor(0x60, 0x60, 0x60));
-    dark.setColor(QPalette::Midlight, QColor(0x4A, 0x4A, 0x4A));
-    dark.setColor(QPalette::Mid, QColor(0x28, 0x28, 0x28));
-    dark.setColor(QPalette::Dark, QColor(0x1A, 0x1A, 0x1A));
-    dark.setColor(QPalette::Shadow, QColor(0x00, 0x00, 0x00));
-    return dark;
-}
-
 TEST_F(FormLookTest, RaisedPanelsAreLightTopLeftAndDarkBottomRight) {
     for (const auto& [name, palette] : {std::pair{"toolkit palette", form->palette()},
                                         std::pair{"dark palette", DarkPalette()}}) {

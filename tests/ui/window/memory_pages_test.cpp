@@ -1,6 +1,8 @@
-// The Read, Hex Edit and ASC Text pages against the emulated remote unit:
-// reading, the two grids' linked cursors and scrolling, the refused "**"
-// cells, hex and character typing, and the text page.
+// The Read, Hex Edit and ASC Text pages of the Qt window against the emulated
+// remote unit: that the Read button, clicks, scrolling and typed keys reach
+// the shared steps (window/form_steps.h, tested in full in tests/window) and
+// that what they give comes back into the grids and the text page, with Qt's
+// characters taken in the window's character set.
 #include "tests/ui/window/window_fixture.h"
 
 #include "memblock/grid_layout.h"
@@ -98,38 +100,15 @@ TEST_F(MemoryPagesTest, ReadWithTheDefaultsFillsBothGridsAndTheText) {
     EXPECT_TRUE(form->MemoAsc->toPlainText().startsWith("EZBMIR T"));
 }
 
-// The numbers go as their low 16 bits.
-TEST_F(MemoryPagesTest, AddressesAndLengthsGoAsTheirLow16Bits) {
-    struct Case {
-        const char* address;
-        const char* length;
-        std::uint16_t wantAddress, wantLength;
-        const char* firstLabel;
-    };
-    const Case cases[] = {
-        {"65536", "16", 0x0000, 16, "000000"},
-        {"-1", "2", 0xFFFF, 2, "00FFFF"},
-        {"$C000", "$20", 0xC000, 32, "00C000"},
-        {" 256", "65552", 0x0100, 16, "000100"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.address) + " / " + c.length);
-        unit.ClearReceivedFrames();
-        Read(c.address, c.length);
-        ASSERT_TRUE(errors.empty());
-        const auto params = FramesOf(FrameKind::ReadParams);
-        ASSERT_EQ(params.size(), 1u);
-        EXPECT_EQ(params[0][2] << 8 | params[0][3], c.wantAddress);
-        EXPECT_EQ(params[0][6] << 8 | params[0][7], c.wantLength);
-        EXPECT_EQ(form->StringGridHex->Cell(0, 1), c.firstLabel);
-    }
-}
-
-TEST_F(MemoryPagesTest, HandlerTextAtC000ShowsSwapped) {
-    Read("$C000", "33");
+// The boxes' texts reach the wire by the number rule, as their low 16 bits.
+TEST_F(MemoryPagesTest, TheReadBoxesGoOnTheWireAsTheirLow16Bits) {
+    Read(" 256", "65552");
     ASSERT_TRUE(errors.empty());
-    // "RESIDENT ..." in view order: "ERISED T..."
-    EXPECT_TRUE(form->MemoAsc->toPlainText().startsWith("ERISED"));
+    const auto params = FramesOf(FrameKind::ReadParams);
+    ASSERT_EQ(params.size(), 1u);
+    EXPECT_EQ(params[0][2] << 8 | params[0][3], 0x0100);
+    EXPECT_EQ(params[0][6] << 8 | params[0][7], 16);
+    EXPECT_EQ(form->StringGridHex->Cell(0, 1), "000100");
 }
 
 TEST_F(MemoryPagesTest, LengthZeroShowsOnlyPlaceholders) {
@@ -138,16 +117,14 @@ TEST_F(MemoryPagesTest, LengthZeroShowsOnlyPlaceholders) {
     for (ui::TStringGrid* grid : {form->StringGridHex, form->StringGridASC}) {
         SCOPED_TRACE(grid->objectName().toStdString());
         EXPECT_EQ(grid->RowCount(), 2);
-        for (int col = grid->FixedCols(); col < grid->ColCount(); ++col) {
-            EXPECT_EQ(grid->Cell(col, 1), kNoByte) << col;
-        }
+        EXPECT_EQ(grid->Cell(grid->FixedCols(), 1), kNoByte);
     }
     EXPECT_EQ(form->MemoAsc->document()->blockCount(), 1);
     EXPECT_EQ(form->MemoAsc->toPlainText(), "");
 }
 
-// A bad number, a silent unit or a length beyond the block: the pages keep
-// what they showed; a bad number touches no port.
+// A bad number or a silent unit: the pages keep what they showed, and the
+// error box shows why; a bad number touches no port.
 TEST_F(MemoryPagesTest, FailedReadLeavesThePagesAsTheyWere) {
     Read("$C000", "48");
     ASSERT_TRUE(errors.empty());
@@ -164,9 +141,6 @@ TEST_F(MemoryPagesTest, FailedReadLeavesThePagesAsTheyWere) {
     };
     const Case cases[] = {
         {"zz", "16", false, "'zz' is not a valid integer value.", false},
-        {"bad", "worse", false, "'bad' is not a valid integer value.", false},
-        {"0", "16 ", false, "'16 ' is not a valid integer value.", false},
-        {"0", "40000", false, nullptr, false},
         {"0", "16", true, "Error waiting for port response.", true},
     };
     for (const Case& c : cases) {
@@ -177,9 +151,7 @@ TEST_F(MemoryPagesTest, FailedReadLeavesThePagesAsTheyWere) {
         unit.SetSilentAfterAnswers(c.silent ? std::optional<std::uint64_t>(0) : std::nullopt);
         Read(c.address, c.length);
         ASSERT_EQ(errors.size(), 1u);
-        if (c.message) {
-            EXPECT_EQ(errors[0], c.message);
-        }
+        EXPECT_EQ(errors[0], c.message);
         EXPECT_EQ(unit.RegisterReads() != reads || unit.RegisterWrites() != writes, c.touchesPort);
         EXPECT_EQ(Cells(*form->StringGridHex), hex);
         EXPECT_EQ(Cells(*form->StringGridASC), chars);
@@ -216,21 +188,6 @@ TEST_F(MemoryPagesTest, PlaceholderCellsRefuseTheCursorInBothGrids) {
     Click(*form->StringGridASC, 0, 1);
     EXPECT_EQ(Cursor(*form->StringGridHex), hex);
     EXPECT_EQ(Cursor(*form->StringGridASC), chars);
-}
-
-// A move whose column step the other grid refuses still makes its row step:
-// the two cursors then stand in different columns.
-TEST_F(MemoryPagesTest, ARefusedColumnStepIsSkippedAndTheRowStepStillRuns) {
-    Read("1", "32");
-    ShowHexEdit();
-    Click(*form->StringGridASC, 14, 2);
-    ASSERT_EQ(Cursor(*form->StringGridHex), QPoint(15, 2));
-    ASSERT_EQ(form->StringGridASC->Cell(15, 2), kNoByte);
-
-    Click(*form->StringGridHex, 16, 1); // the characters' column step to (15, 2) is refused
-    EXPECT_EQ(Cursor(*form->StringGridHex), QPoint(16, 1));
-    EXPECT_EQ(Cursor(*form->StringGridASC), QPoint(14, 1));
-    EXPECT_TRUE(form->SyncEnabled);
 }
 
 TEST_F(MemoryPagesTest, GridsScrollTogetherBothWays) {
@@ -271,29 +228,6 @@ TEST_F(MemoryPagesTest, HexTypingTakesTwoHexDigitsOnly) {
     EXPECT_EQ(form->StringGridASC->Cell(2, 2), "B");
 }
 
-TEST_F(MemoryPagesTest, HexEditStaysWithItsCellWhenTheCursorMoves) {
-    form->ButtonReadRead->click();
-    ShowHexEdit();
-    Click(*form->StringGridHex, 3, 2);
-    const std::uint8_t next = ByteAt(4, 2);
-    Type(*form->StringGridHex, {'7', 'f'});
-    Click(*form->StringGridHex, 4, 2);
-    EXPECT_EQ(Cursor(*form->StringGridHex), QPoint(4, 2));
-    EXPECT_EQ(ByteAt(3, 2), 0x7F);
-    EXPECT_EQ(form->StringGridHex->Cell(3, 2), "7F");
-    EXPECT_EQ(ByteAt(4, 2), next);
-}
-
-TEST_F(MemoryPagesTest, HexTextOnACellWithoutAByteIsNeverStored) {
-    Read("1", "32");
-    const auto data = form->MemBlock->Data;
-    // As a paste into the editor of cell (1, 1), which shows "**", reports it.
-    emit form->StringGridHex->SetEditText(1, 1, "41");
-    emit form->StringGridHex->SetEditText(16, 3, "41");
-    EXPECT_EQ(form->MemBlock->Data, data);
-    EXPECT_EQ(form->StringGridASC->Cell(0, 1), kNoByte);
-}
-
 TEST_F(MemoryPagesTest, CharacterTypingStoresShowsAndWrapsAtColumn15) {
     form->ButtonReadRead->click();
     ShowHexEdit();
@@ -323,13 +257,7 @@ TEST_F(MemoryPagesTest, CharacterTypingTakesTheCharacterSetsCharactersOnly) {
     };
     const Case cases[] = {
         {"euro sign", static_cast<Qt::Key>(0x20AC), QString::fromUtf8("\u20AC"), 0x80},
-        {"oe ligature", Qt::Key_unknown, QString::fromUtf8("\u0153"), 0x9C},
-        {"e acute", Qt::Key_Eacute, QString::fromUtf8("\u00E9"), 0xE9},
-        {"undefined code 0x8D", Qt::Key_unknown, QString(QChar(0x8D)), 0x8D},
-        {"C1 control in place of the euro sign", Qt::Key_unknown, QString(QChar(0x80)),
-         std::nullopt},
         {"omega", Qt::Key_unknown, QString::fromUtf8("\u03A9"), std::nullopt},
-        {"han character", Qt::Key_unknown, QString::fromUtf8("\u6F22"), std::nullopt},
     };
     form->ButtonReadRead->click();
     ShowHexEdit();
@@ -392,18 +320,6 @@ TEST_F(MemoryPagesTest, CharacterSetBytesPrintAndReadBack) {
     EXPECT_EQ(form->StringGridHex->Cell(2, 1), "80");
 }
 
-TEST_F(MemoryPagesTest, CharacterTypingAtTheLastCellWrapsToTheFirstRow) {
-    Read("0", "31"); // the last row's last cell holds a byte
-    ShowHexEdit();
-    const int last = form->StringGridASC->RowCount() - 1;
-    Click(*form->StringGridASC, 15, last);
-    ASSERT_EQ(Cursor(*form->StringGridASC), QPoint(15, last));
-    Type(*form->StringGridASC, {'Q'});
-    EXPECT_EQ(form->StringGridASC->Cell(15, last), "Q");
-    EXPECT_EQ(Cursor(*form->StringGridASC), QPoint(0, 1));
-    EXPECT_EQ(Cursor(*form->StringGridHex), QPoint(1, 1));
-}
-
 TEST_F(MemoryPagesTest, CharacterTypingOnAPlaceholderChangesNothing) {
     form->ButtonReadRead->click();
     ShowHexEdit();
@@ -420,37 +336,6 @@ TEST_F(MemoryPagesTest, CharacterTypingOnAPlaceholderChangesNothing) {
     EXPECT_EQ(Cells(*form->StringGridASC), chars);
     EXPECT_EQ(Cells(*form->StringGridHex), hex);
     EXPECT_EQ(Cursor(*form->StringGridASC), QPoint(2, 1));
-}
-
-TEST_F(MemoryPagesTest, EditsLeaveTheTextPageAlone) {
-    form->ButtonReadRead->click();
-    const QString text = form->MemoAsc->toPlainText();
-    ShowHexEdit();
-    Click(*form->StringGridASC, 2, 1);
-    Type(*form->StringGridASC, {'#', '#'});
-    Click(*form->StringGridHex, 5, 1);
-    Type(*form->StringGridHex, {'2', '1'});
-    EXPECT_EQ(ByteAt(3, 1), '#');
-    EXPECT_EQ(form->MemoAsc->toPlainText(), text);
-}
-
-// Print on the emulated screen, then read the screen back.
-TEST_F(MemoryPagesTest, PrintedTextReadsBackSwapped) {
-    form->EditPrintX->setText("0");
-    form->EditPrintY->setText("1");
-    form->EditPrintString->setText("ZEMBRIT!");
-    form->ButtonPrintPrint->click();
-    // Row 1 of the 24-column screen starts at 0x0100 + 24.
-    Read("$0118", "8");
-    ASSERT_TRUE(errors.empty());
-    const QString swapped = "EZBMIR!T";
-    for (int col = 0; col < swapped.size(); ++col) {
-        EXPECT_EQ(form->StringGridASC->Cell(col, 1), swapped.mid(col, 1)) << col;
-    }
-    EXPECT_EQ(form->MemoAsc->toPlainText(), swapped);
-
-    Read("$0100", "264");
-    EXPECT_TRUE(form->MemoAsc->toPlainText().contains(swapped));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
-// The Print and Windows NT pages against the emulated remote unit: what the
-// unit's screen shows, the frames it received, the order in which a failing
-// command reads its boxes and touches the port, and the wait cursor.
+// The Print and Windows NT pages of the Qt window against the emulated remote
+// unit: that the buttons and the boxes' texts reach the shared steps
+// (window/form_steps.h; their rules are tested in full in tests/window and
+// tests/commands) and that the unit's screen, the frames it received and the
+// error box show what they give; and the wait cursor.
 #include "tests/ui/window/window_fixture.h"
 
 #include "platform/device.h"
@@ -46,28 +48,14 @@ TEST_F(PrintPageTest, PrintShowsTheDefaultTextAtFiveFive) {
     EXPECT_EQ(unit.ReceivedFrames().front().kind, FrameKind::Sync);
 }
 
-// Positions go as their low 8 bits, Y first in the parameter block.
+// The position boxes go by the number rule, as their low 8 bits, Y first in
+// the parameter block.
 TEST_F(PrintPageTest, PositionsAreReadByTheNumberRule) {
-    struct Case {
-        const char* x;
-        const char* y;
-        std::uint8_t wantX, wantY;
-    };
-    const Case cases[] = {
-        {"300", "-1", 44, 255},
-        {"$10", "0", 16, 0},
-        {" 7", "2", 7, 2},
-        {"+3", "$FFFFFFFF", 3, 255},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.x) + " / " + c.y);
-        unit.ClearReceivedFrames();
-        Print(c.x, c.y, "AB");
-        EXPECT_TRUE(errors.empty());
-        const auto params = FramesOf(FrameKind::PrintParams);
-        ASSERT_EQ(params.size(), 1u);
-        EXPECT_EQ(params[0], (std::vector<std::uint8_t>{c.wantY, c.wantX}));
-    }
+    Print("300", " $2", "AB");
+    EXPECT_TRUE(errors.empty());
+    const auto params = FramesOf(FrameKind::PrintParams);
+    ASSERT_EQ(params.size(), 1u);
+    EXPECT_EQ(params[0], (std::vector<std::uint8_t>{2, 44}));
 }
 
 TEST_F(PrintPageTest, TextGoesUnchangedAndMayBeEmpty) {
@@ -88,94 +76,33 @@ TEST_F(PrintPageTest, LatinOneCharactersGoAsTheirByte) {
     EXPECT_EQ(texts[0], (std::vector<std::uint8_t>{0xE9, 0xFF}));
 }
 
-// Bad numbers are quoted whole; Y is read before X; nothing is printed.
-TEST_F(PrintPageTest, BadPositionsAreQuotedExactly) {
-    struct Case {
-        const char* x;
-        const char* y;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"7 ", "0", "'7 ' is not a valid integer value."},
-        {"", "0", "'' is not a valid integer value."},
-        {"X", "Y", "'Y' is not a valid integer value."},
-        {"1", "-$1", "'-$1' is not a valid integer value."},
-        {"1", "2147483648", "'2147483648' is not a valid integer value."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.x) + " / " + c.y);
-        errors.clear();
-        unit.ClearReceivedFrames();
-        Print(c.x, c.y, "NOT SHOWN");
-        ASSERT_EQ(errors.size(), 1u);
-        EXPECT_EQ(errors[0], c.message);
-        // The link was synchronised before the boxes were read.
-        EXPECT_EQ(FramesOf(FrameKind::Sync).size(), 1u);
-        EXPECT_TRUE(FramesOf(FrameKind::Command).empty());
-    }
+// A bad number is quoted whole in the error box; nothing is printed, and a
+// bad fill code touches no port.
+TEST_F(PrintPageTest, BadNumbersAreQuotedExactly) {
+    Fill(" 32 ");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "' 32 ' is not a valid integer value.");
+    EXPECT_EQ(unit.RegisterReads(), 0u);
+    EXPECT_EQ(unit.RegisterWrites(), 0u);
+
+    errors.clear();
+    Print("7 ", "0", "NOT SHOWN");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "'7 ' is not a valid integer value.");
+    EXPECT_TRUE(FramesOf(FrameKind::Command).empty());
     EXPECT_EQ(Screen().find("NOT SHOWN"), std::string::npos);
 }
 
-TEST_F(PrintPageTest, SilentUnitGivesTheTimeOutBeforeABadNumber) {
-    unit.SetSilentAfterAnswers(0);
-    Print("bad", "bad", "X");
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], kTimeout);
-}
-
-TEST_F(PrintPageTest, RefusedAcknowledgementGivesTheTimeOut) {
-    unit.SetAcknowledgementOverride(0x00);
-    form->ButtonPrintPrint->click();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], kTimeout);
-    EXPECT_TRUE(FramesOf(FrameKind::Text).empty());
-}
-
 TEST_F(PrintPageTest, FillCoversTheScreenWithTheLowByteOfTheNumber) {
-    struct Case {
-        const char* text;
-        char ch;
-    };
-    const Case cases[] = {{"65", 'A'}, {"288", ' '}, {"$42", 'B'}, {"32", ' '}, {"-2", '\xFE'}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        // Something else on the screen first, so a fill of blanks shows.
-        Print("0", "0", "XXXXXXXXXXXXXXXXXXXXXXXX");
-        unit.ClearReceivedFrames();
-        Fill(c.text);
-        EXPECT_TRUE(errors.empty());
-        EXPECT_EQ(Screen(), std::string(RemoteUnit::ScreenCells, c.ch));
-        const auto params = FramesOf(FrameKind::PrintParams);
-        ASSERT_EQ(params.size(), 1u);
-        EXPECT_EQ(params[0], (std::vector<std::uint8_t>{0, 0}));
-        const auto texts = FramesOf(FrameKind::Text);
-        ASSERT_EQ(texts.size(), 1u);
-        EXPECT_EQ(texts[0].size(), 265u);
-    }
-}
-
-// Code 255 is also the text frame's end byte: a fill of it reaches the unit
-// as an empty text, and its screen keeps what it showed.
-TEST_F(PrintPageTest, FillWithCode255EndsTheTextAtOnce) {
-    const std::string before = Screen();
-    Fill("-1");
+    // Something else on the screen first, so a fill of blanks shows.
+    Print("0", "0", "XXXXXXXXXXXXXXXXXXXXXXXX");
+    unit.ClearReceivedFrames();
+    Fill("288");
     EXPECT_TRUE(errors.empty());
-    const auto texts = FramesOf(FrameKind::Text);
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0], std::vector<std::uint8_t>{0xFF});
-    EXPECT_EQ(Screen(), before);
-}
-
-TEST_F(PrintPageTest, FillWithABadNumberTouchesNoPort) {
-    for (const char* text : {"A", "", " 32 ", "$"}) {
-        SCOPED_TRACE(text);
-        errors.clear();
-        Fill(text);
-        ASSERT_EQ(errors.size(), 1u);
-        EXPECT_EQ(errors[0], QString("'%1' is not a valid integer value.").arg(text));
-        EXPECT_EQ(unit.RegisterReads(), 0u);
-        EXPECT_EQ(unit.RegisterWrites(), 0u);
-    }
+    EXPECT_EQ(Screen(), std::string(RemoteUnit::ScreenCells, ' '));
+    const auto params = FramesOf(FrameKind::PrintParams);
+    ASSERT_EQ(params.size(), 1u);
+    EXPECT_EQ(params[0], (std::vector<std::uint8_t>{0, 0}));
 }
 
 TEST_F(PrintPageTest, AFailedCommandIsFollowedByAWorkingOne) {

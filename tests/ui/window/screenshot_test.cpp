@@ -1,6 +1,6 @@
 // A picture of each page after a print and a read on the emulated unit, for
-// the README and docs/using-the-window.md (docs/zembrit-*.png). The pictures go
-// to ZEMBRIT_SCREENSHOT_DIR (the build folder).
+// the README and docs/using-the-window.md (docs/zembrit-*.png), each showing
+// its page. The pictures go to ZEMBRIT_SCREENSHOT_DIR (the build folder).
 #include "tests/ui/window/window_fixture.h"
 
 #include <QApplication>
@@ -36,15 +36,23 @@ TEST_F(ScreenshotTest, EachPageRendersAtTheWindowsSize) {
         const QImage image = form->grab().toImage();
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(image.size(), form->size() * image.devicePixelRatio());
-        // Something is drawn: more than one colour in the picture.
-        const QRgb first = image.pixel(0, 0);
-        bool varied = false;
-        for (int y = 0; y < image.height() && !varied; y += 3) {
-            for (int x = 0; x < image.width() && !varied; x += 3) {
-                varied = image.pixel(x, y) != first;
-            }
-        }
-        EXPECT_TRUE(varied);
+        // The picture shows the page's controls: where the page stands, the
+        // window's picture is the page's controls drawn on the page's face
+        // (the colour of its bottom right corner, where no control stands).
+        const QImage window = image.convertToFormat(QImage::Format_RGB32);
+        const QRect place(page->mapTo(form.get(), QPoint(0, 0)), page->size());
+        ASSERT_TRUE(window.rect().contains(place));
+        const QImage shown = window.copy(place);
+        QImage controls(page->size(), QImage::Format_RGB32);
+        controls.fill(shown.pixel(shown.width() - 1, shown.height() - 1));
+        page->render(&controls, QPoint(), QRegion(), QWidget::DrawChildren);
+        EXPECT_EQ(shown, controls);
+        // And the page is no blank face.
+        EXPECT_NE(controls, [&] {
+            QImage face(controls.size(), QImage::Format_RGB32);
+            face.fill(controls.pixel(controls.width() - 1, controls.height() - 1));
+            return face;
+        }());
         EXPECT_TRUE(image.save(QDir(dir).filePath(QString("zembrit-%1.png").arg(name))));
     }
 }

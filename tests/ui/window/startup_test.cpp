@@ -4,6 +4,7 @@
 #include "app/privileges.h"
 #include "platform/exception.h"
 #include "platform/ports/trace_port.h"
+#include "tests/support/temp_folder.h"
 #include "tests/ui/window/window_fixture.h"
 #include "ui/startup.h"
 
@@ -76,9 +77,9 @@ TEST_F(StartupTest, WindowSitsAtItsPlaceWithItsClientSize) {
     EXPECT_EQ(form->size(), QSize(626, 325));
 }
 
+// The shared caption (window/form_texts.h) in Qt's string.
 TEST(WindowCaptionTest, SaysWhenTheRemoteUnitIsEmulated) {
     EXPECT_EQ(ui::WindowCaption(app::PortKind::Direct), "Win Zembrit");
-    EXPECT_EQ(ui::WindowCaption(app::PortKind::DevPort), "Win Zembrit");
     EXPECT_EQ(ui::WindowCaption(app::PortKind::Emulated), "Win Zembrit (emulated remote unit)");
 }
 
@@ -186,10 +187,7 @@ TEST(WindowStartupPolicy, ADeviceThatIsNoBridgeEndsTheWindow) {
 // A trace path that ends in "/" names no file: refused as the tool refuses
 // it, and nothing is created.
 TEST(WindowStartupPolicy, ATracePathWithATrailingSlashEndsTheWindow) {
-    namespace fs = std::filesystem;
-    const auto folder = fs::path(::testing::TempDir()) / "zembrit-window-trailing-slash";
-    fs::remove_all(folder);
-    fs::create_directory(folder);
+    const TempFolder folder;
     const std::string path = (folder / "x").string() + "/";
     std::vector<std::string> line = {"zembrit", "--port", "emulated", "--trace", path};
     std::vector<char*> argv;
@@ -201,8 +199,7 @@ TEST(WindowStartupPolicy, ATracePathWithATrailingSlashEndsTheWindow) {
     const std::string logged = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, kExitOutputFile);
     EXPECT_EQ(logged, "zembrit: Cannot write the trace " + path + ": no file name\n");
-    EXPECT_TRUE(fs::is_empty(folder));
-    fs::remove_all(folder);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
 
 #ifdef ZEMBRIT_WINDOW_PROGRAM
@@ -212,8 +209,8 @@ TEST(WindowStartupPolicy, ATracePathWithATrailingSlashEndsTheWindow) {
 // output or error. A signal still ends the window by that signal.
 TEST(WindowStartup, KeepsTheStandardDescriptorsForThemselves) {
     namespace fs = std::filesystem;
-    const auto trace =
-        fs::temp_directory_path() / ("zembrit-window-fds-" + std::to_string(::getpid()) + ".trace");
+    const TempFolder folder;
+    const auto trace = folder / "window.trace";
     std::vector<std::string> line = {ZEMBRIT_WINDOW_PROGRAM, "--port",    "emulated", "--trace",
                                      trace.string(),         "-platform", "offscreen"};
     std::vector<char*> argv;
@@ -264,7 +261,6 @@ TEST(WindowStartup, KeepsTheStandardDescriptorsForThemselves) {
     ::kill(child, SIGTERM);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    fs::remove(trace);
     ASSERT_TRUE(opened) << "the trace was never open; status " << status;
     for (int fd = 0; fd <= 2; ++fd) {
         EXPECT_EQ(fds[fd], "/dev/null") << "descriptor " << fd;

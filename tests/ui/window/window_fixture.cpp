@@ -1,5 +1,7 @@
 #include "tests/ui/window/window_fixture.h"
 
+#include "tests/support/unit_record.h"
+
 namespace zembrit::test {
 
 WindowTest::WindowTest()
@@ -8,21 +10,11 @@ WindowTest::WindowTest()
 }
 
 std::string WindowTest::Screen() const {
-    std::string screen;
-    for (int row = 0; row < emulator::RemoteUnit::ScreenRows; ++row) {
-        screen += unit.ScreenRow(row);
-    }
-    return screen;
+    return ScreenText(unit);
 }
 
 std::vector<std::vector<std::uint8_t>> WindowTest::FramesOf(emulator::FrameKind kind) const {
-    std::vector<std::vector<std::uint8_t>> frames;
-    for (const auto& frame : unit.ReceivedFrames()) {
-        if (frame.kind == kind) {
-            frames.push_back(frame.bytes);
-        }
-    }
-    return frames;
+    return test::FramesOf(unit, kind);
 }
 
 } // namespace zembrit::test

@@ -2,6 +2,7 @@
 // recorder of its texts.
 #pragma once
 
+#include "tests/support/qt_values.h"
 #include "tests/support/scripted_port.h"
 #include "ui/Unit1.h"
 
@@ -9,14 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
-
-// Readable QString values in test failures.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace zembrit::test {
 

@@ -8,6 +8,7 @@
 #include "tests/ui/window/window_run.h"
 
 #include "tests/support/read_file.h"
+#include "tests/support/temp_folder.h"
 #include "ui/Unit1.h"
 #include "ui/startup.h"
 
@@ -87,14 +88,11 @@ int RunWindowProcess(const std::vector<std::string>& args) {
 }
 
 TEST(WindowTrace, AReadOfTheWindowIsInTheTraceOnceTheWindowIsClosed) {
-    namespace fs = std::filesystem;
-    const auto trace =
-        fs::temp_directory_path() / ("zembrit-window-trace-" + std::to_string(::getpid()));
-    fs::remove(trace);
+    const TempFolder folder;
+    const auto trace = folder / "window.trace";
     const int status = RunWindowProcess(
         {"--port", "emulated", "--trace", trace.string(), "-platform", "offscreen"});
     const std::string text = ReadFile(trace);
-    fs::remove(trace);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     // The whole exchange of the Read, in order: the synchronisation, the
     // command with its parameters, the pause, the acknowledgement, every byte.

@@ -1,11 +1,13 @@
 // Pictures of the workbench for docs/using-the-window.md: the Hex Edit page
-// after a second read that found changed bytes (and one local edit), and the
-// tooltip over a changed byte, shown through the grid's own tooltip event.
+// after a second read that found changed bytes (and one local edit), each
+// drawn in the window module's colour for it, and the tooltip over a changed
+// byte, shown through the grid's own tooltip event.
 // They go to ZEMBRIT_SCREENSHOT_DIR (the build folder).
 #include "tests/ui/window/window_fixture.h"
 
+#include "window/byte_marks.h"
+
 #include <QApplication>
-#include <QBrush>
 #include <QDir>
 #include <QHelpEvent>
 #include <QImage>
@@ -52,17 +54,36 @@ TEST_F(WorkbenchScreenshotTest, ChangedBytesAndATooltip) {
     ASSERT_FALSE(page.isNull());
     EXPECT_TRUE(page.save(QDir(dir).filePath("zembrit-changed-bytes.png")));
 
-    // The tooltip over the changed byte at 0x0125: hex cell (5, 3).
+    // The changed byte at 0x0125 (hex cell (5, 3)) and the edited one are
+    // drawn in the window module's colours for them, taken from the grid's
+    // palette: each cell's top right corner, which holds no text.
     ui::TStringGrid& grid = *form->StringGridHex;
+    const auto rgb = [](const QColor& c) {
+        return window::workbench::Rgb{static_cast<std::uint8_t>(c.red()),
+                                      static_cast<std::uint8_t>(c.green()),
+                                      static_cast<std::uint8_t>(c.blue())};
+    };
+    const QPalette& palette = grid.palette();
+    const auto base = rgb(palette.color(QPalette::Active, QPalette::Base));
+    const struct {
+        const char* what;
+        int col, row;
+        QPalette::ColorRole accent;
+    } marks[] = {{"changed", 5, 3, QPalette::Highlight}, {"edited", 8, 3, QPalette::LinkVisited}};
+    for (const auto& m : marks) {
+        SCOPED_TRACE(m.what);
+        const QRect cellRect = grid.visualRect(
+            grid.model()->index(m.row - grid.FixedRows(), m.col - grid.FixedCols()));
+        const QPoint corner =
+            grid.viewport()->mapTo(form.get(), QPoint(cellRect.right() - 2, cellRect.top() + 2));
+        const QColor drawn = page.pixelColor(corner * page.devicePixelRatio());
+        EXPECT_EQ(rgb(drawn), window::workbench::MarkBackground(
+                                  base, rgb(palette.color(QPalette::Active, m.accent))));
+        EXPECT_NE(drawn, palette.color(QPalette::Base));
+    }
+
+    // The tooltip over the changed byte.
     const QModelIndex index = grid.model()->index(3 - grid.FixedRows(), 5 - grid.FixedCols());
-    // The cell is drawn in its marked background (its top right corner holds
-    // no text).
-    const QRect cellRect = grid.visualRect(index);
-    const QPoint corner =
-        grid.viewport()->mapTo(form.get(), QPoint(cellRect.right() - 2, cellRect.top() + 2));
-    const QColor drawn = page.pixelColor(corner * page.devicePixelRatio());
-    EXPECT_EQ(drawn, index.data(Qt::BackgroundRole).value<QBrush>().color());
-    EXPECT_NE(drawn, grid.palette().color(QPalette::Base));
     const QPoint at = grid.visualRect(index).center();
     QHelpEvent help(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
     QApplication::sendEvent(grid.viewport(), &help);

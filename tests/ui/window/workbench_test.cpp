@@ -1,41 +1,41 @@
-// The memory workbench in the window, against the emulated remote unit: the
-// block's actions enabled by a successful Read, Save through the action and
-// its shortcut, the colours and tooltips of changed and edited bytes, Go to,
-// Find and Find next through the hex grid's cursor, and Copy through the
-// clipboard.
+// The memory workbench in the Qt window, against the emulated remote unit:
+// that its actions, shortcuts, context menu, dialogs and clipboard reach the
+// shared flows (window/workbench_flows.h, tested in full in tests/window) and
+// that what they give comes back into the grids, the boxes and the files: the
+// block's actions enabled by a successful Read, Save, the colours and
+// tooltips of changed and edited bytes, Go to, Find and Find next through the
+// hex grid's cursor, and Copy.
 #include "tests/ui/window/window_fixture.h"
 
 #include "blockfile/block_file.h"
 #include "blockfile/hex_dump.h"
 #include "platform/exception.h"
 #include "tests/support/read_file.h"
-#include "ui/grid/ansi_charset.h"
+#include "tests/support/temp_folder.h"
 #include "ui/workbench/byte_look.h"
 #include "ui/workbench/find_dialog.h"
 #include "ui/workbench/workbench.h"
+#include "window/byte_marks.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QBrush>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QFont>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
-#include <cmath>
-#include <fstream>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -43,6 +43,7 @@ namespace zembrit::test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using FindRequest = window::workbench::FindRequest;
 
 class WorkbenchTest : public WindowTest {
 protected:
@@ -56,7 +57,7 @@ protected:
                 Fault();
                 return goToText;
             },
-            [this](QWidget*, const ui::FindRequest& last) {
+            [this](QWidget*, const FindRequest& last) {
                 Fault();
                 lastOffered = last;
                 return findRequest;
@@ -121,8 +122,8 @@ protected:
     std::function<void()> fault;
     QString saveName;
     std::optional<QString> goToText;
-    std::optional<ui::FindRequest> findRequest;
-    std::optional<ui::FindRequest> lastOffered;
+    std::optional<FindRequest> findRequest;
+    std::optional<FindRequest> lastOffered;
     std::vector<QString> notices;
     std::vector<QString> failures;
     std::vector<std::pair<QWidget*, QPoint>> menus;
@@ -185,7 +186,7 @@ TEST_F(WorkbenchTest, AFaultUnderAnyActionIsReportedAsUnderAButton) {
         {"Find next",
          [this] {
              // A search that finds nothing: Find next tells so again.
-             findRequest = ui::FindRequest{"12 34 56 78 9A BC", false};
+             findRequest = FindRequest{u"12 34 56 78 9A BC", false};
              workbench.FindAction()->trigger();
              findRequest.reset();
          },
@@ -203,27 +204,29 @@ TEST_F(WorkbenchTest, AFaultUnderAnyActionIsReportedAsUnderAButton) {
         {"bad_alloc", [] { throw std::bad_alloc(); }, "Internal error: std::bad_alloc.",
          "zembrit: internal error: std::bad_alloc\n"},
     };
+    // Each action under one kind of fault, the kinds in turn: what each kind
+    // shows is the shared rule's (window/error_text.h).
+    std::size_t next = 0;
     for (const Action& action : actions) {
-        for (const Kind& kind : kinds) {
-            SCOPED_TRACE(std::string(action.name) + " / " + kind.name);
-            fault = nullptr;
-            action.prepare();
-            failures.clear();
-            fault = kind.raise;
-            ::testing::internal::CaptureStderr();
-            EXPECT_NO_THROW(action.run());
-            EXPECT_EQ(::testing::internal::GetCapturedStderr(), kind.logged);
-            EXPECT_EQ(failures, std::vector<QString>{kind.text});
+        const Kind& kind = kinds[next++ % std::size(kinds)];
+        SCOPED_TRACE(std::string(action.name) + " / " + kind.name);
+        fault = nullptr;
+        action.prepare();
+        failures.clear();
+        fault = kind.raise;
+        ::testing::internal::CaptureStderr();
+        EXPECT_NO_THROW(action.run());
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), kind.logged);
+        EXPECT_EQ(failures, std::vector<QString>{kind.text});
 
-            // The window goes on: the same action without the fault, then a
-            // button, fail no more.
-            fault = nullptr;
-            failures.clear();
-            action.run();
-            Read("$0100", "32");
-            EXPECT_TRUE(failures.empty());
-            EXPECT_TRUE(errors.empty());
-        }
+        // The window goes on: the same action without the fault, then a
+        // button, fail no more.
+        fault = nullptr;
+        failures.clear();
+        action.run();
+        Read("$0100", "32");
+        EXPECT_TRUE(failures.empty());
+        EXPECT_TRUE(errors.empty());
     }
 }
 
@@ -297,228 +300,142 @@ TEST_F(WorkbenchTest, TheKeyboardOpensTheContextMenuAtTheCursorCell) {
 
 // --- Save -----------------------------------------------------------------------
 
+QString PathText(const std::filesystem::path& path) {
+    return QString::fromStdString(path.string());
+}
+
 std::string FileText(const QString& name) {
     return ReadFile(name.toStdString());
 }
 
-TEST_F(WorkbenchTest, SaveWritesTheBlockWithItsEditsInTheFormatOfTheExtension) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    Bytes block(40);
+TEST_F(WorkbenchTest, SaveWritesTheShownBlockWithItsEditsInTheFormatOfTheExtension) {
+    const TempFolder dir;
+    Bytes block(16);
     for (std::size_t i = 0; i < block.size(); ++i) {
         block[i] = static_cast<std::uint8_t>(0x30 + i);
     }
-    Poke(0xFFF0, block);
-    // A block that runs past 0xFFFF, at an even address.
-    Read("$FFF0", "40");
+    Poke(0x0100, block);
+    Read("$0100", "16");
     ASSERT_TRUE(errors.empty());
-    // A local edit: the byte at 0xFFF3 becomes 7F.
-    const QPoint cell = HexCellOf(0xFFF3);
+    const QPoint cell = HexCellOf(0x0103);
     form->StringGridHexSetEditText(cell.x(), cell.y(), "7F");
     block[3] = 0x7F;
-
-    const struct {
-        const char* name;
-        blockfile::BlockFormat format;
-    } cases[] = {{"block.bin", blockfile::BlockFormat::Binary},
-                 {"block.hex", blockfile::BlockFormat::IntelHex},
-                 {"block.srec", blockfile::BlockFormat::SRecords},
-                 {"block.s19", blockfile::BlockFormat::SRecords},
-                 {"block.txt", blockfile::BlockFormat::HexDump}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        saveName = dir.filePath(c.name);
-        workbench.SaveAction()->trigger();
-        EXPECT_TRUE(failures.empty());
-        EXPECT_EQ(FileText(saveName), blockfile::EncodeBlock(c.format, 0xFFF0, block));
-    }
-    // The raw file is the bytes themselves; the dump labels rows with the
-    // remote address, past 0xFFFF unreduced.
-    EXPECT_EQ(FileText(dir.filePath("block.bin")), std::string(block.begin(), block.end()));
-    EXPECT_NE(FileText(dir.filePath("block.txt")).find("010000  "), std::string::npos);
-    EXPECT_NE(FileText(dir.filePath("block.hex")).find(":020000040001"), std::string::npos);
+    saveName = PathText(dir / "block.hex");
+    workbench.SaveAction()->trigger();
+    EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(FileText(saveName),
+              blockfile::EncodeBlock(blockfile::BlockFormat::IntelHex, 0x0100, block));
 }
 
 TEST_F(WorkbenchTest, SaveByItsShortcutAndNotWhenCancelled) {
-    QTemporaryDir dir;
+    const TempFolder dir;
     Read("$0100", "16");
     Show();
-    saveName = dir.filePath("shortcut.bin");
+    saveName = PathText(dir / "shortcut.bin");
     QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(FileText(saveName).size(), 16U);
 
     saveName.clear();
     workbench.SaveAction()->trigger();
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"shortcut.bin"});
+    EXPECT_EQ(QDir(PathText(dir.Path())).entryList(QDir::Files), QStringList{"shortcut.bin"});
     EXPECT_TRUE(failures.empty());
 }
 
-TEST_F(WorkbenchTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
-    QTemporaryDir dir;
+TEST_F(WorkbenchTest, AFileThatCannotBeWrittenIsReportedInTheErrorBox) {
+    const TempFolder dir;
     Read("$0100", "16");
-    saveName = dir.filePath("no such folder/block.bin");
+    saveName = PathText(dir / "no such folder" / "block.bin");
     workbench.SaveAction()->trigger();
     ASSERT_EQ(failures.size(), 1U);
     EXPECT_TRUE(failures[0].endsWith(".")) << failures[0].toStdString();
-    EXPECT_TRUE(
-        QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_FALSE(failures[0].startsWith("Internal error")) << failures[0].toStdString();
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
     EXPECT_TRUE(errors.empty());
 }
 
-// --- After a failed Read ----------------------------------------------------------
-
-// A good Read of A at 0x0100, then a Read of B at 0x2000 that fails after
-// `received` data bytes: the grids still show A, while the window's block
-// holds B's first bytes from index 0 on.
-class FailedReadTest : public WorkbenchTest {
-protected:
-    static constexpr std::uint64_t received = 5;
-
-    FailedReadTest() {
-        for (std::size_t i = 0; i < shown.size(); ++i) {
-            shown[i] = static_cast<std::uint8_t>(0x40 + i);
-            failed[i] = static_cast<std::uint8_t>(0xC0 + i);
-        }
-        Poke(0x0100, shown);
-        Poke(0x2000, failed);
-        Read("$0100", "32");
-        unit.SetStopAfterDataBytes(received);
-        Read("$2000", "32");
-        unit.SetStopAfterDataBytes(std::nullopt);
+// A good Read of 32 bytes at 0x0100, then a Read at 0x2000 that fails after
+// five data bytes: the grids still show the first block, while the window's
+// block holds the failed read's first bytes. The workbench works on what the
+// grids show.
+TEST_F(WorkbenchTest, AfterAFailedReadTheWorkbenchWorksOnTheBytesTheGridsShow) {
+    Bytes shown(32);
+    Bytes failed(32);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        shown[i] = static_cast<std::uint8_t>(0x40 + i);
+        failed[i] = static_cast<std::uint8_t>(0xC0 + i);
     }
-    void SetUp() override {
-        ASSERT_EQ(errors.size(), 1U);
-        // The failed read's first bytes did arrive in the block.
-        ASSERT_EQ(form->MemBlock->Data[0], failed[0]);
-        ASSERT_EQ(form->MemBlock->Data[received - 1], failed[received - 1]);
-        ASSERT_EQ(form->MemBlock->Address, 0x0100);
-    }
+    Poke(0x0100, shown);
+    Poke(0x2000, failed);
+    Read("$0100", "32");
+    unit.SetStopAfterDataBytes(5);
+    Read("$2000", "32");
+    unit.SetStopAfterDataBytes(std::nullopt);
+    ASSERT_EQ(errors.size(), 1U);
+    ASSERT_EQ(form->MemBlock->Data[2], failed[2]);
 
-    Bytes shown = Bytes(32);
-    Bytes failed = Bytes(32);
-};
-
-TEST_F(FailedReadTest, SaveAndCopyGiveTheBlockTheGridsShow) {
-    QTemporaryDir dir;
-    saveName = dir.filePath("block.hex");
-    workbench.SaveAction()->trigger();
-    EXPECT_EQ(FileText(saveName),
-              blockfile::EncodeBlock(blockfile::BlockFormat::IntelHex, 0x0100, shown));
+    const QPoint cell = HexCellOf(0x0102);
+    EXPECT_EQ(Role(*form->StringGridHex, cell.x(), cell.y(), Qt::ToolTipRole).toString(),
+              ui::ByteToolTip(0x0102, shown[2], ByteHistory{}));
     workbench.CopyHexDumpAction()->trigger();
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
               blockfile::HexDumpText(0x0100, shown));
-}
 
-TEST_F(FailedReadTest, FindSearchesTheBytesTheGridsShow) {
-    const struct {
-        ui::FindRequest request;
-        std::optional<std::uint32_t> address; // none: not found
-    } cases[] = {
-        {{"C2 C3", false}, std::nullopt},
-        {{"42 43", false}, 0x0102},
-        {{"DEF", true}, 0x0104},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.request.pattern.toStdString());
-        notices.clear();
-        goToText = "$0110";
-        workbench.GoToAction()->trigger();
-        findRequest = c.request;
-        workbench.FindAction()->trigger();
-        if (c.address) {
-            EXPECT_TRUE(notices.empty());
-            EXPECT_EQ(HexCursor(), HexCellOf(*c.address));
-        } else {
-            EXPECT_EQ(notices.size(), 1U);
-            EXPECT_EQ(HexCursor(), HexCellOf(0x0110));
-        }
-    }
-}
-
-TEST_F(FailedReadTest, TooltipsAndColoursDescribeTheShownBytesAndOnlyRealEdits) {
-    for (std::uint32_t address = 0x0100; address < 0x0100 + received + 1; ++address) {
-        SCOPED_TRACE(address);
-        const QPoint cell = HexCellOf(address);
-        const std::uint8_t byte = shown[address - 0x0100];
-        EXPECT_EQ(form->StringGridHex->Cell(cell.x(), cell.y()),
-                  QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper());
-        for (auto [grid, col] :
-             {std::pair{form->StringGridHex, cell.x()}, {form->StringGridASC, cell.x() - 1}}) {
-            EXPECT_FALSE(Marked(*grid, col, cell.y()));
-            EXPECT_FALSE(Role(*grid, col, cell.y(), Qt::FontRole).isValid());
-            // The shown byte at its address, with no story.
-            EXPECT_EQ(Role(*grid, col, cell.y(), Qt::ToolTipRole).toString(),
-                      ui::ByteToolTip(address, byte, ByteHistory{}));
-        }
-    }
-
-    // Real edits after the failed read, one in each grid: those bytes alone
-    // are edited, against the values the grids showed, and saved with the
-    // shown bytes around them.
-    const QPoint cell = HexCellOf(0x0102);
+    // A real edit is one against the byte the grids showed.
     form->StringGridHexSetEditText(cell.x(), cell.y(), "7F");
-    const QPoint typed = HexCellOf(0x0104);
-    form->StringGridASC->SetCol(typed.x() - 1);
-    form->StringGridASC->SetRow(typed.y());
-    QChar key('x');
-    form->StringGridASCKeyPress(key);
-    for (const auto& [at, was] : {std::pair{cell, "42"}, {typed, "44"}}) {
-        EXPECT_EQ(Role(*form->StringGridHex, at.x(), at.y(), Qt::ToolTipRole)
-                      .toString()
-                      .section('\n', -1),
-                  QStringLiteral("edited, was %1 at the read").arg(was));
-    }
+    EXPECT_TRUE(Role(*form->StringGridHex, cell.x(), cell.y(), Qt::ToolTipRole)
+                    .toString()
+                    .endsWith("\nedited, was 42 at the read"));
     const QPoint neighbour = HexCellOf(0x0103);
     EXPECT_FALSE(Marked(*form->StringGridHex, neighbour.x(), neighbour.y()));
-    QTemporaryDir dir;
-    saveName = dir.filePath("block.bin");
+    const TempFolder dir;
+    saveName = PathText(dir / "block.bin");
     workbench.SaveAction()->trigger();
     Bytes edited = shown;
     edited[2] = 0x7F;
-    edited[4] = 'x';
     EXPECT_EQ(FileText(saveName), std::string(edited.begin(), edited.end()));
 }
 
 // --- Colours and tooltips ------------------------------------------------------------
 
-TEST_F(WorkbenchTest, ASecondReadMarksTheBytesThatChangedInBothGrids) {
-    Poke(0x0200, Bytes(48, 0x11));
-    Read("$0200", "48");
-    // Nothing to compare with yet.
-    for (int row = 1; row <= 3; ++row) {
-        for (int col = 1; col <= 16; ++col) {
-            EXPECT_FALSE(Marked(*form->StringGridHex, col, row));
-        }
+// The background that a grid's cell is drawn with: none for a plain cell.
+std::optional<QColor> Background(ui::TStringGrid& grid, int col, int row) {
+    const QVariant brush = grid.model()
+                               ->index(row - grid.FixedRows(), col - grid.FixedCols())
+                               .data(Qt::BackgroundRole);
+    if (!brush.isValid()) {
+        return std::nullopt;
     }
-    const std::vector<std::uint32_t> changed = {0x0200, 0x0205, 0x021E};
-    for (const std::uint32_t address : changed) {
-        unit.Memory()[address] = 0x22;
-    }
-    // The second read starts 16 bytes later and runs 16 bytes further: only
-    // 0x0210 to 0x022F are compared, and 0x0200 is no longer in the block.
-    Poke(0x0230, Bytes(16, 0x33));
-    Read("$0210", "48");
+    return brush.value<QBrush>().color();
+}
+
+// The colour that the workbench's marks give a byte of `story` in `grid`.
+QColor MarkColour(const ui::TStringGrid& grid, ByteStory story) {
+    const auto brush = ui::StoryBackground(grid.palette(), story);
+    return brush ? brush->color() : QColor();
+}
+
+TEST_F(WorkbenchTest, ASecondReadMarksAChangedByteInBothGridsUntilTheNextRead) {
+    Poke(0x0200, Bytes(32, 0x11));
+    Read("$0200", "32");
+    const QPoint cell = HexCellOf(0x021E);
+    EXPECT_FALSE(Marked(*form->StringGridHex, cell.x(), cell.y())) << "nothing to compare with";
+    unit.Memory()[0x021E] = 0x22;
+    Read("$0200", "32");
     ASSERT_TRUE(errors.empty());
 
-    for (int row = 1; row <= 3; ++row) {
-        for (int col = 1; col <= 16; ++col) {
-            const std::uint32_t address = (0x0210U + (row - 1) * 16 + (col - 1)) ^ 1U;
-            const bool wanted = address == 0x021E;
-            EXPECT_EQ(Marked(*form->StringGridHex, col, row), wanted) << col << "," << row;
-            EXPECT_EQ(Marked(*form->StringGridASC, col - 1, row), wanted) << col << "," << row;
-            // The texts stay those of the block.
-            EXPECT_EQ(form->StringGridHex->Cell(col, row),
-                      Role(*form->StringGridHex, col, row, Qt::DisplayRole).toString());
-        }
+    for (auto [grid, col] :
+         {std::pair{form->StringGridHex, cell.x()}, {form->StringGridASC, cell.x() - 1}}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        EXPECT_EQ(Background(*grid, col, cell.y()), MarkColour(*grid, ByteStory::ChangedByRead));
+        EXPECT_FALSE(Marked(*grid, col - 1, cell.y())) << "an unchanged neighbour";
+        EXPECT_TRUE(Role(*grid, col, cell.y(), Qt::ToolTipRole)
+                        .toString()
+                        .endsWith("\nwas 11 at the previous read"));
     }
-    const QPoint cell = HexCellOf(0x021E);
     EXPECT_EQ(form->StringGridHex->Cell(cell.x(), cell.y()), "22");
-    EXPECT_TRUE(Role(*form->StringGridHex, cell.x(), cell.y(), Qt::ToolTipRole)
-                    .toString()
-                    .endsWith("\nwas 11 at the previous read"));
 
     // A third read of the same block: nothing changed since the second.
-    Read("$0210", "48");
+    Read("$0200", "32");
     EXPECT_FALSE(Marked(*form->StringGridHex, cell.x(), cell.y()));
 }
 
@@ -528,9 +445,7 @@ TEST_F(WorkbenchTest, ALocalEditIsDrawnInItsOwnColourUntilTheNextRead) {
     unit.Memory()[0x0301] = 0x42;
     Read("$0300", "32");
     const QPoint changedCell = HexCellOf(0x0301);
-    const QVariant changedBackground =
-        Role(*form->StringGridHex, changedCell.x(), changedCell.y(), Qt::BackgroundRole);
-    ASSERT_TRUE(changedBackground.isValid());
+    ASSERT_TRUE(Marked(*form->StringGridHex, changedCell.x(), changedCell.y()));
 
     // An edit in the character grid (the byte at 0x0304) and one in the hex
     // grid over the changed byte.
@@ -547,8 +462,8 @@ TEST_F(WorkbenchTest, ALocalEditIsDrawnInItsOwnColourUntilTheNextRead) {
             SCOPED_TRACE(grid->objectName().toStdString());
             // The look of both windows: a colour, and the grid's own font.
             EXPECT_FALSE(Role(*grid, col, cell.y(), Qt::FontRole).isValid());
-            EXPECT_NE(Role(*grid, col, cell.y(), Qt::BackgroundRole), changedBackground);
-            EXPECT_TRUE(Marked(*grid, col, cell.y()));
+            EXPECT_EQ(Background(*grid, col, cell.y()),
+                      MarkColour(*grid, ByteStory::EditedLocally));
             EXPECT_TRUE(Role(*grid, col, cell.y(), Qt::ToolTipRole)
                             .toString()
                             .endsWith("\nedited, was " + was + " at the read"));
@@ -556,12 +471,9 @@ TEST_F(WorkbenchTest, ALocalEditIsDrawnInItsOwnColourUntilTheNextRead) {
     }
     EXPECT_EQ(form->StringGridHex->Cell(edited.x(), edited.y()), "78");
     EXPECT_EQ(form->StringGridASC->Cell(edited.x() - 1, edited.y()), "x");
-    // An unedited, unchanged byte is plain.
-    EXPECT_FALSE(Role(*form->StringGridHex, 1, 2, Qt::FontRole).isValid());
 
     Read("$0300", "32");
     EXPECT_FALSE(Marked(*form->StringGridHex, edited.x(), edited.y()));
-    EXPECT_FALSE(Role(*form->StringGridHex, edited.x(), edited.y(), Qt::FontRole).isValid());
 }
 
 // A fault while a grid asks for a tooltip or a colour does not leave the
@@ -578,8 +490,6 @@ TEST_F(WorkbenchTest, AFaultUnderATooltipIsReportedOnceAfterTheEvent) {
          "Error waiting for port response.", ""},
         {"standard", [] { throw std::runtime_error("no tooltip"); }, "Internal error: no tooltip.",
          "zembrit: internal error: no tooltip\n"},
-        {"bad_alloc", [] { throw std::bad_alloc(); }, "Internal error: std::bad_alloc.",
-         "zembrit: internal error: std::bad_alloc\n"},
     };
     Poke(0x0500, Bytes{0x4A, 0x4B});
     Read("$0500", "16");
@@ -615,26 +525,17 @@ TEST_F(WorkbenchTest, AFaultUnderATooltipIsReportedOnceAfterTheEvent) {
     }
 }
 
+// Both grids show the shared tooltip of a byte in the window's character set;
+// a placeholder shows its own, and headers none.
 TEST_F(WorkbenchTest, TooltipsSayWhatTheByteIsOverBothGridsAndNothingOverAPlaceholder) {
     Poke(0x0401, Bytes{0x4A, 0x00, 0xE9, 0x7E});
     // An odd address: the first cell shows no byte.
     Read("$0401", "4");
-    const struct {
-        std::uint32_t address;
-        const char* tip;
-    } cases[] = {
-        {0x0402, "Address 000402\nByte 00 hex, 0 decimal, 00000000 binary\n"
-                 "Character: control code"},
-        {0x0403, "Address 000403\nByte E9 hex, 233 decimal, 11101001 binary\nCharacter: é"},
-        {0x0404, "Address 000404\nByte 7E hex, 126 decimal, 01111110 binary\nCharacter: ~"},
-    };
-    for (const auto& c : cases) {
-        const QPoint cell = HexCellOf(c.address);
-        EXPECT_EQ(Role(*form->StringGridHex, cell.x(), cell.y(), Qt::ToolTipRole).toString(),
-                  QString::fromUtf8(c.tip));
-        EXPECT_EQ(Role(*form->StringGridASC, cell.x() - 1, cell.y(), Qt::ToolTipRole).toString(),
-                  QString::fromUtf8(c.tip));
-    }
+    const QPoint cell = HexCellOf(0x0403);
+    const QString tip = QString::fromUtf8(
+        "Address 000403\nByte E9 hex, 233 decimal, 11101001 binary\nCharacter: é");
+    EXPECT_EQ(Role(*form->StringGridHex, cell.x(), cell.y(), Qt::ToolTipRole).toString(), tip);
+    EXPECT_EQ(Role(*form->StringGridASC, cell.x() - 1, cell.y(), Qt::ToolTipRole).toString(), tip);
     EXPECT_EQ(form->StringGridHex->Cell(1, 1), "**");
     EXPECT_EQ(Role(*form->StringGridHex, 1, 1, Qt::ToolTipRole).toString(),
               "no byte of the block here");
@@ -645,149 +546,93 @@ TEST_F(WorkbenchTest, TooltipsSayWhatTheByteIsOverBothGridsAndNothingOverAPlaceh
         form->StringGridHex->model()->headerData(0, Qt::Horizontal, Qt::ToolTipRole).isValid());
 }
 
-// A tooltip calls a byte a control code exactly where the grid draws a
-// control mark for it (the one rule of ui/grid/ansi_charset.h).
-TEST(ByteLookTest, TooltipsCallTheBytesTheGridsMarkControlCodes) {
-    for (int value = 0; value < 256; ++value) {
-        SCOPED_TRACE(value);
-        const auto byte = static_cast<std::uint8_t>(value);
-        const QString character = ui::ByteToolTip(0, byte, ByteHistory{}).section('\n', 2, 2);
-        EXPECT_EQ(character == QStringLiteral("Character: control code"), ui::IsControlByte(byte))
-            << character.toStdString();
-    }
-    for (const int undefined : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
-        EXPECT_EQ(ui::ByteToolTip(0, static_cast<std::uint8_t>(undefined), ByteHistory{})
-                      .section('\n', 2, 2),
-                  QStringLiteral("Character: control code"));
-    }
-}
-
-// The WCAG contrast ratio of two colours.
-double Contrast(const QColor& a, const QColor& b) {
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-               0.0722 * channel(c.blueF());
+// The window takes the marks' accents from its palette: the highlight for a
+// changed byte, the link colour for an edited one, mixed into the grid's base
+// colour by the shared rule.
+TEST(ByteLookTest, MarkedBackgroundsMixThePalettesAccentsIntoItsBase) {
+    const auto rgb = [](const QColor& c) {
+        return window::workbench::Rgb{static_cast<std::uint8_t>(c.red()),
+                                      static_cast<std::uint8_t>(c.green()),
+                                      static_cast<std::uint8_t>(c.blue())};
     };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-TEST(ByteLookTest, MarkedBackgroundsKeepTheTextReadableInLightAndDarkPalettes) {
-    QPalette light(Qt::white);
-    light.setColor(QPalette::Base, Qt::white);
-    light.setColor(QPalette::Text, Qt::black);
-    light.setColor(QPalette::Highlight, QColor(0x30, 0x8C, 0xC6));
-    light.setColor(QPalette::LinkVisited, QColor(0xFF, 0x00, 0xFF));
-    QPalette dark(QColor(0x35, 0x35, 0x35));
-    dark.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
-    dark.setColor(QPalette::Text, Qt::white);
-    dark.setColor(QPalette::Highlight, QColor(0x2A, 0x82, 0xDA));
-    dark.setColor(QPalette::LinkVisited, QColor(0xA0, 0x70, 0xE0));
-    for (const QPalette& palette : {light, dark, QApplication::palette()}) {
-        const QColor text = palette.color(QPalette::Text);
-        const QColor base = palette.color(QPalette::Base);
-        const auto changed = ui::StoryBackground(palette, ByteStory::ChangedByRead);
-        const auto edited = ui::StoryBackground(palette, ByteStory::EditedLocally);
-        ASSERT_TRUE(changed && edited);
+    for (const QPalette& palette : {LightPalette(), DarkPalette(), QApplication::palette()}) {
+        const auto base = rgb(palette.color(QPalette::Active, QPalette::Base));
+        const struct {
+            ByteStory story;
+            QPalette::ColorRole accent;
+        } cases[] = {{ByteStory::ChangedByRead, QPalette::Highlight},
+                     {ByteStory::EditedLocally, QPalette::LinkVisited}};
+        for (const auto& c : cases) {
+            const auto brush = ui::StoryBackground(palette, c.story);
+            ASSERT_TRUE(brush);
+            const auto wanted = window::workbench::MarkBackground(
+                base, rgb(palette.color(QPalette::Active, c.accent)));
+            EXPECT_EQ(rgb(brush->color()), wanted)
+                << palette.color(QPalette::Base).name().toStdString();
+        }
         EXPECT_FALSE(ui::StoryBackground(palette, ByteStory::Unchanged));
-        EXPECT_GE(Contrast(text, changed->color()), 4.5) << text.name().toStdString();
-        EXPECT_GE(Contrast(text, edited->color()), 4.5) << text.name().toStdString();
-        // Both stand out from the plain cells and from each other.
-        EXPECT_NE(changed->color(), base);
-        EXPECT_NE(edited->color(), base);
-        EXPECT_NE(changed->color(), edited->color());
     }
 }
 
 // --- Go to and find ------------------------------------------------------------------
 
-TEST_F(WorkbenchTest, GoToMovesTheHexCursorToTheAddressAndTheCharacterCursorFollows) {
+TEST_F(WorkbenchTest, GoToMovesBothCursorsOnTheHexEditPageOrTellsWhyNot) {
     Read("$FFF0", "40");
-    const struct {
-        const char* text;
-        std::uint32_t address; // the block's own, unreduced
-    } cases[] = {{"$FFF4", 0xFFF4},   {"65525", 0xFFF5}, {"$0005", 0x10005},
-                 {"$10006", 0x10006}, {"-2", 0xFFFE},    {" $FFF0", 0xFFF0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        goToText = c.text;
-        workbench.GoToAction()->trigger();
-        const QPoint cell = HexCellOf(c.address);
-        EXPECT_EQ(HexCursor(), cell);
-        EXPECT_EQ(CharCursor(), QPoint(cell.x() - 1, cell.y()));
-        EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheetEdit);
-    }
-    EXPECT_TRUE(notices.empty());
-    EXPECT_TRUE(failures.empty());
-}
-
-TEST_F(WorkbenchTest, GoToRefusesAnAddressOutsideTheBlockOrNoNumberAndNothingMoves) {
-    Read("$0401", "32");
-    goToText = "$0410";
+    goToText = "$0005"; // past 0xFFFF: the block's byte at 0x10005
     workbench.GoToAction()->trigger();
-    const QPoint start = HexCursor();
-    const QPoint charStart = CharCursor();
+    const QPoint cell = HexCellOf(0x10005);
+    EXPECT_EQ(HexCursor(), cell);
+    EXPECT_EQ(CharCursor(), QPoint(cell.x() - 1, cell.y()));
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheetEdit);
+    EXPECT_TRUE(notices.empty());
+
     const struct {
-        const char* text;
+        std::optional<QString> text; // none: cancelled
         const char* notice;
         const char* failure;
-    } cases[] = {
-        {"$0421", "Address $0421 is outside the block.", nullptr},
-        {"1024", "Address $0400 is outside the block.", nullptr},
-        // The block's first byte, at an odd address, is shown in no cell.
-        {"$0401", "No cell shows address $0401.", nullptr},
+    } refused[] = {
+        {"$0100", "Address $0100 is outside the block.", nullptr},
         {"$04 10", nullptr, "'$04 10' is not a valid integer value."},
+        {std::nullopt, nullptr, nullptr},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.text.value_or("cancelled").toStdString());
         notices.clear();
         failures.clear();
         goToText = c.text;
         workbench.GoToAction()->trigger();
         EXPECT_EQ(notices, c.notice ? std::vector<QString>{c.notice} : std::vector<QString>{});
         EXPECT_EQ(failures, c.failure ? std::vector<QString>{c.failure} : std::vector<QString>{});
-        EXPECT_EQ(HexCursor(), start);
-        EXPECT_EQ(CharCursor(), charStart);
+        EXPECT_EQ(HexCursor(), cell);
+        EXPECT_EQ(CharCursor(), QPoint(cell.x() - 1, cell.y()));
     }
-    // Cancelled: nothing at all.
-    notices.clear();
-    goToText.reset();
-    workbench.GoToAction()->trigger();
-    EXPECT_TRUE(notices.empty());
 }
 
-TEST_F(WorkbenchTest, FindGoesToTheFirstByteFromTheCursorInAddressOrderAndWrapsOnce) {
+TEST_F(WorkbenchTest, FindAndFindNextMoveBothCursorsOrTellWhyNot) {
     Poke(0x0500, Bytes(64, 0x00));
     Poke(0x0507, Bytes{0x4A, 0x4B});
     Poke(0x0522, Bytes{0x4A, 0x4B});
     Read("$0500", "64");
-    const struct {
-        ui::FindRequest request;
-        std::uint32_t address;
-    } requests[] = {{{"4A 4B", false}, 0x0507}, {{"4a4b", false}, 0x0507}, {{"JK", true}, 0x0507}};
-    for (const auto& r : requests) {
-        SCOPED_TRACE(r.request.pattern.toStdString());
-        goToText = "$0500";
-        workbench.GoToAction()->trigger();
-        findRequest = r.request;
-        workbench.FindAction()->trigger();
-        EXPECT_EQ(HexCursor(), HexCellOf(r.address));
-        // Find starts at the cursor's byte itself.
-        workbench.FindAction()->trigger();
-        EXPECT_EQ(HexCursor(), HexCellOf(r.address));
-        EXPECT_EQ(lastOffered->pattern, r.request.pattern);
-        // Find next goes on behind it, then wraps to the first one.
-        workbench.FindNextAction()->trigger();
-        EXPECT_EQ(HexCursor(), HexCellOf(0x0522));
-        EXPECT_EQ(CharCursor(), HexCellOf(0x0522) - QPoint(1, 0));
-        workbench.FindNextAction()->trigger();
-        EXPECT_EQ(HexCursor(), HexCellOf(0x0507));
-    }
+    findRequest = FindRequest{u"JK", true};
+    workbench.FindAction()->trigger();
+    EXPECT_EQ(HexCursor(), HexCellOf(0x0507));
+    EXPECT_EQ(CharCursor(), HexCellOf(0x0507) - QPoint(1, 0));
+    workbench.FindNextAction()->trigger();
+    EXPECT_EQ(HexCursor(), HexCellOf(0x0522));
+    EXPECT_EQ(CharCursor(), HexCellOf(0x0522) - QPoint(1, 0));
+    workbench.FindNextAction()->trigger();
+    EXPECT_EQ(HexCursor(), HexCellOf(0x0507)) << "wraps once";
     EXPECT_TRUE(notices.empty());
+
+    // The dialog offers the last request; one that the block does not hold
+    // moves nothing.
+    findRequest = FindRequest{u"4A 4C", false};
+    workbench.FindAction()->trigger();
+    ASSERT_TRUE(lastOffered);
+    EXPECT_EQ(lastOffered->pattern, u"JK");
+    EXPECT_TRUE(lastOffered->text);
+    EXPECT_EQ(notices, std::vector<QString>{"The block does not hold the bytes \"4A 4C\"."});
+    EXPECT_EQ(HexCursor(), HexCellOf(0x0507));
 }
 
 // In a block at an odd address the first cell of the first row shows no
@@ -814,17 +659,10 @@ TEST_F(WorkbenchTest, GoToAndFindPutBothCursorsOnTheByteInABlockAtAnOddAddress) 
          0x0A10},
         {"Find",
          [&] {
-             findRequest = ui::FindRequest{"Hello", true};
+             findRequest = FindRequest{u"Hello", true};
              workbench.FindAction()->trigger();
          },
          0x0A10},
-        {"Find next", [&] { workbench.FindNextAction()->trigger(); }, 0x0A30},
-        {"Go to the last byte",
-         [&] {
-             goToText = "$0A40";
-             workbench.GoToAction()->trigger();
-         },
-         0x0A40},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -832,10 +670,6 @@ TEST_F(WorkbenchTest, GoToAndFindPutBothCursorsOnTheByteInABlockAtAnOddAddress) 
         goToText = "$0A04";
         workbench.GoToAction()->trigger();
         ASSERT_EQ(CharCursor(), HexCellOf(0x0A04) - QPoint(1, 0));
-        if (std::string_view(c.what) == "Find next") {
-            goToText = "$0A11";
-            workbench.GoToAction()->trigger();
-        }
         c.move();
         const QPoint cell = HexCellOf(c.address);
         EXPECT_EQ(HexCursor(), cell);
@@ -850,43 +684,6 @@ TEST_F(WorkbenchTest, GoToAndFindPutBothCursorsOnTheByteInABlockAtAnOddAddress) 
     EXPECT_EQ(CharCursor(), QPoint(0, 3));
 }
 
-TEST_F(WorkbenchTest, FindTellsWhenNothingIsFoundAndNothingMoves) {
-    Poke(0x0600, Bytes(32, 0x00));
-    // Only the block's first byte, at an odd address, holds 0x99: no cell
-    // shows it, so it is not found.
-    unit.Memory()[0x0601] = 0x99;
-    Read("$0601", "32");
-    goToText = "$0610";
-    workbench.GoToAction()->trigger();
-    const QPoint start = HexCursor();
-    const struct {
-        ui::FindRequest request;
-        const char* notice;
-    } cases[] = {
-        {{"99", false}, "The block does not hold the bytes \"99\"."},
-        {{"00 01", false}, "The block does not hold the bytes \"00 01\"."},
-        {{"zz", true}, "The block does not hold the text \"zz\"."},
-        {{"4A 4", false}, "\"4A 4\" is no row of hex bytes such as 4A 4B."},
-        {{QString(QChar(0x4E00)), true}, "The character \u4E00 has no byte."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.request.pattern.toStdString());
-        notices.clear();
-        findRequest = c.request;
-        workbench.FindAction()->trigger();
-        EXPECT_EQ(notices, std::vector<QString>{QString::fromUtf8(c.notice)});
-        EXPECT_EQ(HexCursor(), start);
-    }
-}
-
-TEST_F(WorkbenchTest, FindNextWithoutAFindAsksWhatToFind) {
-    Poke(0x0700, Bytes{0x00, 0x00, 0x12, 0x34});
-    Read("$0700", "4");
-    findRequest = ui::FindRequest{"12 34", false};
-    workbench.FindNextAction()->trigger();
-    EXPECT_EQ(HexCursor(), HexCellOf(0x0702));
-}
-
 TEST_F(WorkbenchTest, GoToAndFindByTheirShortcuts) {
     Poke(0x0800, Bytes(32, 0x00));
     Poke(0x0810, Bytes{0xAB});
@@ -896,7 +693,7 @@ TEST_F(WorkbenchTest, GoToAndFindByTheirShortcuts) {
     goToText = "$0805";
     QTest::keyClick(form.get(), Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(HexCursor(), HexCellOf(0x0805));
-    findRequest = ui::FindRequest{"AB", false};
+    findRequest = FindRequest{u"AB", false};
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(HexCursor(), HexCellOf(0x0810));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
@@ -922,7 +719,7 @@ TEST(FindDialogTest, TabFromThePatternLandsOnTheChosenKind) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ui::TFindDialog dialog(ui::FindRequest{"4A", c.offeredText});
+        ui::TFindDialog dialog(FindRequest{u"4A", c.offeredText});
         dialog.show();
         dialog.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
@@ -944,7 +741,7 @@ TEST(FindDialogTest, TabFromThePatternLandsOnTheChosenKind) {
         EXPECT_TRUE(qobject_cast<QPushButton*>(dialog.focusWidget()));
         QTest::keyClick(dialog.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_EQ(dialog.focusWidget(), chosen);
-        EXPECT_EQ(dialog.Request().pattern, "4A");
+        EXPECT_EQ(dialog.Request().pattern, u"4A");
         EXPECT_EQ(dialog.Request().text, c.text);
     }
 }
