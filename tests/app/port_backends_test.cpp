@@ -1,10 +1,10 @@
 // The backends that reach the hardware. The tests never run a port
 // instruction: /dev/port is stood in for by files, and refusals are made
 // real by giving up CAP_SYS_RAWIO in a forked child.
-#include "platform/devport_port.h"
-#include "platform/direct_port.h"
+#include "platform/backends/devport_port.h"
+#include "platform/backends/direct_port.h"
 #include "platform/exception.h"
-#include "platform/port_failure_text.h"
+#include "platform/ports/port_failure_text.h"
 #include "tests/support/case_table.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/without_rawio.h"

@@ -5,8 +5,8 @@
 // holds and whether it can get root back.
 #include "app/privileges.h"
 #include "emulator/emulated_port.h"
-#include "platform/devport_port.h"
-#include "platform/direct_port.h"
+#include "platform/backends/devport_port.h"
+#include "platform/backends/direct_port.h"
 #include "platform/machine.h"
 #include "tests/support/as_nobody.h"
 #include "tests/support/case_table.h"

@@ -6,7 +6,7 @@
 // each must give. Also: the refusals at opening, a restart mid-read and a
 // bridge that goes away mid-command.
 #include "app/exit_status.h"
-#include "platform/bridge_probe.h"
+#include "platform/bridge/bridge_probe.h"
 #include "tests/support/read_file.h"
 #include "tests/support/spawn_program.h"
 #include "tests/support/temp_folder.h"

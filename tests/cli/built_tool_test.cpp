@@ -2,7 +2,7 @@
 // standard output that cannot be written, --output to special files, a file
 // size limit, signals during a read, and a trace whose reader never reads.
 #include "app/exit_status.h"
-#include "platform/trace_port.h"
+#include "platform/ports/trace_port.h"
 #include "tests/support/child_end.h"
 #include "tests/support/read_file.h"
 #include "tests/support/spawn_program.h"

@@ -3,8 +3,8 @@
 // which opens no port.
 #include "cli/ports.h"
 #include "cli/run_cli.h"
+#include "platform/discovery/parallel_ports.h"
 #include "platform/exception.h"
-#include "platform/parallel_ports.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/support/temp_folder.h"
 

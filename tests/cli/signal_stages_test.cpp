@@ -7,7 +7,7 @@
 // to the signal, once, as a run that was not stopped wrote it. Also watch's
 // second Ctrl+C in the middle of an exchange.
 #include "platform/machine.h"
-#include "platform/signal_plan.h"
+#include "platform/process/signal_plan.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/support/child_end.h"
 #include "tests/support/read_file.h"

@@ -2,7 +2,7 @@
 // what it refuses before producing a byte, the rights the new file takes, and
 // what is left after a signal. Cases that need an ordinary user run in a
 // forked child that has become nobody; signals go to forked children.
-#include "platform/output_file.h"
+#include "platform/files/output_file.h"
 #include "tests/support/as_nobody.h"
 #include "tests/support/case_table.h"
 #include "tests/support/in_child.h"

@@ -3,10 +3,10 @@
 // that do not fit, a trailing slash, chattr flags, a file with other names
 // in a sticky folder, and a folder swapped for a link while the path is
 // walked.
-#include "platform/output_file.h"
-#include "platform/output_target.h"
-#include "platform/port_files.h"
-#include "platform/trace_port.h"
+#include "platform/files/output_file.h"
+#include "platform/files/output_target.h"
+#include "platform/ports/port_files.h"
+#include "platform/ports/trace_port.h"
 #include "tests/support/case_table.h"
 #include "tests/support/output_texts.h"
 #include "tests/support/read_file.h"

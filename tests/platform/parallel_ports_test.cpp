@@ -3,8 +3,8 @@
 // others see it, and the two together. And from Windows' Ports device class
 // as recorded: port names and allocated I/O resources, the bytes built by
 // the documented IO_DES layout.
-#include "platform/io_descriptor.h"
-#include "platform/parallel_ports.h"
+#include "platform/discovery/io_resource.h"
+#include "platform/discovery/parallel_ports.h"
 #include "tests/support/case_table.h"
 #include "tests/support/temp_folder.h"
 
@@ -128,19 +128,19 @@ std::vector<std::uint8_t> IoDes(std::uint64_t base, std::uint64_t end, std::uint
     return data;
 }
 
-TEST(IoDescriptor, ReadsTheAllocatedRangeOfTheHeader) {
-    EXPECT_EQ(IoDes(0x378, 0x37F).size(), kIoDescriptorSize);
-    EXPECT_EQ(ReadIoDescriptor(IoDes(0x378, 0x37F)), (IoRange{0x378, 0x37F}));
-    EXPECT_EQ(ReadIoDescriptor(IoDes(0xD010, 0xD017, 2)), (IoRange{0xD010, 0xD017}))
+TEST(IoResource, ReadsTheAllocatedRangeOfTheHeader) {
+    EXPECT_EQ(IoDes(0x378, 0x37F).size(), kIoResourceHeaderSize);
+    EXPECT_EQ(ReadIoResource(IoDes(0x378, 0x37F)), (IoRange{0x378, 0x37F}));
+    EXPECT_EQ(ReadIoResource(IoDes(0xD010, 0xD017, 2)), (IoRange{0xD010, 0xD017}))
         << "ranges after the header are not read";
-    EXPECT_EQ(ReadIoDescriptor(IoDes(0x1'0000'0378, 0x1'0000'037F)),
+    EXPECT_EQ(ReadIoResource(IoDes(0x1'0000'0378, 0x1'0000'037F)),
               (IoRange{0x1'0000'0378, 0x1'0000'037F}))
         << "all eight bytes of each";
     auto cut = IoDes(0x378, 0x37F);
     cut.pop_back();
-    EXPECT_EQ(ReadIoDescriptor(cut), std::nullopt) << "one byte short of the header";
-    EXPECT_EQ(ReadIoDescriptor({}), std::nullopt);
-    EXPECT_EQ(ReadIoDescriptor(IoDes(0x37F, 0x378)), std::nullopt) << "end before base";
+    EXPECT_EQ(ReadIoResource(cut), std::nullopt) << "one byte short of the header";
+    EXPECT_EQ(ReadIoResource({}), std::nullopt);
+    EXPECT_EQ(ReadIoResource(IoDes(0x37F, 0x378)), std::nullopt) << "end before base";
 }
 
 struct ClassCase {
@@ -156,7 +156,7 @@ TEST_P(PortsClass, ListsTheParallelOnesByTheirFirstRange) {
 }
 
 auto Cut(std::vector<std::uint8_t> data) {
-    data.resize(kIoDescriptorSize - 1);
+    data.resize(kIoResourceHeaderSize - 1);
     return data;
 }
 

@@ -4,9 +4,9 @@
 // one that can never be (its reader never reads), a signal during a
 // write-out, a second signal, a signal taken by another thread during a hold,
 // an ignored signal, and a file size limit.
-#include "platform/output_file.h"
-#include "platform/signal_plan.h"
-#include "platform/trace_port.h"
+#include "platform/files/output_file.h"
+#include "platform/ports/trace_port.h"
+#include "platform/process/signal_plan.h"
 #include "tests/support/child_end.h"
 #include "tests/support/read_file.h"
 #include "tests/support/scripted_port.h"

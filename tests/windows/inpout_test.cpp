@@ -4,10 +4,10 @@
 // none (one only in the current folder and on the PATH does not count), with
 // one lacking a function and with one whose driver is closed.
 #include "app/exit_status.h"
+#include "platform/backends/inpout_dll.h"
+#include "platform/backends/inpout_port.h"
 #include "platform/exception.h"
-#include "platform/inpout_dll.h"
-#include "platform/inpout_port.h"
-#include "platform/windows_text.h"
+#include "platform/windows/windows_text.h"
 #include "remote/talk64.h"
 #include "tests/support/case_table.h"
 #include "tests/support/read_file.h"

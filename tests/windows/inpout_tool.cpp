@@ -1,7 +1,7 @@
 #include "tests/windows/inpout_tool.h"
 
-#include "platform/inpout_port.h"
-#include "platform/windows_text.h"
+#include "platform/backends/inpout_port.h"
+#include "platform/windows/windows_text.h"
 #include "tests/support/read_file.h"
 
 namespace zembrit::test {

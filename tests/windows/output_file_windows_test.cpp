@@ -3,9 +3,9 @@
 // alike), leftovers of earlier runs, failures while the file is put in place,
 // device names written in place, and a process killed while writing. Each
 // case runs both ways the writer has: with the file functions of Vista and
-// later, and as on Windows XP without them (windows_file_api.h).
-#include "platform/output_file.h"
-#include "platform/windows_file_api.h"
+// later, and as on Windows XP without them (platform/windows/windows_file_api.h).
+#include "platform/files/output_file.h"
+#include "platform/windows/windows_file_api.h"
 #include "tests/support/case_table.h"
 #include "tests/support/case_twin.h"
 #include "tests/support/output_texts.h"
