@@ -1,6 +1,6 @@
 #include "app/port_advice.h"
 
-#include "platform/inpout_port.h"
+#include "platform/backends/inpout_port.h"
 
 namespace zembrit::app {
 
@@ -16,7 +16,8 @@ std::string Emulated(FrontEnd frontEnd) {
 }
 
 // Where no port driver may load at all.
-constexpr char kBridge[] = "the Zembrit bridge (--port bridge --device), a USB board that needs no port driver";
+constexpr char kBridge[] =
+    "the Zembrit bridge (--port bridge --device), a USB board that needs no port driver";
 } // namespace
 
 std::string PortAccessAdvice(PortRefusal reason, FrontEnd frontEnd) {

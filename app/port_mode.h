@@ -9,8 +9,8 @@
 #pragma once
 
 #include "platform/exception.h"
-#include "platform/extended_control.h"
 #include "platform/machine.h"
+#include "platform/ports/extended_control.h"
 
 #include <memory>
 #include <optional>

@@ -2,12 +2,12 @@
 
 #include "app/number_rule.h"
 #include "emulator/emulated_port.h"
-#include "platform/bridge_port.h"
-#include "platform/devport_port.h"
-#include "platform/direct_port.h"
-#include "platform/extended_control.h"
-#include "platform/inpout_port.h"
-#include "platform/port_failure_text.h"
+#include "platform/backends/devport_port.h"
+#include "platform/backends/direct_port.h"
+#include "platform/backends/inpout_port.h"
+#include "platform/bridge/bridge_port.h"
+#include "platform/ports/extended_control.h"
+#include "platform/ports/port_failure_text.h"
 
 #include <CLI/CLI.hpp>
 

@@ -10,7 +10,7 @@
 // The backend takes its permission when it is opened, once, at start-up; a
 // refusal shows as EPortAccess on the first access, so commands that touch
 // no port still work. With the port the start-up opens, by the same backend,
-// the port's ECR where a place for it is known (platform/extended_control.h),
+// the port's ECR where a place for it is known (platform/ports/extended_control.h),
 // and keeps with the machine what it found around the port
 // (platform::PortSite); --mode (app/port_mode.h) sets the ECR's mode.
 // The bridge opens its serial line at start-up and asks the board whether it
@@ -23,7 +23,7 @@
 #include "emulator/remote_unit.h"
 #include "platform/exception.h"
 #include "platform/machine.h"
-#include "platform/trace_port.h"
+#include "platform/ports/trace_port.h"
 #include "remote/talk64.h"
 
 #include <cstdint>

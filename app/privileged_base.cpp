@@ -1,7 +1,7 @@
 #include "app/privileged_base.h"
 
 #include "platform/exception.h"
-#include "platform/port_failure_text.h"
+#include "platform/ports/port_failure_text.h"
 
 #include <algorithm>
 #include <string>

@@ -5,7 +5,7 @@
 // themselves; --base would let them aim it at any port (a keyboard
 // controller's reset command, say). So when the port privilege comes from
 // the program file, the direct and devport backends take only the parallel
-// ports that the system lists (platform/parallel_ports.h) and the standard
+// ports that the system lists (platform/discovery/parallel_ports.h) and the standard
 // bases 0x378, 0x278 and 0x3BC; any other base is refused before the port is
 // opened. Root (also through sudo), and a user running with an ambient
 // capability that root gave them, chose their privilege themselves and keep
@@ -14,7 +14,7 @@
 #pragma once
 
 #include "app/port_options.h"
-#include "platform/parallel_ports.h"
+#include "platform/discovery/parallel_ports.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "app/process_start.h"
 
-#include "platform/signal_plan.h"
-#include "platform/standard_descriptors.h"
+#include "platform/process/signal_plan.h"
+#include "platform/process/standard_descriptors.h"
 
 namespace zembrit::app {
 

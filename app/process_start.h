@@ -4,8 +4,8 @@
 
 namespace zembrit::app {
 
-// Makes sure the standard descriptors are open (platform/standard_descriptors.h),
-// then installs the process's one signal plan (platform/signal_plan.h): the
+// Makes sure the standard descriptors are open (platform/process/standard_descriptors.h),
+// then installs the process's one signal plan (platform/process/signal_plan.h): the
 // signals that end the program remove a named temporary file and write out
 // the trace first, and SIGXFSZ is ignored, so that a file size limit makes a
 // write fail with "File too large" rather than end the program.

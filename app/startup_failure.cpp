@@ -3,7 +3,7 @@
 #include "app/exit_status.h"
 #include "app/privileges.h"
 #include "platform/exception.h"
-#include "platform/trace_port.h"
+#include "platform/ports/trace_port.h"
 
 #include <exception>
 

@@ -9,7 +9,7 @@
 #include "app/port_mode.h"
 #include "app/port_options.h"
 #include "platform/machine.h"
-#include "platform/trace_port.h"
+#include "platform/ports/trace_port.h"
 
 #include <functional>
 #include <memory>

@@ -8,7 +8,7 @@
 #include "blockfile/s_records.h"
 
 #ifndef _WIN32
-#include "platform/port_files.h"
+#include "platform/ports/port_files.h"
 
 #include <stdio.h>
 #endif

@@ -36,7 +36,7 @@ inline constexpr std::size_t kReadPiece = 16384;
 // file after at most kLongestRecordText + 1. Raises EBlockFile "Cannot read
 // FILE: reason" when it cannot be read or decoded, and, before reading a
 // byte, when the file opened is one a port is reached through
-// (platform/port_files.h).
+// (platform/ports/port_files.h).
 ByteRuns ReadBlockFile(const std::filesystem::path& file, BlockFormat format,
                        std::uint32_t address);
 

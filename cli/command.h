@@ -5,7 +5,7 @@
 #pragma once
 
 #include "cli/status_command.h"
-#include "platform/output_file.h"
+#include "platform/files/output_file.h"
 
 #include <functional>
 #include <istream>

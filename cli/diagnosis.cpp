@@ -2,7 +2,7 @@
 
 #include "cli/run_cli.h"
 #include "platform/hex_text.h"
-#include "platform/port_failure_text.h"
+#include "platform/ports/port_failure_text.h"
 #include "remote/port_lines.h"
 
 #include <algorithm>

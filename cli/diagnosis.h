@@ -8,11 +8,11 @@
 #pragma once
 
 #include "app/port_options.h"
-#include "platform/extended_control.h"
+#include "platform/discovery/port_holders.h"
 #include "platform/machine.h"
-#include "platform/port_holders.h"
-#include "platform/port_observer.h"
-#include "platform/trace_port.h"
+#include "platform/ports/extended_control.h"
+#include "platform/ports/port_observer.h"
+#include "platform/ports/trace_port.h"
 
 #include <optional>
 #include <ostream>

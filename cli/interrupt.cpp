@@ -1,6 +1,6 @@
 #include "cli/interrupt.h"
 
-#include "platform/signal_plan.h"
+#include "platform/process/signal_plan.h"
 
 namespace zembrit::cli {
 

@@ -2,7 +2,7 @@
 // stopped: while a ScopedInterrupt lives, the first SIGINT only sets a flag
 // that the command polls; a second one ends the process as any signal of the
 // signal plan does, a temporary file removed and the trace written out first
-// (platform/signal_plan.h), also while the trace waits for a file that takes
+// (platform/process/signal_plan.h), also while the trace waits for a file that takes
 // nothing.
 #pragma once
 

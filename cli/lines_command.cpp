@@ -1,11 +1,11 @@
 #include "cli/lines_command.h"
 
 #include "app/exit_status.h"
-#include "platform/extended_control.h"
+#include "platform/discovery/port_holders.h"
 #include "platform/hex_text.h"
 #include "platform/machine.h"
-#include "platform/port_failure_text.h"
-#include "platform/port_holders.h"
+#include "platform/ports/extended_control.h"
+#include "platform/ports/port_failure_text.h"
 #include "remote/port_lines.h"
 
 #include <CLI/CLI.hpp>

@@ -7,7 +7,7 @@
 
 #include "cli/command.h"
 #include "platform/machine.h"
-#include "platform/port.h"
+#include "platform/ports/port.h"
 
 #include <memory>
 #include <ostream>

@@ -1,10 +1,10 @@
 #include "cli/ports.h"
 
+#include "platform/discovery/parallel_ports.h"
+#include "platform/discovery/port_holders.h"
+#include "platform/discovery/port_probe.h"
 #include "platform/exception.h"
-#include "platform/parallel_ports.h"
-#include "platform/port_failure_text.h"
-#include "platform/port_holders.h"
-#include "platform/port_probe.h"
+#include "platform/ports/port_failure_text.h"
 #include "remote/remote64.h"
 
 #include <algorithm>

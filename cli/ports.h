@@ -18,9 +18,9 @@
 //
 // base and end in hex; for each backend "usable" or the reason it is not.
 // On Linux, after the table, one line for each driver that holds a port or
-// may take one, and CUPS, with what to do (platform/port_holders.h).
+// may take one, and CUPS, with what to do (platform/discovery/port_holders.h).
 //
-// Then, after an empty line, the bridges (platform/bridge_probe.h): each
+// Then, after an empty line, the bridges (platform/bridge/bridge_probe.h): each
 // serial device that answered as a Zembrit bridge, with the protocol its
 // firmware speaks, and each one that could not be opened, with the reason:
 //
@@ -33,8 +33,8 @@
 // no parallel port is read or written.
 #pragma once
 
-#include "platform/bridge_probe.h"
-#include "platform/parallel_ports.h"
+#include "platform/bridge/bridge_probe.h"
+#include "platform/discovery/parallel_ports.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -48,7 +48,7 @@ namespace zembrit::cli {
 struct PortSources {
     // The /proc to read (a stand-in folder in tests).
     std::filesystem::path proc = "/proc";
-    // Empty when usable, else the reason: the probes of platform/port_probe.h
+    // Empty when usable, else the reason: the probes of platform/discovery/port_probe.h
     // unless replaced. devport on Linux; giveio and inpout on Windows.
     std::function<std::string(std::uint16_t base)> direct;
     std::function<std::string()> devport;

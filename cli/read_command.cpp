@@ -9,7 +9,7 @@
 #include "commands/fetch.h"
 #include "commands/save_in_format.h"
 #include "memblock/mem_block.h"
-#include "platform/output_file.h"
+#include "platform/files/output_file.h"
 
 #include <CLI/CLI.hpp>
 

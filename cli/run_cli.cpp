@@ -14,8 +14,8 @@
 #include "cli/text_file.h"
 #include "commands/enable_nt_port_access.h"
 #include "platform/exception.h"
+#include "platform/files/output_file.h"
 #include "platform/machine.h"
-#include "platform/output_file.h"
 #include "remote/errors.h"
 
 #include <CLI/CLI.hpp>

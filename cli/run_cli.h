@@ -17,7 +17,7 @@
 #include "app/exit_status.h"
 #include "app/port_options.h"
 #include "emulator/remote_unit.h"
-#include "platform/output_file.h"
+#include "platform/files/output_file.h"
 
 #include <functional>
 #include <istream>

@@ -1,5 +1,5 @@
 # A module's headers are included by their path from the project root
-# ("platform/port.h"). Rather than the whole root, each library exposes only
+# ("platform/ports/port.h"). Rather than the whole root, each library exposes only
 # its own folder: a folder in the build tree that holds a link named after the
 # module's path to the module's sources. A target then sees the headers of
 # the modules it links, and no others. The folder also becomes the target's

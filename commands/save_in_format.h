@@ -3,7 +3,7 @@
 #pragma once
 
 #include "blockfile/block_format.h"
-#include "platform/output_file.h"
+#include "platform/files/output_file.h"
 
 #include <cstdint>
 #include <span>

@@ -5,8 +5,8 @@
 
 #include "emulator/remote_unit.h"
 #include "platform/exception.h"
-#include "platform/port.h"
-#include "platform/port_failure_text.h"
+#include "platform/ports/port.h"
+#include "platform/ports/port_failure_text.h"
 
 #include <cstdint>
 #include <memory>

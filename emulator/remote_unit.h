@@ -19,7 +19,7 @@
 // 0xC000, and varied bytes elsewhere. Addresses wrap at 64 KiB.
 #pragma once
 
-#include "platform/extended_control.h"
+#include "platform/ports/extended_control.h"
 
 #include <array>
 #include <cstddef>

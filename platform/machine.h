@@ -13,10 +13,10 @@
 #pragma once
 
 #include "platform/device.h"
-#include "platform/parallel_ports.h"
+#include "platform/discovery/parallel_ports.h"
 #include "platform/pause.h"
-#include "platform/port.h"
-#include "platform/port_observer.h"
+#include "platform/ports/port.h"
+#include "platform/ports/port_observer.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "remote/talk64.h"
 
 #include "platform/machine.h"
-#include "platform/port_transfers.h"
+#include "platform/ports/port_transfers.h"
 #include "remote/errors.h"
 #include "remote/port_lines.h"
 

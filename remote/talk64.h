@@ -5,14 +5,14 @@
 // port reads that gives up after a number of reads and raises EPortTimeout.
 // Every access goes through ReadPort and WritePort, and those through the
 // port the link was given when it was made; a port that runs whole transfers
-// itself (platform/port_transfers.h, the bridge) is handed the synchronising
+// itself (platform/ports/port_transfers.h, the bridge) is handed the synchronising
 // exchange, each send, receive and clearing of the data lines instead, with
 // the same steps told to the observer and the same failures.
 #pragma once
 
-#include "platform/port.h"
-#include "platform/port_observer.h"
-#include "platform/port_transfers.h"
+#include "platform/ports/port.h"
+#include "platform/ports/port_observer.h"
+#include "platform/ports/port_transfers.h"
 
 #include <cstdint>
 #include <span>

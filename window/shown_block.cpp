@@ -4,7 +4,7 @@
 #include "blockfile/hex_dump.h"
 #include "commands/save_in_format.h"
 #include "memblock/cell_format.h"
-#include "platform/output_file.h"
+#include "platform/files/output_file.h"
 #include "window/workbench_format.h"
 #include "window/workbench_texts.h"
 

@@ -6,7 +6,7 @@
 // of 34,001 bytes with the pauses replaced.
 #include "emulator/emulated_port.h"
 #include "platform/machine.h"
-#include "platform/trace_port.h"
+#include "platform/ports/trace_port.h"
 #include "remote/remote64.h"
 
 #include <benchmark/benchmark.h>

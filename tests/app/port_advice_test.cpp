@@ -4,7 +4,7 @@
 // none can work (never GIVEIO there), and InpOut missing, with its driver closed or kept out by
 // Windows each get their own.
 #include "app/port_advice.h"
-#include "platform/port_failure_text.h"
+#include "platform/ports/port_failure_text.h"
 #include "tests/support/case_table.h"
 
 #include <cerrno>

@@ -1,11 +1,12 @@
 // The backends that reach the hardware. The tests never run a port
 // instruction: /dev/port is stood in for by files, and refusals are made
 // real by giving up CAP_SYS_RAWIO in a forked child.
-#include "platform/devport_port.h"
-#include "platform/direct_port.h"
+#include "platform/backends/devport_port.h"
+#include "platform/backends/direct_port.h"
 #include "platform/exception.h"
-#include "platform/port_failure_text.h"
+#include "platform/ports/port_failure_text.h"
 #include "tests/support/case_table.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/without_rawio.h"
 
 #include <gtest/gtest.h>
@@ -44,17 +45,12 @@ std::string AccessError(const std::function<void()>& access, PortRefusal* reason
 
 class StandInFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-                (std::string("zembrit-") + info->name() + "-" + std::to_string(::getpid()));
-        std::ofstream(path_).flush();
-    }
-    void TearDown() override { std::filesystem::remove(path_); }
+    void SetUp() override { std::ofstream(path_).flush(); }
     std::string Path() const { return path_.string(); }
 
 private:
-    std::filesystem::path path_;
+    test::TempFolder folder_;
+    const std::filesystem::path path_ = folder_ / "port";
 };
 
 TEST_F(StandInFile, OneByteAtTheOffsetOfThePortNumber) {

@@ -2,9 +2,9 @@
 // and installing the chosen backend and base.
 #include "app/number_rule.h"
 #include "app/port_options.h"
-#include "platform/devport_port.h"
-#include "platform/direct_port.h"
-#include "platform/inpout_port.h"
+#include "platform/backends/devport_port.h"
+#include "platform/backends/direct_port.h"
+#include "platform/backends/inpout_port.h"
 #include "remote/remote64.h"
 #include "tests/support/chosen_port.h"
 

@@ -5,12 +5,13 @@
 // holds and whether it can get root back.
 #include "app/privileges.h"
 #include "emulator/emulated_port.h"
-#include "platform/devport_port.h"
-#include "platform/direct_port.h"
+#include "platform/backends/devport_port.h"
+#include "platform/backends/direct_port.h"
 #include "platform/machine.h"
 #include "tests/support/as_nobody.h"
 #include "tests/support/case_table.h"
 #include "tests/support/in_child.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -400,8 +401,8 @@ TEST(DropPrivileges, TheDescriptorOpenedBeforeTheDropStaysUsable) {
     if (!IsRoot()) {
         GTEST_SKIP() << "a file only root may open needs root";
     }
-    const auto path =
-        std::filesystem::temp_directory_path() / ("zembrit-rootonly-" + std::to_string(::getpid()));
+    const test::TempFolder folder;
+    const auto path = folder / "root-only";
     std::ofstream(path).flush();
     std::filesystem::permissions(path, std::filesystem::perms::owner_read |
                                            std::filesystem::perms::owner_write);
@@ -415,7 +416,6 @@ TEST(DropPrivileges, TheDescriptorOpenedBeforeTheDropStaysUsable) {
         const int reopenError = reopen < 0 ? errno : 0;
         return std::to_string(value) + " " + std::to_string(reopenError);
     });
-    std::filesystem::remove(path);
     EXPECT_EQ(result, "90 " + std::to_string(EACCES))
         << "the byte went through the old descriptor; a new open is refused";
 }

@@ -10,6 +10,7 @@
 #include "blockfile/record_text.h"
 #include "blockfile/s_records.h"
 #include "tests/blockfile/test_blocks.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -57,25 +58,10 @@ struct Case {
 
 class BlockFileLimits : public ::testing::Test {
 protected:
-    fs::path Path(const std::string& name) {
-        if (folder_.empty()) {
-            folder_ =
-                fs::temp_directory_path() /
-                ("zembrit-decoder-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                 "-" + std::to_string(::getpid()));
-            fs::create_directories(folder_);
-        }
-        return folder_ / name;
-    }
-    void TearDown() override {
-        if (!folder_.empty()) {
-            fs::remove_all(folder_);
-        }
-    }
+    fs::path Path(const std::string& name) const { return folder_ / name; }
 
 private:
-    fs::path folder_;
+    zembrit::test::TempFolder folder_;
 };
 
 TEST_F(BlockFileLimits, AFileIsRefusedWhereItShowsItIsNoBlockOfTheUnitInMemoryAsOnDisk) {

@@ -2,6 +2,7 @@
 #include "blockfile/block_file.h"
 #include "blockfile/errors.h"
 #include "tests/blockfile/test_blocks.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -40,22 +41,10 @@ TEST(BlockFile, RawBytesAndTheDumpAreWhatTheyShow) {
 
 class BlockFileOnDisk : public ::testing::Test {
 protected:
-    fs::path Path(const std::string& name) {
-        if (folder_.empty()) {
-            folder_ =
-                fs::temp_directory_path() / ("zembrit-blockfile-" + std::to_string(::getpid()));
-            fs::create_directories(folder_);
-        }
-        return folder_ / name;
-    }
-    void TearDown() override {
-        if (!folder_.empty()) {
-            fs::remove_all(folder_);
-        }
-    }
+    fs::path Path(const std::string& name) const { return folder_ / name; }
 
 private:
-    fs::path folder_;
+    zembrit::test::TempFolder folder_;
 };
 
 TEST_F(BlockFileOnDisk, ReadsAFileAndNamesItInEveryError) {

@@ -6,6 +6,7 @@
 #include "blockfile/errors.h"
 #include "tests/blockfile/test_blocks.h"
 #include "tests/support/read_file.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -69,13 +70,6 @@ protected:
             GTEST_SKIP() << "srec_cat, srec_cmp and srec_info (Debian package srecord) are not "
                             "installed";
         }
-        folder_ = fs::temp_directory_path() / ("zembrit-srecord-" + std::to_string(::getpid()));
-        fs::create_directories(folder_);
-    }
-    void TearDown() override {
-        if (!folder_.empty()) {
-            fs::remove_all(folder_);
-        }
     }
 
     // Runs a command line of the srecord tools; returns its exit status and
@@ -102,7 +96,7 @@ protected:
     }
 
     std::optional<fs::path> srecCat_, srecCmp_;
-    fs::path folder_;
+    zembrit::test::TempFolder folder_;
     std::string output;
 };
 

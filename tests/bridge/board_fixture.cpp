@@ -1,14 +1,14 @@
 #include "tests/bridge/board_fixture.h"
 
+#include "tests/support/read_file.h"
+
 extern "C" {
 #include "firmware/bridge_protocol.h"
 }
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace zembrit::bridge_test {
 
@@ -24,25 +24,14 @@ std::string OtherVersionImage() {
 
 namespace {
 std::vector<std::string> Lines(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    if (!in) {
+    if (!std::filesystem::exists(path)) {
         throw std::runtime_error("the harness wrote no " + path.string());
     }
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
+    return test::ReadLines(path);
 }
 } // namespace
 
 Board::Board(std::vector<std::string> options, std::string image) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "zembrit-bridge-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-        throw std::runtime_error("mkdtemp failed");
-    }
-    dir_ = pattern;
     options.insert(options.end(),
                    {"--firmware", image, "--frames", (dir_ / "frames").string(), "--stats",
                     (dir_ / "stats").string(), "--pins-log", (dir_ / "pins").string()});
@@ -60,8 +49,6 @@ Board::Board(std::vector<std::string> options, std::string image) {
 Board::~Board() {
     client_.reset();
     sim_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
 }
 
 void Board::Finish() {

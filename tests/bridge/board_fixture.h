@@ -5,6 +5,7 @@
 
 #include "tests/bridge/bridge_client.h"
 #include "tests/bridge/sim_process.h"
+#include "tests/support/temp_folder.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -37,7 +38,7 @@ public:
     std::vector<std::string> PinsLog() const;
 
 private:
-    std::filesystem::path dir_;
+    test::TempFolder dir_; // the harness's files
     std::unique_ptr<SimProcess> sim_;
     std::unique_ptr<BridgeClient> client_;
     Frame ready_;

@@ -9,6 +9,7 @@
 #include "emulator/remote_unit.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/support/read_file.h"
+#include "tests/support/write_file.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@ using blockfile::BlockFormat;
 using emulator::RemoteUnit;
 
 using test::ReadFile;
+using test::WriteFile;
 
 class BlockFiles : public test::ToolTest {};
 

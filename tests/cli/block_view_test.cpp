@@ -2,6 +2,7 @@
 // show after a Read, printed through the memory block.
 #include "cli/run_cli.h"
 #include "tests/cli/cli_runner.h"
+#include "tests/support/read_file.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,7 @@ using emulator::RemoteUnit;
 
 class CliViews : public zembrit::test::ToolTest {};
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
+using zembrit::test::SplitLines;
 
 std::string Hex(std::uint8_t byte) {
     char text[3];
@@ -40,7 +34,7 @@ TEST_F(CliViews, GridOfAnOddAddressShowsHeadersLabelAndPlaceholders) {
         std::copy(bytes, bytes + 4, u.Memory().begin() + 0x0401);
     });
     ASSERT_EQ(result.status, kExitSuccess) << result.err;
-    const auto lines = Lines(result.out);
+    const auto lines = SplitLines(result.out);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "       -1 +2 +1 +4 +3 +6 +5 +8 +7 +A +9 +C +B +E +D +10 "
                         "|1 2 1 4 3 6 5 8 7 A 9 C B E D 1");
@@ -51,7 +45,7 @@ TEST_F(CliViews, GridOfAnOddAddressShowsHeadersLabelAndPlaceholders) {
 TEST_F(CliViews, GridOfAnEvenAddressHasOneRowPastTheBlock) {
     const auto result = Run({"read", "0x0400", "32", "--grid"});
     ASSERT_EQ(result.status, kExitSuccess) << result.err;
-    const auto lines = Lines(result.out);
+    const auto lines = SplitLines(result.out);
     ASSERT_EQ(lines.size(), 4u) << "header, two full rows, one row of placeholders";
     EXPECT_EQ(lines[0].substr(0, 20), "       +1 +0 +3 +2 +");
     const auto& memory = unit->Memory();

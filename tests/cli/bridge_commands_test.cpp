@@ -6,6 +6,7 @@
 #include "tests/cli/cli_runner.h"
 #include "tests/support/read_file.h"
 #include "tests/support/scripted_bridge.h"
+#include "tests/support/write_file.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,7 @@ protected:
 };
 
 TEST_F(BridgeCommands, EndAsThroughAPcPort) {
-    WriteFile(Folder() / "compared.bin", std::string("ZEMX") + std::string(60, 'q'));
+    test::WriteFile(Folder() / "compared.bin", std::string("ZEMX") + std::string(60, 'q'));
     const auto stall = [](std::uint64_t bytes) {
         return [bytes](emulator::RemoteUnit& u) { u.SetStopAfterDataBytes(bytes); };
     };

@@ -6,9 +6,10 @@
 // each must give. Also: the refusals at opening, a restart mid-read and a
 // bridge that goes away mid-command.
 #include "app/exit_status.h"
-#include "platform/bridge_probe.h"
-#include "tests/support/drain_descriptor.h"
+#include "platform/bridge/bridge_probe.h"
 #include "tests/support/read_file.h"
+#include "tests/support/spawn_program.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,73 +32,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int status = -1; // the exit status, or -1 when it did not exit
-    std::string out, err;
-};
-
-// Starts `program` with `args`, standard output and error to pipes
-// (`in`: standard input from a pipe, kept open by the caller).
-pid_t Spawn(const std::vector<std::string>& command, int* out, int* err, int* in = nullptr) {
-    int outPipe[2], errPipe[2], inPipe[2] = {-1, -1};
-    if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0 || (in && ::pipe(inPipe) != 0)) {
-        ADD_FAILURE() << "pipe: " << std::strerror(errno);
-        return -1;
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(outPipe[1], 1);
-        ::dup2(errPipe[1], 2);
-        if (in) {
-            ::dup2(inPipe[0], 0);
-        }
-        for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1], inPipe[0], inPipe[1]}) {
-            if (fd > 2) {
-                ::close(fd);
-            }
-        }
-        std::vector<char*> argv;
-        for (const auto& arg : command) {
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        }
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(outPipe[1]);
-    ::close(errPipe[1]);
-    *out = outPipe[0];
-    *err = errPipe[0];
-    if (in) {
-        ::close(inPipe[0]);
-        *in = inPipe[1];
-    }
-    return child;
-}
+using ToolRun = test::ProgramRun;
 
 ToolRun Tool(std::vector<std::string> args) {
     args.insert(args.begin(), ZEMBRIT_CLI_PROGRAM);
-    int out = -1, err = -1;
-    const pid_t child = Spawn(args, &out, &err);
-    ToolRun run;
-    std::thread errReader([&] { run.err = test::DrainDescriptor(err); });
-    run.out = test::DrainDescriptor(out);
-    errReader.join();
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return test::RunProgram(args);
+}
+
+// The bridge reads its standard input until the test closes it.
+test::SpawnOptions WithInputPipe() {
+    test::SpawnOptions options;
+    options.inputPipe = true;
+    return options;
 }
 
 // A bridge on a pty: the stand-in or the simulated firmware, started with
 // `options`, until the object goes (its standard input closed).
 class Bridge {
 public:
-    Bridge(std::vector<std::string> command) {
-        pid_ = Spawn(command, &out_, &err_, &in_);
+    Bridge(std::vector<std::string> command)
+        : child_(test::SpawnProgram(command, WithInputPipe())) {
         std::string line;
         char c = 0;
-        while (::read(out_, &c, 1) == 1 && c != '\n') {
+        while (::read(child_.out, &c, 1) == 1 && c != '\n') {
             line += c;
         }
         if (line.rfind("pty ", 0) != 0) {
@@ -107,18 +64,24 @@ public:
         device_ = line.substr(4);
     }
     ~Bridge() {
-        ::close(in_);
+        if (child_.pid <= 0) {
+            return; // never started
+        }
+        ::close(child_.in);
         int status = 0;
-        ::waitpid(pid_, &status, 0);
-        ::close(out_);
-        ::close(err_);
+        ::waitpid(child_.pid, &status, 0);
+        ::close(child_.out);
+        ::close(child_.err);
     }
     const std::string& Device() const { return device_; }
-    void Kill() { ::kill(pid_, SIGKILL); }
+    void Kill() {
+        if (child_.pid > 0) {
+            ::kill(child_.pid, SIGKILL);
+        }
+    }
 
 private:
-    pid_t pid_ = -1;
-    int out_ = -1, err_ = -1, in_ = -1;
+    test::Spawned child_;
     std::string device_;
 };
 
@@ -136,13 +99,6 @@ std::vector<FarEnd> FarEnds() {
     ends.push_back({"firmware", {}});
 #endif
     return ends;
-}
-
-fs::path Folder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    auto folder = fs::temp_directory_path() / ("zembrit-bridge-line-" + std::string(info->name()));
-    fs::create_directories(folder);
-    return folder;
 }
 
 struct LineCase {
@@ -171,7 +127,7 @@ TEST(BridgeLine, CommandsEndAsThroughAPcPort) {
         out.erase(end + 1);
         return last;
     };
-    const auto folder = Folder();
+    const test::TempFolder folder;
     for (const auto& end : FarEnds()) {
         SCOPED_TRACE(end.name);
         if (end.command.empty()) {
@@ -201,7 +157,7 @@ TEST(BridgeLine, CommandsEndAsThroughAPcPort) {
                 EXPECT_EQ(ecrLine(c, bridged.out),
                           "no ECR: a Zembrit bridge drives the lines itself\n");
             }
-            EXPECT_EQ(bridged.status, pc.status) << bridged.err;
+            EXPECT_EQ(bridged.ExitStatus(), pc.ExitStatus()) << bridged.err;
             EXPECT_EQ(bridged.out, pc.out);
             EXPECT_EQ(bridged.err, pc.err);
             EXPECT_TRUE(test::ReadFile(folder / "bridge.out") == test::ReadFile(folder / "pc.out"))
@@ -210,7 +166,6 @@ TEST(BridgeLine, CommandsEndAsThroughAPcPort) {
             fs::remove(folder / "pc.out");
         }
     }
-    fs::remove_all(folder);
 }
 
 TEST(BridgeLine, FarEndFaultsEndAsOnAPcPort) {
@@ -257,7 +212,7 @@ TEST(BridgeLine, FarEndFaultsEndAsOnAPcPort) {
             auto args = c.args;
             args.insert(args.begin(), {"--port", "bridge", "--device", bridge.Device()});
             const ToolRun run = Tool(args);
-            EXPECT_EQ(run.status, c.status) << run.err;
+            EXPECT_EQ(run.ExitStatus(), c.status) << run.err;
             std::size_t at = 0;
             for (const auto& line : c.err) {
                 EXPECT_EQ(run.err.compare(at, line.size(), line), 0) << run.err;
@@ -299,7 +254,7 @@ TEST(BridgeLine, TheBridgesOwnFaultsEndWithStatus3AndNoFile) {
          {},
          "The bridge on DEVICE stopped answering (not a word in 3.5 s)"},
     };
-    const auto folder = Folder();
+    const test::TempFolder folder;
     const auto out = (folder / "block.bin").string();
     for (const auto& end : FarEnds()) {
         SCOPED_TRACE(end.name);
@@ -318,7 +273,7 @@ TEST(BridgeLine, TheBridgesOwnFaultsEndWithStatus3AndNoFile) {
             Bridge bridge(command);
             const ToolRun run = Tool({"--port", "bridge", "--device", bridge.Device(), "read", "0",
                                       "300", "--output", out});
-            EXPECT_EQ(run.status, kExitPortAccess) << run.err;
+            EXPECT_EQ(run.ExitStatus(), kExitPortAccess) << run.err;
             std::string message = c.message;
             message.replace(message.find("DEVICE"), 6, bridge.Device());
             EXPECT_EQ(run.err.rfind(message, 0), 0u) << run.err;
@@ -326,7 +281,6 @@ TEST(BridgeLine, TheBridgesOwnFaultsEndWithStatus3AndNoFile) {
             EXPECT_FALSE(fs::exists(out)) << "nothing written for a failed read";
         }
     }
-    fs::remove_all(folder);
 }
 
 // A bridge has no ECR: --mode is refused there before any transfer, as on
@@ -336,7 +290,7 @@ TEST(BridgeLine, ModeIsRefusedOnABridge) {
     for (const char* mode : {"spp", "ps2"}) {
         const ToolRun run =
             Tool({"--port", "bridge", "--device", bridge.Device(), "--mode", mode, "ping"});
-        EXPECT_EQ(run.status, kExitPortAccess) << mode << ": " << run.err;
+        EXPECT_EQ(run.ExitStatus(), kExitPortAccess) << mode << ": " << run.err;
         EXPECT_EQ(run.out, "") << mode;
         EXPECT_NE(run.err.find(std::string("--mode ") + mode +
                                " cannot be set: the port has no ECR (a Zembrit bridge drives the "
@@ -346,7 +300,7 @@ TEST(BridgeLine, ModeIsRefusedOnABridge) {
     }
     const ToolRun kept =
         Tool({"--port", "bridge", "--device", bridge.Device(), "--mode", "keep", "ping"});
-    EXPECT_EQ(kept.status, kExitSuccess) << kept.err;
+    EXPECT_EQ(kept.ExitStatus(), kExitSuccess) << kept.err;
 }
 
 TEST(BridgeLine, ProbingFindsTheBridgesAtOnce) {
@@ -377,7 +331,7 @@ TEST(BridgeLine, ABridgeThatGoesAwayMidCommandEndsIt) {
     const ToolRun run = Tool({"--port", "bridge", "--device", bridge.Device(), "watch", "0", "16",
                               "--interval", "0", "--stop-on-error"});
     unplug.join();
-    EXPECT_EQ(run.status, kExitPortAccess) << run.err;
+    EXPECT_EQ(run.ExitStatus(), kExitPortAccess) << run.err;
     EXPECT_NE(run.err.find("The serial line " + bridge.Device() + " failed"), std::string::npos)
         << run.err;
 }

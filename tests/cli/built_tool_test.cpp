@@ -2,10 +2,11 @@
 // standard output that cannot be written, --output to special files, a file
 // size limit, signals during a read, and a trace whose reader never reads.
 #include "app/exit_status.h"
-#include "platform/trace_port.h"
+#include "platform/ports/trace_port.h"
 #include "tests/support/child_end.h"
-#include "tests/support/drain_descriptor.h"
 #include "tests/support/read_file.h"
+#include "tests/support/spawn_program.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -38,17 +39,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Stdout {
-    Pipe,
-    DevFull,
-    Closed,
-    ReaderGone, // a pipe whose reading end is closed, as after "| head"
-};
-
-struct Run {
-    int status = -1; // as waitpid gives it
-    std::string out, err;
-};
+using test::Stdout;
+using Run = test::ProgramRun;
 
 // Starts zembrit-cli with `args`; `whileRunning` gets its process id;
 // `beforeExec` runs in the child, its standard descriptors set, just before
@@ -56,57 +48,9 @@ struct Run {
 Run Start(const std::vector<std::string>& args, Stdout out = Stdout::Pipe,
           const std::function<void(pid_t)>& whileRunning = {},
           const std::function<void()>& beforeExec = {}) {
-    int outPipe[2], errPipe[2];
-    if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) {
-        ADD_FAILURE() << "pipe: " << std::strerror(errno);
-        return {};
-    }
-    if (out == Stdout::ReaderGone) {
-        ::close(outPipe[0]);
-        outPipe[0] = -1;
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const rlimit noCore{0, 0};
-        ::setrlimit(RLIMIT_CORE, &noCore);
-        ::dup2(errPipe[1], 2);
-        if (out == Stdout::Pipe || out == Stdout::ReaderGone) {
-            ::dup2(outPipe[1], 1);
-        } else if (out == Stdout::DevFull) {
-            const int full = ::open("/dev/full", O_WRONLY);
-            ::dup2(full, 1);
-            ::close(full);
-        } else {
-            ::close(1);
-        }
-        for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) {
-            if (fd > 2) {
-                ::close(fd);
-            }
-        }
-        if (beforeExec) {
-            beforeExec();
-        }
-        std::vector<char*> argv{const_cast<char*>(ZEMBRIT_CLI_PROGRAM)};
-        for (const auto& arg : args) {
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        }
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(outPipe[1]);
-    ::close(errPipe[1]);
-    if (whileRunning) {
-        whileRunning(child);
-    }
-    Run run;
-    if (outPipe[0] >= 0) {
-        run.out = test::DrainDescriptor(outPipe[0]);
-    }
-    run.err = test::DrainDescriptor(errPipe[0]);
-    ::waitpid(child, &run.status, 0);
-    return run;
+    std::vector<std::string> command{ZEMBRIT_CLI_PROGRAM};
+    command.insert(command.end(), args.begin(), args.end());
+    return test::RunProgram(command, {out, false, beforeExec}, whileRunning);
 }
 
 // In a child before exec: makes the program's file system one without
@@ -144,31 +88,13 @@ void RefuseUnnamedTemporaryFiles() {
 // The name Run inside a test fixture is the fixture's own.
 using RunResult = Run;
 
-int ExitStatus(const Run& run) {
-    return WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
-}
-
 class Program : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // A parameterised test's name has a "/": one folder, not two.
-        std::string name = info->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        folder_ = fs::temp_directory_path() /
-                  ("zembrit-program-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_)) {
-            names.push_back(entry.path().filename().string());
-        }
-        return names;
-    }
-    fs::path folder_;
+    std::vector<std::string> Names() const { return test::FolderNames(folder_.Path()); }
+    test::TempFolder folder_;
+    // For what the program writes beside the output (the trace), so that
+    // Names() shows only what the output leaves.
+    test::TempFolder beside_;
 };
 
 using test::ReadFile;
@@ -186,17 +112,17 @@ TEST_F(Program, AStandardOutputThatCannotBeWrittenIsAWriteError) {
     for (const auto& args : commands) {
         SCOPED_TRACE(args.back());
         const auto full = Start(args, Stdout::DevFull);
-        EXPECT_EQ(ExitStatus(full), kExitOutputFile);
+        EXPECT_EQ(full.ExitStatus(), kExitOutputFile);
         EXPECT_EQ(full.err, std::string("write error: ") + std::strerror(ENOSPC) + "\n");
     }
     const auto closed = Start({"--port", "emulated", "read", "0", "16"}, Stdout::Closed);
-    EXPECT_EQ(ExitStatus(closed), kExitOutputFile);
+    EXPECT_EQ(closed.ExitStatus(), kExitOutputFile);
     EXPECT_EQ(closed.err, std::string("write error: ") + std::strerror(EBADF) + "\n");
 }
 
 TEST_F(Program, AWrittenStandardOutputEndsWithSuccess) {
     const auto run = Start({"--port", "emulated", "read", "0", "7", "--text"});
-    EXPECT_EQ(ExitStatus(run), kExitSuccess) << run.err;
+    EXPECT_EQ(run.ExitStatus(), kExitSuccess) << run.err;
     EXPECT_EQ(run.out, "EZBMIR\n");
 }
 
@@ -204,7 +130,7 @@ TEST_F(Program, AWrittenStandardOutputEndsWithSuccess) {
 
 TEST_F(Program, OutputToStandardOutputAndAFifoIsWrittenInPlace) {
     const auto toStdout = Start({"--port", "emulated", "read", "0", "7", "-o", "/dev/stdout"});
-    EXPECT_EQ(ExitStatus(toStdout), kExitSuccess) << toStdout.err;
+    EXPECT_EQ(toStdout.ExitStatus(), kExitSuccess) << toStdout.err;
     EXPECT_EQ(toStdout.out, "ZEMBRIT");
 
     const auto fifo = folder_ / "fifo";
@@ -213,7 +139,7 @@ TEST_F(Program, OutputToStandardOutputAndAFifoIsWrittenInPlace) {
     std::thread reader([&] { received = ReadFile(fifo); });
     const auto toFifo = Start({"--port", "emulated", "read", "0", "7", "-o", fifo.string()});
     reader.join();
-    EXPECT_EQ(ExitStatus(toFifo), kExitSuccess) << toFifo.err;
+    EXPECT_EQ(toFifo.ExitStatus(), kExitSuccess) << toFifo.err;
     EXPECT_EQ(received, "ZEMBRIT");
     struct stat info {};
     ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
@@ -283,7 +209,7 @@ TEST_F(Program, AFileSizeLimitIsAWriteError) {
             const rlimit limit{1024, 1024}; // ulimit -f 1
             ::setrlimit(RLIMIT_FSIZE, &limit);
         });
-        EXPECT_EQ(ExitStatus(run), kExitOutputFile) << "status " << run.status << ": " << run.err;
+        EXPECT_EQ(run.ExitStatus(), kExitOutputFile) << "status " << run.status << ": " << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(ReadFile(target), "previous");
         auto names = Names();
@@ -311,7 +237,7 @@ std::string AfterShell(const fs::path& folder, std::string script, const fs::pat
 TEST_F(Program, OutputAndTraceToStandardOutputRedirectedToAFileGoOnInIt) {
     for (const std::string path : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(AfterShell(folder_,
+        EXPECT_EQ(AfterShell(folder_.Path(),
                              "{ echo header; CLI --port emulated read 0 16 --output " + path +
                                  "; echo footer; } > report.txt",
                              "report.txt"),
@@ -319,7 +245,7 @@ TEST_F(Program, OutputAndTraceToStandardOutputRedirectedToAFileGoOnInIt) {
         std::ofstream(folder_ / "app.log") << "old line\n";
         struct stat before {};
         ::stat((folder_ / "app.log").c_str(), &before);
-        EXPECT_EQ(AfterShell(folder_,
+        EXPECT_EQ(AfterShell(folder_.Path(),
                              "CLI --port emulated read 0 16 --output " + path +
                                  " >> app.log; echo later >> app.log",
                              "app.log"),
@@ -329,7 +255,7 @@ TEST_F(Program, OutputAndTraceToStandardOutputRedirectedToAFileGoOnInIt) {
         EXPECT_EQ(after.st_ino, before.st_ino) << "a new file took the log's name";
     }
     std::ofstream(folder_ / "trace.log") << "old line\n";
-    const auto trace = AfterShell(folder_,
+    const auto trace = AfterShell(folder_.Path(),
                                   "CLI --port emulated --trace /dev/stdout read 0 1 "
                                   "--output /dev/null >> trace.log",
                                   "trace.log");
@@ -342,7 +268,7 @@ TEST_F(Program, ALinkPlantedInAStickyFolderIsNotFollowed) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root to make another user's link";
     }
-    ::chmod(folder_.c_str(), 01777);
+    ::chmod(folder_.Path().c_str(), 01777);
     const auto victim = folder_ / "victim.txt";
     std::ofstream(victim) << "precious";
     const auto link = folder_ / "planted";
@@ -355,7 +281,7 @@ TEST_F(Program, ALinkPlantedInAStickyFolderIsNotFollowed) {
     for (const auto& args : commands) {
         SCOPED_TRACE(args[2]);
         const auto run = Start(args);
-        EXPECT_EQ(ExitStatus(run), kExitOutputFile) << run.err;
+        EXPECT_EQ(run.ExitStatus(), kExitOutputFile) << run.err;
         EXPECT_NE(run.err.find(link.string() +
                                " belongs to another user in a sticky folder that others may "
                                "write, so it is not followed"),
@@ -371,8 +297,7 @@ TEST_F(Program, ALinkPlantedInAStickyFolderIsNotFollowed) {
 // The calls of a run as strace shows them: "fsync(4) = 0", ...
 std::vector<std::string> TracedCalls(const fs::path& trace) {
     std::vector<std::string> calls;
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) {
+    for (const auto& line : test::ReadLines(trace)) {
         const auto start = line.find_first_not_of("0123456789 ");
         if (start != std::string::npos) {
             calls.push_back(line.substr(start));
@@ -397,7 +322,7 @@ TEST_F(Program, TheFileAndThenItsFolderAreFlushedAroundTheNaming) {
         if (exists) {
             std::ofstream(target) << "previous";
         }
-        const auto trace = folder_.string() + ".trace";
+        const auto trace = (beside_ / "read.trace").string();
         // LeakSanitizer cannot run under a tracer; a sanitized build is
         // traced without it.
         const std::string command = "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -e "
@@ -472,7 +397,7 @@ protected:
                 args, Stdout::Pipe,
                 [&](pid_t pid) {
                     const auto ready = [&] {
-                        return HasFileOpenIn(pid, folder_) && (!inThePause || Sleeping(pid));
+                        return HasFileOpenIn(pid, folder_.Path()) && (!inThePause || Sleeping(pid));
                     };
                     for (int i = 0; i < 100000 && !ready(); ++i) {
                         siginfo_t info{};
@@ -486,7 +411,7 @@ protected:
                     sent = ::kill(pid, signal) == 0;
                 },
                 named ? RefuseUnnamedTemporaryFiles : std::function<void()>());
-            if (WIFEXITED(run.status) && ExitStatus(run) == kExitSuccess) {
+            if (WIFEXITED(run.status) && run.ExitStatus() == kExitSuccess) {
                 std::ofstream(target, std::ios::trunc) << "previous"; // too late: again
                 continue;
             }
@@ -522,7 +447,7 @@ TEST_P(ProgramSignals, DuringAReadLeaveTheFileAsItWasAndNothingBeside) {
 // in the protocol's pause, the trace holds the start of the trace of a read
 // that was not stopped, up to the pause.
 TEST_F(ProgramSignals, DuringATracedReadWriteOutTheTraceAndLeaveNothingBeside) {
-    const auto reference = folder_.string() + ".trace";
+    const auto reference = (beside_ / "read.trace").string();
     const auto target = folder_ / "block.bin";
     ASSERT_EQ(Start({"--port", "emulated", "--trace", reference, "read", "0", "64", "-o",
                      target.string()})
@@ -530,7 +455,7 @@ TEST_F(ProgramSignals, DuringATracedReadWriteOutTheTraceAndLeaveNothingBeside) {
               0);
     const std::vector<std::string> whole = test::ReadLines(reference);
     fs::remove(reference);
-    const auto trace = fs::path(folder_.string() + "-stopped.trace");
+    const auto trace = beside_ / "stopped.trace";
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(sigabbrev_np(signal));
         std::ofstream(target, std::ios::trunc) << "previous";
@@ -580,7 +505,7 @@ class NeverReadTrace : public Program, public ::testing::WithParamInterface<int>
 TEST_P(NeverReadTrace, CannotKeepASignalFromEndingTheProgram) {
     const int signal = GetParam();
     const auto target = folder_ / "block.bin";
-    const auto fifo = fs::path(folder_.string() + ".fifo");
+    const auto fifo = beside_ / "trace.fifo";
     for (bool named : {false, true}) {
         SCOPED_TRACE(named ? "named temporary file" : "unnamed temporary file");
         std::ofstream(target, std::ios::trunc) << "previous";

@@ -2,6 +2,7 @@
 
 #include "platform/exception.h"
 #include "platform/machine.h"
+#include "tests/support/read_file.h"
 
 #include <unistd.h>
 
@@ -84,33 +85,14 @@ CliOutcome ToolTest::RunAsGiven(std::vector<std::string> args,
 }
 
 std::filesystem::path ToolTest::Folder() {
-    if (folder_.empty()) {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("zembrit-tool-" + std::string(info->test_suite_name()) + "-" +
-                   std::string(info->name()) + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
+    if (!folder_) {
+        folder_.emplace();
     }
-    return folder_;
+    return folder_->Path();
 }
 
 std::vector<std::string> ToolTest::FolderContents() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(Folder())) {
-        names.push_back(entry.path().filename().string());
-    }
-    return names;
-}
-
-void ToolTest::TearDown() {
-    if (!folder_.empty()) {
-        std::filesystem::remove_all(folder_);
-    }
-}
-
-void ToolTest::WriteFile(const std::filesystem::path& path, const std::string& contents) {
-    std::ofstream(path, std::ios::binary) << contents;
+    return FolderNames(Folder());
 }
 
 std::vector<std::uint8_t> ToolTest::Memory(std::uint32_t address, std::size_t length) const {

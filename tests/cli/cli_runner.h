@@ -5,6 +5,7 @@
 #pragma once
 
 #include "cli/run_cli.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,9 +61,6 @@ protected:
     std::filesystem::path Folder();
     // The names in Folder().
     std::vector<std::string> FolderContents();
-    void TearDown() override;
-
-    static void WriteFile(const std::filesystem::path& path, const std::string& contents);
 
     // The unit's memory from `address` on, wrapping at 64 KiB.
     std::vector<std::uint8_t> Memory(std::uint32_t address, std::size_t length) const;
@@ -80,7 +79,7 @@ protected:
     platform::DeviceOpener opener;
 
 private:
-    std::filesystem::path folder_;
+    std::optional<TempFolder> folder_;
 };
 
 } // namespace zembrit::test

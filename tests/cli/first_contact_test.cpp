@@ -3,7 +3,7 @@
 // port and the /dev/port backend on a stand-in file.
 #include "cli/lines_command.h"
 #include "cli/run_cli.h"
-#include "platform/devport_port.h"
+#include "platform/backends/devport_port.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/support/read_file.h"
 #include "tests/support/scripted_port.h"

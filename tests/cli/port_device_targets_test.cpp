@@ -1,9 +1,9 @@
-// The tool's routing of the path rules (platform/output_target.h,
-// platform/port_files.h): the port's own device named as --output, --trace
+// The tool's routing of the path rules (platform/files/output_target.h,
+// platform/ports/port_files.h): the port's own device named as --output, --trace
 // or the file to compare, through a /dev/port backend on a stand-in file, is
 // refused before any port access; a trace path with a trailing slash is
 // refused as an output path is.
-#include "platform/devport_port.h"
+#include "platform/backends/devport_port.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/support/read_file.h"
 

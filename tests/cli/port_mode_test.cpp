@@ -6,6 +6,7 @@
 #include "cli/diagnosis.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/support/case_table.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -192,10 +193,6 @@ TEST(ModeOption, IsRefusedWhereThePortHasNoEcrOrNoPlaceForOne) {
 class StandInProc {
 public:
     StandInProc(const std::string& active, const std::string& modules, bool cups) {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = std::filesystem::temp_directory_path() /
-                ("zembrit-holders-" + std::string(info->name()) + "-" + active);
-        std::filesystem::remove_all(root_);
         const auto port = root_ / "sys/dev/parport/parport0";
         std::filesystem::create_directories(port / "devices");
         std::ofstream(port / "base-addr") << "888\t1912\n";
@@ -204,11 +201,11 @@ public:
         std::filesystem::create_directories(root_ / "412");
         std::ofstream(root_ / "412/comm") << (cups ? "cupsd\n" : "bash\n");
     }
-    ~StandInProc() { std::filesystem::remove_all(root_); }
     const std::filesystem::path& Root() const { return root_; }
 
 private:
-    std::filesystem::path root_;
+    test::TempFolder folder_;
+    const std::filesystem::path root_ = folder_.Path();
 };
 
 struct LinesCase {

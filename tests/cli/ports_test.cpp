@@ -3,9 +3,10 @@
 // which opens no port.
 #include "cli/ports.h"
 #include "cli/run_cli.h"
+#include "platform/discovery/parallel_ports.h"
 #include "platform/exception.h"
-#include "platform/parallel_ports.h"
 #include "tests/cli/cli_runner.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,17 +28,12 @@ namespace fs = std::filesystem;
 #ifndef _WIN32
 class PortsTable : public ::testing::Test {
 protected:
-    void SetUp() override {
-        proc_ = fs::temp_directory_path() / ("zembrit-ports-" + std::to_string(::getpid()));
-        fs::remove_all(proc_);
-        fs::create_directories(proc_);
-    }
-    void TearDown() override { fs::remove_all(proc_); }
     void AddPort(const std::string& name, const std::string& baseAddr) {
         fs::create_directories(proc_ / "sys/dev/parport" / name);
         std::ofstream(proc_ / "sys/dev/parport" / name / "base-addr") << baseAddr;
     }
-    fs::path proc_;
+    test::TempFolder folder_;
+    const fs::path proc_ = folder_.Path();
 };
 
 TEST_F(PortsTable, OneLinePerPortInColumnsWithEachBackendsVerdict) {

@@ -5,6 +5,7 @@
 #include "cli/run_cli.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/support/case_table.h"
+#include "tests/support/write_file.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ namespace zembrit::cli {
 namespace {
 
 using zembrit::test::PrintTo;
+using zembrit::test::WriteFile;
 
 struct TextCase {
     const char* name;

@@ -5,7 +5,7 @@
 #include "app/privileges.h"
 #include "cli/run_cli.h"
 #include "platform/device.h"
-#include "platform/port_failure_text.h"
+#include "platform/ports/port_failure_text.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/support/case_table.h"
 #include "tests/support/read_file.h"

@@ -7,10 +7,11 @@
 // to the signal, once, as a run that was not stopped wrote it. Also watch's
 // second Ctrl+C in the middle of an exchange.
 #include "platform/machine.h"
-#include "platform/signal_plan.h"
+#include "platform/process/signal_plan.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/support/child_end.h"
 #include "tests/support/read_file.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -92,24 +93,9 @@ using test::ReadLines;
 
 class SignalStages : public ::testing::TestWithParam<std::tuple<int, Stage>> {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = info->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        folder_ = fs::temp_directory_path() /
-                  ("zembrit-stages-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "out");
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    void SetUp() override { fs::create_directories(folder_ / "out"); }
 
-    std::vector<std::string> OutNames() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_ / "out")) {
-            names.push_back(entry.path().filename().string());
-        }
-        return names;
-    }
+    std::vector<std::string> OutNames() const { return test::FolderNames(folder_ / "out"); }
 
     // Runs the tool in a child as main runs it; `observer` (if any) is added
     // to the machine before the trace, and hears the pauses.
@@ -139,7 +125,7 @@ protected:
         });
     }
 
-    fs::path folder_;
+    test::TempFolder folder_;
 };
 
 TEST_P(SignalStages, EndTheReadLeaveTheTargetAndKeepEveryTracedAccessOnce) {
@@ -222,9 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalStages,
 // to end after the read, the second ends the process at once, the trace
 // written out first.
 TEST(WatchSecondInterrupt, WritesOutTheTraceBeforeTheProcessEnds) {
-    const auto folder =
-        fs::temp_directory_path() / ("zembrit-watch-trace-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    const test::TempFolder folder;
     const auto reference = folder / "read.trace";
     const auto trace = folder / "watch.trace";
     const auto run = [](const std::vector<std::string>& args, bool interrupt) {
@@ -256,7 +240,6 @@ TEST(WatchSecondInterrupt, WritesOutTheTraceBeforeTheProcessEnds) {
     ASSERT_LE(lines.size(), referenceLines.size());
     EXPECT_TRUE(std::equal(lines.begin(), lines.end(), referenceLines.begin()));
     EXPECT_EQ(lines.back(), "# pause of 500 ms");
-    fs::remove_all(folder);
 }
 
 } // namespace

@@ -8,9 +8,6 @@
 #include "platform/device.h"
 #include "remote/errors.h"
 #include "tests/support/scripted_port.h"
-#include "window/fetch_into_grids.h"
-#include "window/grid_shape.h"
-#include "window/text_grid.h"
 
 #include <gtest/gtest.h>
 
@@ -203,46 +200,6 @@ TEST_F(CommandsTest, ReadBytesGivesTheBytesInAddressOrderBeyondABlocksCapacity) 
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         ASSERT_EQ(bytes[i], unit.Memory()[0x0400 + i]) << "at " << i;
     }
-}
-
-// The Read page's steps: the fetch, then both grids filled and shown; the
-// text of the block's printable characters comes back for the text page.
-TEST_F(CommandsTest, FetchIntoGridsFillsBothGridsAndGivesTheText) {
-    auto block = CreateViewBlock(emulated.machine());
-    TextGrid hex(HexGridColumns, 2);
-    TextGrid chars(CharGridColumns, 2);
-    const std::string text = window::FetchIntoGrids(
-        *block, {Given<std::uint16_t>(RemoteUnit::HandlerTextAddress), Given<std::uint16_t>(32)},
-        hex, chars);
-
-    EXPECT_EQ(block->Address, RemoteUnit::HandlerTextAddress);
-    EXPECT_EQ(block->Length, 32);
-    EXPECT_TRUE(hex.Visible());
-    EXPECT_TRUE(chars.Visible());
-    EXPECT_EQ(hex.RowCount(), 32 / 16 + 2);
-    TextGrid expectedHex(HexGridColumns, 2);
-    TextGrid expectedChars(CharGridColumns, 2);
-    block->ShowInGrids(expectedHex, expectedChars);
-    EXPECT_EQ(hex, expectedHex);
-    EXPECT_EQ(chars, expectedChars);
-    EXPECT_EQ(text, block->GetText());
-    EXPECT_FALSE(text.empty());
-}
-
-TEST_F(CommandsTest, FetchIntoGridsThatFailsLeavesTheGridsAsTheyWere) {
-    auto block = CreateViewBlock(emulated.machine());
-    TextGrid hex(HexGridColumns, 2);
-    TextGrid chars(CharGridColumns, 2);
-    window::FetchIntoGrids(*block, {Given<std::uint16_t>(0x0100), Given<std::uint16_t>(16)}, hex,
-                           chars);
-    const TextGrid hexBefore = hex;
-    const TextGrid charsBefore = chars;
-    unit.SetSilentAfterAnswers(0);
-    EXPECT_THROW(window::FetchIntoGrids(
-                     *block, {Given<std::uint16_t>(0x0200), Given<std::uint16_t>(64)}, hex, chars),
-                 EPortTimeout);
-    EXPECT_EQ(hex, hexBefore);
-    EXPECT_EQ(chars, charsBefore);
 }
 
 // --- Windows NT ------------------------------------------------------------------

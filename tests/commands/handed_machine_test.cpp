@@ -3,12 +3,13 @@
 // for the process at all. A command that looked its machine up elsewhere
 // would fail here ("No port has been selected") or reach the other unit.
 #include "commands/compare.h"
-#include "commands/fetch.h"
 #include "commands/enable_nt_port_access.h"
+#include "commands/fetch.h"
 #include "commands/screen.h"
 #include "emulator/emulated_port.h"
 #include "platform/exception.h"
 #include "platform/machine.h"
+#include "tests/support/case_table.h"
 
 #include <gtest/gtest.h>
 
@@ -48,9 +49,7 @@ struct HandedCase {
     std::function<void(UnitOnMachine& b)> run;
 };
 
-void PrintTo(const HandedCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using zembrit::test::PrintTo;
 
 class HandedMachine : public ::testing::TestWithParam<HandedCase> {};
 

@@ -31,6 +31,7 @@ set(layer_check_cases
     RefusesAModuleThatIsNotLinked
     RefusesTheWindowFromItsGrid
     RefusesAnIndentedInclude
+    RefusesAHigherLayerFromAFolderInsideAModule
     RefusesAHeaderOfNoModule
     RefusesQtBelowTheWindow
     RefusesAQtModuleHeaderInTheWin32Window
@@ -45,6 +46,8 @@ set(case_RefusesTheWindowFromItsGrid
     "ui/grid/more.cpp|#include \"ui/window.h\"|a header of ui, which ui/grid does not link")
 set(case_RefusesAnIndentedInclude
     "platform/more.h|  #  include \"remote/link.h\"|a header of remote, which platform does not link")
+set(case_RefusesAHigherLayerFromAFolderInsideAModule
+    "platform/ports/more.h|#include \"remote/link.h\"|a header of remote, which platform does not link")
 set(case_RefusesAHeaderOfNoModule
     "memblock/more.cpp|#include \"tests/support/helper.h\"|a header of no module of this build")
 set(case_RefusesQtBelowTheWindow "memblock/more.h|#include <QString>|a Qt header outside the Qt window")

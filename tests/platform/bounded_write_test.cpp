@@ -2,7 +2,7 @@
 // and on a full one, blocking or not: what is written, what the deadline
 // leaves unwritten, and that the open file keeps its own mode (it may be
 // shared, as standard output is).
-#include "platform/bounded_write.h"
+#include "platform/files/bounded_write.h"
 
 #include <gtest/gtest.h>
 

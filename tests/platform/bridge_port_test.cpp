@@ -5,9 +5,9 @@
 // guarded by the wall clock) and the trace of its transfers.
 #include "emulator/emulated_port.h"
 #include "firmware/bridge_protocol.h"
-#include "platform/bridge_frames.h"
-#include "platform/bridge_port.h"
-#include "platform/trace_port.h"
+#include "platform/bridge/bridge_frames.h"
+#include "platform/bridge/bridge_port.h"
+#include "platform/ports/trace_port.h"
 #include "remote/errors.h"
 #include "remote/remote64.h"
 #include "tests/support/read_file.h"

@@ -4,7 +4,7 @@
 // a refusal and when a signal ends the process.
 #include "emulator/emulated_port.h"
 #include "platform/exception.h"
-#include "platform/extended_control.h"
+#include "platform/ports/extended_control.h"
 #include "tests/support/case_table.h"
 
 #include <gtest/gtest.h>

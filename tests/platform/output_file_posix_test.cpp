@@ -2,11 +2,14 @@
 // what it refuses before producing a byte, the rights the new file takes, and
 // what is left after a signal. Cases that need an ordinary user run in a
 // forked child that has become nobody; signals go to forked children.
-#include "platform/output_file.h"
+#include "platform/files/output_file.h"
 #include "tests/support/as_nobody.h"
 #include "tests/support/case_table.h"
 #include "tests/support/in_child.h"
+#include "tests/support/output_texts.h"
 #include "tests/support/read_file.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/write_file.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -41,25 +45,21 @@ using zembrit::test::PrintTo;
 
 namespace fs = std::filesystem;
 
+using test::Bytes;
+using test::FolderNames;
+using test::kNew;
 using test::kNobody;
 using test::kNoGroup;
-const std::string kOld = "OLD CONTENT";
-const std::string kNew = "new bytes\n";
-
+using test::kOld;
 using test::ReadFile;
+using test::WriteFile;
 
+// With the rights `mode`.
 void WriteFile(const fs::path& path, const std::string& text, mode_t mode) {
-    std::ofstream(path, std::ios::binary) << text;
-    ::chmod(path.c_str(), mode);
-}
-
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
+    WriteFile(path, text);
+    if (::chmod(path.c_str(), mode) != 0) {
+        throw std::runtime_error("the test cannot set the rights of " + path.string());
     }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 struct stat Stat(const fs::path& path) {
@@ -72,7 +72,7 @@ struct stat Stat(const fs::path& path) {
 std::string Write(const fs::path& target, TemporaryFile temporary) {
     try {
         OutputFile file(target, temporary);
-        file.Commit({reinterpret_cast<const std::uint8_t*>(kNew.data()), kNew.size()});
+        file.Commit(Bytes(kNew));
         return "";
     } catch (const EOutputFile& e) {
         return e.Message();
@@ -83,22 +83,14 @@ class OutputFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previousMask_ = ::umask(022);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::temp_directory_path() /
-                  ("zembrit-out-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
         // Nobody may enter and write unless a case says otherwise.
-        fs::permissions(folder_, fs::perms::all);
+        fs::permissions(Folder(), fs::perms::all);
     }
-    void TearDown() override {
-        fs::remove_all(folder_);
-        ::umask(previousMask_);
-    }
-    const fs::path& Folder() const { return folder_; }
+    void TearDown() override { ::umask(previousMask_); }
+    const fs::path& Folder() const { return folder_.Path(); }
 
 private:
-    fs::path folder_;
+    test::TempFolder folder_;
     mode_t previousMask_ = 022;
 };
 
@@ -152,7 +144,7 @@ TEST_P(OutputTargets, WrittenWholeOrRefusedBeforeAnyByte) {
         EXPECT_EQ(refusal, "Cannot write " + target.string() + ": " + expected);
     }
     c.check(Folder(), target);
-    for (const auto& name : Names(Folder())) {
+    for (const auto& name : FolderNames(Folder())) {
         EXPECT_EQ(name.find(".tmp"), std::string::npos) << "left behind: " << name;
     }
 }
@@ -324,7 +316,7 @@ const TargetCase kTargets[] = {
          return f / "block.bin";
      },
      true, std::strerror(EACCES),
-     [](const fs::path& f, const fs::path&) { EXPECT_TRUE(Names(f).empty()); }},
+     [](const fs::path& f, const fs::path&) { EXPECT_TRUE(FolderNames(f).empty()); }},
     {"HardLinkedFileIsReplacedUnderTheNameWritten",
      [](const fs::path& f) {
          const auto t = OldFile(f, 0644);
@@ -357,7 +349,7 @@ const TargetCase kTargets[] = {
      false, "a symbolic link to a file that does not exist",
      [](const fs::path& f, const fs::path& t) {
          EXPECT_TRUE(S_ISLNK(Stat(t).st_mode));
-         EXPECT_EQ(Names(f), std::vector<std::string>{"link.bin"});
+         EXPECT_EQ(FolderNames(f), std::vector<std::string>{"link.bin"});
      }},
     {"FolderIsRefused",
      [](const fs::path& f) {
@@ -379,7 +371,7 @@ const TargetCase kTargets[] = {
      }},
     {"MissingFolderIsRefused", [](const fs::path& f) { return f / "missing" / "block.bin"; }, false,
      std::strerror(ENOENT),
-     [](const fs::path& f, const fs::path&) { EXPECT_TRUE(Names(f).empty()); }},
+     [](const fs::path& f, const fs::path&) { EXPECT_TRUE(FolderNames(f).empty()); }},
     {"LongestNameWorks", [](const fs::path& f) { return f / std::string(255, 'n'); }, false, "",
      [](const fs::path&, const fs::path& t) { EXPECT_EQ(ReadFile(t), kNew); }},
     {"LongestNameIsReplaced",
@@ -454,7 +446,7 @@ INSTANTIATE_TEST_SUITE_P(Named, OutputTargets, ::testing::ValuesIn(Targets(Tempo
 
 TEST_F(OutputFileTest, TheCheckCreatesNothingAndRefusesAsTheWriter) {
     CheckOutputTarget(Folder() / "block.bin");
-    EXPECT_TRUE(Names(Folder()).empty());
+    EXPECT_TRUE(FolderNames(Folder()).empty());
     fs::create_directory(Folder() / "sub");
     try {
         CheckOutputTarget(Folder() / "sub");
@@ -475,14 +467,14 @@ TEST_F(OutputFileTest, AWriterDroppedWithoutCommitLeavesTheTargetAsItWas) {
             EXPECT_EQ(file.Kind(), OutputKind::Replaced);
         }
         EXPECT_EQ(ReadFile(target), kOld);
-        EXPECT_EQ(Names(Folder()), std::vector<std::string>{"block.bin"});
+        EXPECT_EQ(FolderNames(Folder()), std::vector<std::string>{"block.bin"});
     }
 }
 
 TEST_F(OutputFileTest, TheNamedTemporaryFileHasAShortHiddenName) {
     const auto target = Folder() / std::string(255, 'n');
     OutputFile file(target, TemporaryFile::Named);
-    const auto names = Names(Folder());
+    const auto names = FolderNames(Folder());
     ASSERT_EQ(names.size(), 1u);
     EXPECT_EQ(names[0].size(), 14u) << names[0];
     EXPECT_EQ(names[0].rfind(".z", 0), 0u) << names[0];
@@ -536,7 +528,7 @@ TEST_P(OutputDescriptors, AreWrittenInPlaceAtTheirPosition) {
     EXPECT_EQ(result, "");
     EXPECT_EQ(ReadFile(report), (append ? kEarlier : "") + kHeader + kNew + kFooter);
     EXPECT_EQ(Stat(report).st_ino, inode) << "the shell's file was replaced";
-    for (const auto& name : Names(Folder())) {
+    for (const auto& name : FolderNames(Folder())) {
         EXPECT_TRUE(name == "report.txt" || name == "out") << "left behind: " << name;
     }
 }
@@ -590,7 +582,7 @@ TEST_F(OutputFileTest, AnotherProcesssDescriptorKeepsItsPositionAndAppendMode) {
         EXPECT_EQ(test::RunInChild([&] { return Write(path, TemporaryFile::Named); }), "");
         ::close(fd);
         EXPECT_EQ(ReadFile(report), append ? kEarlier + kHeader + kNew : "he" + kNew);
-        EXPECT_EQ(Names(Folder()), std::vector<std::string>{"report.txt"});
+        EXPECT_EQ(FolderNames(Folder()), std::vector<std::string>{"report.txt"});
     }
 }
 
@@ -621,7 +613,7 @@ TEST_F(OutputFileTest, ADescriptorNotOpenForWritingIsRefused) {
                           closed + "|Cannot write /proc/" + std::to_string(::getpid()) +
                           "/fd/57: " + closed + "|");
     EXPECT_EQ(ReadFile(report), kOld);
-    EXPECT_EQ(Names(Folder()), std::vector<std::string>{"report.txt"});
+    EXPECT_EQ(FolderNames(Folder()), std::vector<std::string>{"report.txt"});
 }
 
 // A descriptor shared with a program that made it non-blocking (a pipe
@@ -687,7 +679,7 @@ TEST_P(RootWithoutCapabilities, KeepsOwnersOrRefuses) {
     EXPECT_EQ(ReadFile(target), c.refusal.empty() ? kNew : kOld);
     EXPECT_EQ(Stat(target).st_uid, c.owner);
     EXPECT_EQ(Stat(target).st_mode & 07777, c.mode);
-    EXPECT_EQ(Names(Folder()), std::vector<std::string>{"block.bin"});
+    EXPECT_EQ(FolderNames(Folder()), std::vector<std::string>{"block.bin"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -775,7 +767,7 @@ TEST_P(OutputFileFailingCalls, AreReportedForWhatTheyLeft) {
             return "skip";
         }
         try {
-            file.Commit({reinterpret_cast<const std::uint8_t*>(kNew.data()), kNew.size()});
+            file.Commit(Bytes(kNew));
             return "";
         } catch (const EOutputNotDurable& e) {
             return "replaced: " + e.Message();
@@ -791,7 +783,7 @@ TEST_P(OutputFileFailingCalls, AreReportedForWhatTheyLeft) {
     EXPECT_EQ(ReadFile(target), c.replaced ? kNew : kOld);
     EXPECT_EQ(Stat(target).st_uid, c.owner);
     EXPECT_EQ(Stat(target).st_mode & 07777, 0640u);
-    EXPECT_EQ(Names(Folder()), std::vector<std::string>{"block.bin"});
+    EXPECT_EQ(FolderNames(Folder()), std::vector<std::string>{"block.bin"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -857,7 +849,7 @@ TEST_P(OutputFileSignals, EndTheProcessAndLeaveNothingBehind) {
     const bool opened = ::read(ready[0], &byte, 1) == 1;
     ::close(ready[0]);
     if (opened && temporary == TemporaryFile::Named) {
-        EXPECT_EQ(Names(Folder()).size(), 2u) << "the named temporary file exists meanwhile";
+        EXPECT_EQ(FolderNames(Folder()).size(), 2u) << "the named temporary file exists meanwhile";
     }
     ::kill(child, signal);
     int status = 0;
@@ -866,7 +858,7 @@ TEST_P(OutputFileSignals, EndTheProcessAndLeaveNothingBehind) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal)
         << "status " << status << ": the signal must still end the process";
     EXPECT_EQ(ReadFile(target), kOld);
-    EXPECT_EQ(Names(Folder()), std::vector<std::string>{"block.bin"});
+    EXPECT_EQ(FolderNames(Folder()), std::vector<std::string>{"block.bin"});
 }
 
 std::vector<SignalCase> SignalCases() {

@@ -3,11 +3,15 @@
 // that do not fit, a trailing slash, chattr flags, a file with other names
 // in a sticky folder, and a folder swapped for a link while the path is
 // walked.
-#include "platform/output_file.h"
-#include "platform/output_target.h"
-#include "platform/port_files.h"
-#include "platform/trace_port.h"
+#include "platform/files/output_file.h"
+#include "platform/files/output_target.h"
+#include "platform/ports/port_files.h"
+#include "platform/ports/trace_port.h"
+#include "tests/support/case_table.h"
+#include "tests/support/output_texts.h"
 #include "tests/support/read_file.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/write_file.h"
 
 #include <gtest/gtest.h>
 
@@ -32,23 +36,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using test::Bytes;
+using test::FolderNames;
+using test::kNew;
+using test::kOld;
+using test::PrintTo;
 using test::ReadFile;
-
-const std::string kOld = "OLD CONTENT";
-const std::string kNew = "new bytes\n";
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using test::WriteFile;
 
 // The two front ends: each writes kNew to `target` and returns "" or the
 // reason of its refusal (the text after "Cannot write [the trace] PATH: ").
@@ -59,7 +53,7 @@ std::string WriteWith(Writer writer, const fs::path& target, TemporaryFile tempo
     try {
         if (writer == Writer::Output) {
             OutputFile file(target, temporary);
-            file.Commit({reinterpret_cast<const std::uint8_t*>(kNew.data()), kNew.size()});
+            file.Commit(Bytes(kNew));
             return "";
         }
         std::FILE* file = TracePort::OpenFile(text);
@@ -97,23 +91,15 @@ bool SetFlags(const fs::path& path, int flags) {
 
 class TargetPathTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = info->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        folder_ =
-            fs::temp_directory_path() / ("zembrit-path-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
+    // The flags are undone before the folder goes: an immutable file could
+    // not be removed.
     void TearDown() override {
         SetWalkStepObserver({});
         for (const auto& flagged : flagged_) {
             SetFlags(flagged, 0);
         }
-        fs::remove_all(folder_);
     }
-    const fs::path& Folder() const { return folder_; }
+    const fs::path& Folder() const { return folder_.Path(); }
 
 public:
     // Marks `path` with chattr's `flags`, undone after the test; false where
@@ -124,7 +110,7 @@ public:
     }
 
 private:
-    fs::path folder_;
+    test::TempFolder folder_;
     std::vector<fs::path> flagged_;
 };
 
@@ -162,10 +148,6 @@ const PortCase kPortNames[] = {
          return "/dev/fd/" + std::to_string(other);
      }},
 };
-
-void PrintTo(const PortCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 void PrintTo(Writer writer, std::ostream* os) {
     *os << (writer == Writer::Output ? "--output" : "--trace");
@@ -220,10 +202,6 @@ struct PathCase {
     std::function<void(const fs::path& folder, const fs::path& target, bool written)> check;
 };
 
-void PrintTo(const PathCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class PathRules : public TargetPathTest,
                   public ::testing::WithParamInterface<std::tuple<PathCase, Writer>> {
 public:
@@ -247,7 +225,7 @@ TEST_P(PathRules, HoldForBothWriters) {
     const std::string outcome = WriteWith(writer, target, c.temporary);
     EXPECT_EQ(outcome, expected);
     c.check(Folder(), target, outcome.empty());
-    for (const auto& name : Names(Folder())) {
+    for (const auto& name : FolderNames(Folder())) {
         EXPECT_EQ(name.find(".tmp"), std::string::npos) << "left behind: " << name;
     }
 }
@@ -318,7 +296,7 @@ const PathCase kPathCases[] = {
      "its folder is append-only (chattr +a), so no name in it can be replaced", "",
      [](const fs::path& f, const fs::path&, bool written) {
          EXPECT_EQ(ReadFile(f / "d" / "x"), written ? kNew : kOld);
-         EXPECT_EQ(Names(f / "d"), std::vector<std::string>{"x"});
+         EXPECT_EQ(FolderNames(f / "d"), std::vector<std::string>{"x"});
      }},
     {"NamedTemporaryFileIsNeverMadeInAnAppendOnlyFolder",
      [](TargetPathTest& t, const fs::path& f, std::string& skip) {
@@ -330,7 +308,7 @@ const PathCase kPathCases[] = {
      "temporary name, which this file system does not offer",
      "",
      [](const fs::path& f, const fs::path&, bool written) {
-         EXPECT_EQ(Names(f / "d"),
+         EXPECT_EQ(FolderNames(f / "d"),
                    written ? std::vector<std::string>{"x"} : std::vector<std::string>{});
      }},
     {"NewFileInAnAppendOnlyFolderTakesAnUnnamedTemporaryFile",
@@ -340,7 +318,7 @@ const PathCase kPathCases[] = {
      },
      TemporaryFile::UnnamedWherePossible, "", "",
      [](const fs::path& f, const fs::path&, bool) {
-         EXPECT_EQ(Names(f / "d"), std::vector<std::string>{"x"});
+         EXPECT_EQ(FolderNames(f / "d"), std::vector<std::string>{"x"});
          EXPECT_EQ(ReadFile(f / "d" / "x"), kNew);
      }},
     {"ImmutableFolderIsRefused",

@@ -3,9 +3,10 @@
 // others see it, and the two together. And from Windows' Ports device class
 // as recorded: port names and allocated I/O resources, the bytes built by
 // the documented IO_DES layout.
-#include "platform/io_descriptor.h"
-#include "platform/parallel_ports.h"
+#include "platform/discovery/io_resource.h"
+#include "platform/discovery/parallel_ports.h"
 #include "tests/support/case_table.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,16 +34,8 @@ struct ProcCase {
 
 class ParallelPortList : public ::testing::TestWithParam<ProcCase> {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        proc_ =
-            fs::temp_directory_path() / ("zembrit-proc-" + std::to_string(::getpid()) + "-" +
-                                         std::to_string(std::hash<std::string>{}(info->name())));
-        fs::remove_all(proc_);
-        fs::create_directories(proc_);
-    }
-    void TearDown() override { fs::remove_all(proc_); }
-    fs::path proc_;
+    test::TempFolder folder_;
+    const fs::path proc_ = folder_.Path();
 };
 
 TEST_P(ParallelPortList, ReadsBothSources) {
@@ -86,10 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
                                {{"parport0", "888\t1912\n"}},
                                kIoportsAsUser,
                                {{0x378, 0x37A, "parport0", 0x778}}},
-                      ProcCase{"ACardsSecondRange",
-                               {{"parport2", "57360\t57344\n"}, {"parport3", "49152\n"}},
-                               "",
-                               {{0xC000, 0xC002, "parport3"}, {0xE010, 0xE012, "parport2", 0xE000}}},
+                      ProcCase{
+                          "ACardsSecondRange",
+                          {{"parport2", "57360\t57344\n"}, {"parport3", "49152\n"}},
+                          "",
+                          {{0xC000, 0xC002, "parport3"}, {0xE010, 0xE012, "parport2", 0xE000}}},
                       ProcCase{"IoportsAloneTakeTheFirstRangeOfAName",
                                {},
                                kIoportsAsRoot,
@@ -134,26 +128,25 @@ std::vector<std::uint8_t> IoDes(std::uint64_t base, std::uint64_t end, std::uint
     return data;
 }
 
-TEST(IoDescriptor, ReadsTheAllocatedRangeOfTheHeader) {
-    EXPECT_EQ(IoDes(0x378, 0x37F).size(), kIoDescriptorSize);
-    EXPECT_EQ(ReadIoDescriptor(IoDes(0x378, 0x37F)), (IoRange{0x378, 0x37F}));
-    EXPECT_EQ(ReadIoDescriptor(IoDes(0xD010, 0xD017, 2)), (IoRange{0xD010, 0xD017}))
+TEST(IoResource, ReadsTheAllocatedRangeOfTheHeader) {
+    EXPECT_EQ(IoDes(0x378, 0x37F).size(), kIoResourceHeaderSize);
+    EXPECT_EQ(ReadIoResource(IoDes(0x378, 0x37F)), (IoRange{0x378, 0x37F}));
+    EXPECT_EQ(ReadIoResource(IoDes(0xD010, 0xD017, 2)), (IoRange{0xD010, 0xD017}))
         << "ranges after the header are not read";
-    EXPECT_EQ(ReadIoDescriptor(IoDes(0x1'0000'0378, 0x1'0000'037F)),
+    EXPECT_EQ(ReadIoResource(IoDes(0x1'0000'0378, 0x1'0000'037F)),
               (IoRange{0x1'0000'0378, 0x1'0000'037F}))
         << "all eight bytes of each";
     auto cut = IoDes(0x378, 0x37F);
     cut.pop_back();
-    EXPECT_EQ(ReadIoDescriptor(cut), std::nullopt) << "one byte short of the header";
-    EXPECT_EQ(ReadIoDescriptor({}), std::nullopt);
-    EXPECT_EQ(ReadIoDescriptor(IoDes(0x37F, 0x378)), std::nullopt) << "end before base";
+    EXPECT_EQ(ReadIoResource(cut), std::nullopt) << "one byte short of the header";
+    EXPECT_EQ(ReadIoResource({}), std::nullopt);
+    EXPECT_EQ(ReadIoResource(IoDes(0x37F, 0x378)), std::nullopt) << "end before base";
 }
 
 struct ClassCase {
     const char* name;
     std::vector<PortsClassDevice> devices;
     std::vector<ParallelPort> expected;
-    friend void PrintTo(const ClassCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PortsClass : public ::testing::TestWithParam<ClassCase> {};
@@ -163,7 +156,7 @@ TEST_P(PortsClass, ListsTheParallelOnesByTheirFirstRange) {
 }
 
 auto Cut(std::vector<std::uint8_t> data) {
-    data.resize(kIoDescriptorSize - 1);
+    data.resize(kIoResourceHeaderSize - 1);
     return data;
 }
 

@@ -3,7 +3,7 @@
 // InpOut's service on its own and together, values that cannot be read, the
 // service's name on 32-bit Windows, and GIVEIO on 64-bit Windows and under
 // Memory Integrity.
-#include "platform/port_access_findings.h"
+#include "platform/discovery/port_access_findings.h"
 #include "tests/support/case_table.h"
 
 #include <gtest/gtest.h>

@@ -13,12 +13,12 @@
 // outside the three registers is refused, by every port with the same error;
 // a link made on the port takes its base.
 #include "emulator/emulated_port.h"
-#include "platform/bridge_port.h"
-#include "platform/devport_port.h"
-#include "platform/direct_port.h"
-#include "platform/inpout_port.h"
-#include "platform/port_failure_text.h"
-#include "platform/trace_port.h"
+#include "platform/backends/devport_port.h"
+#include "platform/backends/direct_port.h"
+#include "platform/backends/inpout_port.h"
+#include "platform/bridge/bridge_port.h"
+#include "platform/ports/port_failure_text.h"
+#include "platform/ports/trace_port.h"
 #include "remote/talk64.h"
 #include "tests/support/scripted_bridge.h"
 #ifdef ZEMBRIT_CONTRACT_BRIDGE_SIM

@@ -4,12 +4,13 @@
 // one that can never be (its reader never reads), a signal during a
 // write-out, a second signal, a signal taken by another thread during a hold,
 // an ignored signal, and a file size limit.
-#include "platform/output_file.h"
-#include "platform/signal_plan.h"
-#include "platform/trace_port.h"
+#include "platform/files/output_file.h"
+#include "platform/ports/trace_port.h"
+#include "platform/process/signal_plan.h"
 #include "tests/support/child_end.h"
 #include "tests/support/read_file.h"
 #include "tests/support/scripted_port.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -55,12 +56,6 @@ std::string SignalName(int signal) {
 class SignalPlanTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = info->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        folder_ =
-            fs::temp_directory_path() / ("zembrit-plan-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(folder_);
         fs::create_directories(folder_ / "out");
         target_ = folder_ / "out" / "block.bin";
         std::ofstream(target_) << "previous";
@@ -69,18 +64,10 @@ protected:
         if (reader_ >= 0) {
             ::close(reader_);
         }
-        fs::remove_all(folder_);
     }
 
     // The names in the output file's folder.
-    std::vector<std::string> OutNames() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_ / "out")) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> OutNames() const { return test::FolderNames(folder_ / "out"); }
 
     // A FIFO for the trace, with a 4 KiB pipe; the test holds its reading
     // end. `fill`: the pipe is filled with dots first, so that the child's
@@ -118,12 +105,7 @@ protected:
             text.append(chunk, static_cast<std::size_t>(n));
         }
         text.erase(0, text.find_first_not_of('.'));
-        std::vector<std::string> lines;
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line);) {
-            lines.push_back(line);
-        }
-        return lines;
+        return test::SplitLines(text);
     }
 
     // Waits, a bounded number of times, until `done` holds.
@@ -137,7 +119,8 @@ protected:
         return done();
     }
 
-    fs::path folder_, target_;
+    test::TempFolder folder_;
+    fs::path target_;
     int reader_ = -1;
     int pipeSize_ = 0;
 };

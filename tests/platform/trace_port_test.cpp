@@ -4,7 +4,7 @@
 // reaches the file on a signal.
 #include "emulator/emulated_port.h"
 #include "platform/machine.h"
-#include "platform/trace_port.h"
+#include "platform/ports/trace_port.h"
 #include "remote/errors.h"
 #include "remote/remote64.h"
 #include "tests/support/read_file.h"

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "emulator/remote_unit.h"
-#include "platform/bridge_frames.h"
-#include "platform/bridge_port.h"
-#include "platform/serial_line.h"
+#include "platform/bridge/bridge_frames.h"
+#include "platform/bridge/bridge_port.h"
+#include "platform/bridge/serial_line.h"
 
 #include <cstdint>
 #include <deque>

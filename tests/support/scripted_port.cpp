@@ -1,7 +1,7 @@
 #include "tests/support/scripted_port.h"
 
 #include "platform/exception.h"
-#include "platform/port_failure_text.h"
+#include "platform/ports/port_failure_text.h"
 
 #include <iomanip>
 

@@ -6,7 +6,9 @@
 #include "emulator/remote_unit.h"
 #include "tests/support/case_table.h"
 #include "tests/support/case_twin.h"
+#include "tests/support/output_texts.h"
 #include "tests/support/read_file.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +32,7 @@ using zembrit::test::PrintTo;
 
 namespace fs = std::filesystem;
 
-const std::string kOld = "OLD CONTENT";
+using test::kOld;
 
 struct Outcome {
     int status = 0;
@@ -54,24 +56,10 @@ Outcome ReadInto(const fs::path& output) {
 
 class CliOutput : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::temp_directory_path() /
-                  ("zembrit-cli-out-" + std::to_string(GetCurrentProcessId()) + "-" +
-                   std::string(info->name()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override {
-        for (const auto& entry : fs::directory_iterator(folder_)) {
-            SetFileAttributesW(entry.path().wstring().c_str(), FILE_ATTRIBUTE_NORMAL);
-        }
-        fs::remove_all(folder_);
-    }
-    const fs::path& Folder() const { return folder_; }
+    const fs::path& Folder() const { return folder_.Path(); }
 
 private:
-    fs::path folder_;
+    test::TempFolder folder_;
 };
 
 struct RefusedCase {

@@ -1,11 +1,11 @@
 // The direct port on Windows without the port-access driver: every refused
 // port instruction ends in EPortAccess with a clear message (on 64-bit
 // Windows: that GIVEIO cannot work there), never in the end of the process.
-#include "platform/direct_port.h"
+#include "platform/backends/direct_port.h"
+#include "platform/backends/guarded_port_instructions.h"
 #include "platform/exception.h"
-#include "platform/guarded_port_instructions.h"
 #include "platform/machine.h"
-#include "platform/port_failure_text.h"
+#include "platform/ports/port_failure_text.h"
 #include "remote/remote64.h"
 #include "tests/support/case_table.h"
 

@@ -9,10 +9,10 @@
 // test reads the values they set.
 #include "app/exit_status.h"
 #include "app/port_advice.h"
-#include "platform/inpout_port.h"
-#include "platform/port_access_findings.h"
-#include "platform/windows_port_access.h"
-#include "platform/windows_text.h"
+#include "platform/backends/inpout_port.h"
+#include "platform/discovery/port_access_findings.h"
+#include "platform/discovery/windows_port_access.h"
+#include "platform/windows/windows_text.h"
 #include "tests/support/case_table.h"
 #include "tests/windows/inpout_tool.h"
 

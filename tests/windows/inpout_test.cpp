@@ -4,11 +4,13 @@
 // none (one only in the current folder and on the PATH does not count), with
 // one lacking a function and with one whose driver is closed.
 #include "app/exit_status.h"
+#include "platform/backends/inpout_dll.h"
+#include "platform/backends/inpout_port.h"
 #include "platform/exception.h"
-#include "platform/inpout_dll.h"
-#include "platform/inpout_port.h"
-#include "platform/windows_text.h"
+#include "platform/windows/windows_text.h"
 #include "remote/talk64.h"
+#include "tests/support/case_table.h"
+#include "tests/support/read_file.h"
 #include "tests/windows/inpout_tool.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +27,8 @@ namespace zembrit {
 namespace {
 
 namespace fs = std::filesystem;
+
+using test::PrintTo;
 
 std::wstring Lower(std::wstring text) {
     for (auto& ch : text) {
@@ -70,7 +74,7 @@ TEST(InpOutPort, ExchangesWithTheUnitBehindTheDllAtItsBase) {
 
 using test::InpOutTool;
 using test::Outcome;
-using test::ReadAll;
+using test::ReadFile;
 
 TEST_F(InpOutTool, ReadsTheUnitThroughTheDllWithATrace) {
     Place(ZEMBRIT_INPOUT_STAND_IN, Program());
@@ -82,7 +86,7 @@ TEST_F(InpOutTool, ReadsTheUnitThroughTheDllWithATrace) {
                            "EMULATED"),
               std::string::npos)
         << run.out;
-    const std::string lines = ReadAll(trace);
+    const std::string lines = ReadFile(trace);
     EXPECT_EQ(lines.rfind("# synchronising\nW d010 00\nW d012 04\n", 0), 0u) << lines;
     EXPECT_NE(lines.find("# data byte 16 of 16"), std::string::npos) << lines;
 }
@@ -91,7 +95,6 @@ struct RefusalCase {
     const char* name;
     const char* built; // the DLL in the program's folder, or null for none
     std::vector<std::string> says;
-    friend void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class InpOutRefusal : public InpOutTool, public ::testing::WithParamInterface<RefusalCase> {};

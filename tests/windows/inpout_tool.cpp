@@ -1,22 +1,12 @@
 #include "tests/windows/inpout_tool.h"
 
-#include "platform/inpout_port.h"
-#include "platform/windows_text.h"
-
-#include <algorithm>
-#include <fstream>
-#include <sstream>
+#include "platform/backends/inpout_port.h"
+#include "platform/windows/windows_text.h"
+#include "tests/support/read_file.h"
 
 namespace zembrit::test {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 fs::path HostPath(const std::string& unixPath) {
     std::string path = "Z:";
@@ -34,21 +24,10 @@ const std::wstring& InpOutDllName() {
 }
 
 void InpOutTool::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = info->name();
-    std::replace(name.begin(), name.end(), '/', '-');
-    root_ = fs::temp_directory_path() /
-            ("zembrit-inpout-" + name + "-" + std::to_string(GetCurrentProcessId()));
-    fs::remove_all(root_);
     for (const char* folder : {"program", "current", "onpath"}) {
         fs::create_directories(root_ / folder);
     }
     fs::copy_file(HostPath(ZEMBRIT_CLI_PROGRAM), Program() / "zembrit-cli.exe");
-}
-
-void InpOutTool::TearDown() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
 }
 
 void InpOutTool::Place(const char* built, const fs::path& folder) {
@@ -91,8 +70,8 @@ Outcome InpOutTool::Start(const std::wstring& arguments, const char* base) {
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
     }
-    run.out = ReadAll(outPath);
-    run.err = ReadAll(errPath);
+    run.out = ReadFile(outPath);
+    run.err = ReadFile(errPath);
     return run;
 }
 

@@ -5,6 +5,8 @@
 // them. Each test gets its own folders, removed at its end.
 #pragma once
 
+#include "tests/support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -17,9 +19,6 @@ namespace zembrit::test {
 // A path of the build (a Unix path under Wine) as Windows sees it.
 std::filesystem::path HostPath(const std::string& unixPath);
 
-// The whole of a file ("" when it cannot be read).
-std::string ReadAll(const std::filesystem::path& path);
-
 // InpOut's DLL name for this architecture.
 const std::wstring& InpOutDllName();
 
@@ -31,7 +30,6 @@ struct Outcome {
 class InpOutTool : public ::testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     std::filesystem::path Program() const { return root_ / "program"; }
     std::filesystem::path Current() const { return root_ / "current"; }
@@ -46,7 +44,8 @@ protected:
 
     std::string ProgramFolderText() const;
 
-    std::filesystem::path root_;
+    TempFolder folder_;
+    const std::filesystem::path root_ = folder_.Path();
 };
 
 } // namespace zembrit::test

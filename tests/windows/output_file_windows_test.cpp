@@ -3,12 +3,15 @@
 // alike), leftovers of earlier runs, failures while the file is put in place,
 // device names written in place, and a process killed while writing. Each
 // case runs both ways the writer has: with the file functions of Vista and
-// later, and as on Windows XP without them (windows_file_api.h).
-#include "platform/output_file.h"
-#include "platform/windows_file_api.h"
+// later, and as on Windows XP without them (platform/windows/windows_file_api.h).
+#include "platform/files/output_file.h"
+#include "platform/windows/windows_file_api.h"
 #include "tests/support/case_table.h"
 #include "tests/support/case_twin.h"
+#include "tests/support/output_texts.h"
 #include "tests/support/read_file.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/write_file.h"
 
 #include <gtest/gtest.h>
 
@@ -35,21 +38,11 @@ using zembrit::test::PrintTo;
 
 namespace fs = std::filesystem;
 
-const std::string kOld = "OLD CONTENT";
-const std::string kNew = "new bytes\n";
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using test::Bytes;
+using test::FolderNames;
+using test::kNew;
+using test::kOld;
+using test::WriteFile;
 
 DWORD Attributes(const fs::path& path) {
     return GetFileAttributesW(path.wstring().c_str());
@@ -76,10 +69,6 @@ bool IsTemporaryName(const std::string& name) {
     return std::regex_match(name, temporary);
 }
 
-std::span<const std::uint8_t> Bytes(const std::string& text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
 // Writes kNew to `target`; returns "" or the refusal.
 std::string Write(const fs::path& target) {
     try {
@@ -100,23 +89,6 @@ std::string Check(const fs::path& target) {
     }
 }
 
-fs::path TestFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    std::replace(name.begin(), name.end(), '/', '-');
-    return fs::temp_directory_path() /
-           ("zembrit-out-" + std::to_string(GetCurrentProcessId()) + "-" + name);
-}
-
-// Clears read-only and hidden marks, which keep Wine from removing a file.
-void RemoveAll(const fs::path& folder) {
-    std::error_code error;
-    for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
-        SetFileAttributesW(entry.path().wstring().c_str(), FILE_ATTRIBUTE_NORMAL);
-    }
-    fs::remove_all(folder, error);
-}
-
 // The file functions the writer finds: those of this system, or as on XP.
 enum class Api { Vista, WindowsXp };
 
@@ -133,21 +105,18 @@ protected:
     void SetUp() override {
         windows_file_api::ActAsWindowsXp(TheApi() == Api::WindowsXp);
         previous_ = fs::current_path();
-        folder_ = TestFolder();
-        RemoveAll(folder_);
-        fs::create_directories(folder_);
     }
+    // Before the folder goes, which Windows keeps while it is the current one.
     void TearDown() override {
         fs::current_path(previous_); // a case may have gone into the folder
-        RemoveAll(folder_);
         windows_file_api::ActAsWindowsXp(false);
     }
-    const fs::path& Folder() const { return folder_; }
+    const fs::path& Folder() const { return folder_.Path(); }
     virtual Api TheApi() const = 0;
 
 private:
     fs::path previous_;
-    fs::path folder_;
+    test::TempFolder folder_;
 };
 
 // The cases that hold both ways.
@@ -202,14 +171,14 @@ class OutputTargets : public OutputFileCases<TargetCase> {};
 TEST_P(OutputTargets, WrittenWholeOrRefusedBeforeAnyByte) {
     const auto& c = TheCase();
     const fs::path target = c.make(Folder());
-    const auto before = Names(Folder());
+    const auto before = FolderNames(Folder());
 
     const std::string checked = Check(target);
-    EXPECT_EQ(Names(Folder()), before) << "the check creates nothing";
+    EXPECT_EQ(FolderNames(Folder()), before) << "the check creates nothing";
     const std::string refusal = Write(target);
     EXPECT_EQ(checked, refusal) << "the check refuses as the writer does";
 
-    auto after = Names(Folder());
+    auto after = FolderNames(Folder());
     if (c.refusal.empty()) {
         EXPECT_EQ(refusal, "");
         EXPECT_EQ(test::ReadFile(target), kNew);
@@ -329,7 +298,7 @@ TEST_P(OutputFileBothWays, APathWithoutAFileNameIsRefused) {
         EXPECT_EQ(Check(path), message);
         EXPECT_EQ(Write(path), message);
     }
-    EXPECT_TRUE(Names(Folder()).empty());
+    EXPECT_TRUE(FolderNames(Folder()).empty());
 }
 
 TEST_P(OutputFileBothWays, AFileAnotherProgramHoldsWithoutSharingIsRefusedBeforeAnyByte) {
@@ -346,7 +315,7 @@ TEST_P(OutputFileBothWays, AFileAnotherProgramHoldsWithoutSharingIsRefusedBefore
         EXPECT_EQ(refusal,
                   "Cannot write " + target.string() + ": " + SystemWords(ERROR_SHARING_VIOLATION));
         KeptOld(target);
-        EXPECT_EQ(Names(Folder()), std::vector<std::string>{"block.bin"});
+        EXPECT_EQ(FolderNames(Folder()), std::vector<std::string>{"block.bin"});
     }
 }
 
@@ -365,7 +334,7 @@ TEST_F(OutputFileOnVista, ASymbolicLinkStaysALinkAndTheFileItLeadsToIsReplaced) 
     EXPECT_EQ(Write(link), "");
     EXPECT_EQ(test::ReadFile(file), kNew);
     EXPECT_TRUE(Attributes(link) & FILE_ATTRIBUTE_REPARSE_POINT) << "still a link";
-    EXPECT_EQ(Names(Folder()), (std::vector<std::string>{"link.bin", "real.bin"}));
+    EXPECT_EQ(FolderNames(Folder()), (std::vector<std::string>{"link.bin", "real.bin"}));
 }
 
 // --- the temporary file -----------------------------------------------------------
@@ -380,7 +349,7 @@ TEST_P(OutputFileBothWays, TheTemporaryFileIsHiddenBesideTheTargetAndGoesWithAnU
         {
             OutputFile file(target);
             EXPECT_EQ(file.Kind(), OutputKind::Replaced);
-            auto names = Names(Folder());
+            auto names = FolderNames(Folder());
             std::erase(names, "block.bin");
             ASSERT_EQ(names.size(), 1u);
             EXPECT_TRUE(IsTemporaryName(names[0])) << names[0];
@@ -388,9 +357,9 @@ TEST_P(OutputFileBothWays, TheTemporaryFileIsHiddenBesideTheTargetAndGoesWithAnU
         }
         if (exists) {
             KeptOld(target);
-            EXPECT_EQ(Names(Folder()), std::vector<std::string>{"block.bin"});
+            EXPECT_EQ(FolderNames(Folder()), std::vector<std::string>{"block.bin"});
         } else {
-            EXPECT_TRUE(Names(Folder()).empty());
+            EXPECT_TRUE(FolderNames(Folder()).empty());
         }
     }
 }
@@ -398,11 +367,11 @@ TEST_P(OutputFileBothWays, TheTemporaryFileIsHiddenBesideTheTargetAndGoesWithAnU
 TEST_P(OutputFileBothWays, TwoWritersOfOneFolderTakeTwoTemporaryFiles) {
     OutputFile first(Folder() / "a.bin");
     OutputFile second(Folder() / "a.bin");
-    EXPECT_EQ(Names(Folder()).size(), 2u);
+    EXPECT_EQ(FolderNames(Folder()).size(), 2u);
     second.Commit(Bytes(kOld));
     first.Commit(Bytes(kNew));
     EXPECT_EQ(test::ReadFile(Folder() / "a.bin"), kNew);
-    EXPECT_EQ(Names(Folder()), std::vector<std::string>{"a.bin"});
+    EXPECT_EQ(FolderNames(Folder()), std::vector<std::string>{"a.bin"});
 }
 
 TEST_P(OutputFileBothWays, CommitOnlyOnce) {
@@ -443,7 +412,7 @@ TEST_P(OutputLateFailures, LeaveTheTargetAsItWasAndNoTemporaryFile) {
     }
     undo();
     EXPECT_EQ(message.rfind("Cannot write " + target.string() + ": ", 0), 0u) << message;
-    EXPECT_EQ(Names(Folder()), std::vector<std::string>{"block.bin"}) << "no temporary file";
+    EXPECT_EQ(FolderNames(Folder()), std::vector<std::string>{"block.bin"}) << "no temporary file";
     c.check(target);
 }
 
@@ -494,7 +463,7 @@ TEST_P(OutputFileBothWays, ATargetWithACaseTwinIsRefusedBeforeAnyByte) {
     EXPECT_EQ(Write(target), message);
     KeptOld(target);
     EXPECT_EQ(test::ReadFile(Folder() / "BLOCK.BIN"), "twin");
-    EXPECT_EQ(Names(Folder()), (std::vector<std::string>{"BLOCK.BIN", "block.bin"}));
+    EXPECT_EQ(FolderNames(Folder()), (std::vector<std::string>{"BLOCK.BIN", "block.bin"}));
 }
 
 // A twin that comes once the writer is made makes ReplaceFileW fail after it
@@ -517,7 +486,7 @@ TEST_P(OutputFileBothWays, ACaseTwinThatComesBeforeTheCommitLosesNoBytes) {
         GTEST_SKIP() << "this folder does not tell names apart by case";
     }
     EXPECT_EQ(test::ReadFile(Folder() / "BLOCK.BIN"), "twin");
-    auto others = Names(Folder());
+    auto others = FolderNames(Folder());
     std::erase(others, "BLOCK.BIN");
     if (message.empty()) {
         EXPECT_EQ(test::ReadFile(target), kNew);
@@ -556,10 +525,10 @@ TEST_P(OutputDevices, AreWrittenInPlaceAndNeverCreated) {
     {
         OutputFile file(target);
         EXPECT_EQ(file.Kind(), OutputKind::InPlace);
-        EXPECT_TRUE(Names(Folder()).empty()) << "no temporary file";
+        EXPECT_TRUE(FolderNames(Folder()).empty()) << "no temporary file";
         file.Commit(Bytes(kNew));
     }
-    EXPECT_TRUE(Names(Folder()).empty());
+    EXPECT_TRUE(FolderNames(Folder()).empty());
 }
 
 const DeviceCase kNullDevices[] = {
@@ -648,7 +617,7 @@ TEST_F(OutputFileOnVista, AProcessKilledWhileWritingLeavesNoTemporaryFile) {
     CloseHandle(process.hProcess);
     EXPECT_EQ(status, kChildKilled);
     KeptOld(target);
-    EXPECT_EQ(Names(Folder()), std::vector<std::string>{"block.bin"}) << "no temporary file";
+    EXPECT_EQ(FolderNames(Folder()), std::vector<std::string>{"block.bin"}) << "no temporary file";
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "app/exit_status.h"
 #include "app/privileges.h"
 #include "platform/exception.h"
-#include "platform/trace_port.h"
+#include "platform/ports/trace_port.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/window/window_fixture.h"
 #include "ui/startup.h"

@@ -1,10 +1,12 @@
-// Two Win32 string grids linked as the window links its hex and character
-// grids: what the window's handlers need of the grid (events during SetCol,
-// SetRow and SetTopRow, refusal inside a linked move, no endless echo). The
-// handlers here follow the window's.
-#include "memblock/cell_format.h"
+// Two Win32 string grids wired with the window's shared rules for its hex and
+// character grids (window/grid_link.h, window/grid_edits.h): what those rules
+// need of the grid (events during SetCol, SetRow and SetTopRow, refusal
+// inside a linked move, no endless echo, the editor's text reported while it
+// is open). The rules themselves are tested on in-memory grids.
 #include "memblock/mem_block.h"
 #include "tests/win32/grid/grid_window.h"
+#include "window/grid_edits.h"
+#include "window/grid_link.h"
 
 #include <gtest/gtest.h>
 
@@ -35,24 +37,10 @@ protected:
             hex.SetTopRow(chars.TopRow());
         };
         hex.OnSelectCell = [this](int col, int row, bool& canSelect) {
-            if (hex.Cell(col, row) == NoByteText) {
-                canSelect = false;
-            } else if (syncEnabled) {
-                syncEnabled = false;
-                chars.SetCol(col - 1);
-                chars.SetRow(row);
-                syncEnabled = true;
-            }
+            canSelect = SelectHexCell(hex, chars, col, row, syncEnabled);
         };
         chars.OnSelectCell = [this](int col, int row, bool& canSelect) {
-            if (chars.Cell(col, row) == NoByteText) {
-                canSelect = false;
-            } else if (syncEnabled) {
-                syncEnabled = false;
-                hex.SetCol(col + 1);
-                hex.SetRow(row);
-                syncEnabled = true;
-            }
+            canSelect = SelectCharCell(chars, hex, col, row, syncEnabled);
         };
         // An odd address: the first cell of each grid shows no byte.
         block->SwapBytes = true;
@@ -109,20 +97,14 @@ TEST_F(Win32GridLinking, ACellWithoutAByteRefusesTheCursorInBothGrids) {
 // Hex editing as the window wires it: two hex digits typed into a hex cell
 // change the byte, which the character grid shows at once.
 TEST_F(Win32GridLinking, TwoHexDigitsTypedIntoTheHexGridShowInTheCharacterGrid) {
-    hex.OnGetEditMask = [](int, int, std::string& mask) { mask = ">AA"; };
+    hex.OnGetEditMask = [](int, int, std::string& mask) { mask = HexCellEditMask; };
     hex.OnKeyPress = [this](char& key) {
-        const std::string_view digits = "0123456789abcdefABCDEF";
-        if (hex.Cell(hex.Col(), hex.Row()) == NoByteText ||
-            digits.find(key) == std::string_view::npos) {
+        if (!HexGridTakesKey(hex, key)) {
             key = '\0';
         }
     };
     hex.OnSetEditText = [this](int col, int row, const std::string& text) {
-        const std::string_view digits = "0123456789abcdefABCDEF";
-        if (text.size() >= 2 && digits.find(text[0]) != std::string_view::npos &&
-            digits.find(text[1]) != std::string_view::npos) {
-            block->SetFromHex(text + " ", col, row, chars);
-        }
+        StoreHexEdit(*block, text, col, row, chars);
     };
     hex.SetCol(3);
     SetFocus(hex.Handle());

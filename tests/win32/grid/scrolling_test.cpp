@@ -1,6 +1,7 @@
 // Scrolling the Win32 string grid: the wheel, the scroll bars, TopRow and
 // TopLeftChanged, and the bars shown only when the cells do not fit.
 #include "tests/win32/grid/grid_window.h"
+#include "window/byte_marks.h"
 
 #include <gtest/gtest.h>
 
@@ -136,8 +137,10 @@ TEST_F(Win32GridScrolling, PaintingColoursFixedCellsCellsAndTheCursor) {
     EXPECT_EQ(painted.At(CellCentre(Grid(), 0, 3), -6), GetSysColor(COLOR_BTNFACE));
 }
 
-// A one-character cell that does not print (a control character) shows a
-// dimmed mark; a printing character is drawn in the full text colour.
+// A one-character cell that does not print (a control character) shows the
+// control mark in its colour (window/byte_marks.h, where the colour and the
+// control characters are tested); a printing character is drawn in the full
+// text colour.
 TEST_F(Win32GridScrolling, NonPrintingCharactersShowADimmedMark) {
     Grid().SetDefaultColWidth(40);
     Grid().SetCell(2, 2, "M");
@@ -146,9 +149,10 @@ TEST_F(Win32GridScrolling, NonPrintingCharactersShowADimmedMark) {
     Grid().SetCell(5, 2, std::string("\x01\x01", 2));
     const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
     const COLORREF back = GetSysColor(COLOR_WINDOW);
-    const COLORREF dimmed =
-        RGB((GetRValue(text) + GetRValue(back)) / 2, (GetGValue(text) + GetGValue(back)) / 2,
-            (GetBValue(text) + GetBValue(back)) / 2);
+    const window::workbench::Rgb mark =
+        window::workbench::ControlMarkColour({GetRValue(text), GetGValue(text), GetBValue(text)},
+                                             {GetRValue(back), GetGValue(back), GetBValue(back)});
+    const COLORREF dimmed = RGB(mark.red, mark.green, mark.blue);
     const TPainted painted(Handle());
     const auto inCell = [&](int col, COLORREF colour) {
         POINT centre = CellCentre(Grid(), col, 2);

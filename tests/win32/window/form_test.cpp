@@ -4,13 +4,13 @@
 // size, and the tab order is the form's. The form file is read at build time
 // by a reader of the test's own (read_form.py), apart from the generator
 // that builds the Win32 form.
+#include "tests/support/read_file.h"
 #include "tests/win32/window/window_fixture.h"
 
 #include "win32/grid/string_grid.h"
 
 #include <commctrl.h>
 
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -37,11 +37,10 @@ struct Expected {
 };
 
 Expected ReadExpected() {
-    std::ifstream file(HostPath(ZEMBRIT_EXPECTED_FORM), std::ios::binary);
-    EXPECT_TRUE(file.good()) << "cannot read " << ZEMBRIT_EXPECTED_FORM;
+    const std::vector<std::string> lines = ReadLines(HostPath(ZEMBRIT_EXPECTED_FORM));
+    EXPECT_FALSE(lines.empty()) << "cannot read " << ZEMBRIT_EXPECTED_FORM;
     Expected expected;
-    std::string line;
-    while (std::getline(file, line)) {
+    for (const std::string& line : lines) {
         const auto fields = Fields(line);
         if (fields[0] == "window") {
             expected.window = fields;

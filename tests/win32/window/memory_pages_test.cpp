@@ -2,11 +2,14 @@
 // emulated remote unit, driven by clicks, keys and characters: a read at an
 // even and at an odd address, the two grids' linked cursors and scrolling,
 // an edit in each grid (8-bit characters in the ANSI code page), the error
-// box after a time-out, and the text page. The block's rules themselves are
-// tested with the memory block and the Qt window.
+// box after a time-out, and the text page. The rendering, the linking and
+// the edit rules themselves are tested in full on the toolkit-free code
+// (tests/memblock, tests/window): here that the window's grids show what the
+// rendering gives, and that clicks, keys and characters reach the rules.
 #include "tests/win32/window/window_fixture.h"
 
 #include "memblock/grid_layout.h"
+#include "tests/memblock/block_helpers.h"
 
 #include "app/number_rule.h"
 
@@ -31,6 +34,25 @@ protected:
     }
     void ShowHexEdit() { ShowPage(2); }
     static Cursor CursorOf(const win32::TStringGrid& grid) { return {grid.Col(), grid.Row()}; }
+    // Every cell of both grids holds what the block's rendering into
+    // in-memory grids gives.
+    void ExpectTheGridsShowTheBlock() const {
+        TextGrid hex(kHexColumns, 2);
+        TextGrid chars(kCharColumns, 2);
+        form->MemBlock->ShowInGrids(hex, chars);
+        for (const auto& [shown, rendered] :
+             {std::pair<const win32::TStringGrid*, const TextGrid*>{form->StringGridHex, &hex},
+              {form->StringGridASC, &chars}}) {
+            ASSERT_EQ(shown->RowCount(), rendered->RowCount());
+            ASSERT_EQ(shown->ColCount(), rendered->ColCount());
+            for (int row = 0; row < rendered->RowCount(); ++row) {
+                for (int col = 0; col < rendered->ColCount(); ++col) {
+                    ASSERT_EQ(shown->Cell(col, row), rendered->Cell(col, row))
+                        << "cell (" << col << ", " << row << ")";
+                }
+            }
+        }
+    }
     std::uint8_t ByteAt(int hexCol, int row) const {
         const int index =
             TGridLayout(*form->MemBlock).IndexAt(GridKind::Hex, hexCol, row).value_or(-1);
@@ -46,12 +68,9 @@ TEST_F(MemoryPagesTest, ReadAtAnEvenAddressFillsBothGridsAndTheText) {
         EXPECT_TRUE(GetWindowLongPtrA(grid->Handle(), GWL_STYLE) & WS_VISIBLE);
         EXPECT_EQ(grid->RowCount(), 66);
     }
-    // Byte-swapped pairs: the banner "ZEMBRIT ..." reads "EZBMIR T" in view order.
-    EXPECT_EQ(form->StringGridHex->Cell(0, 1), "000000");
+    ExpectTheGridsShowTheBlock();
+    // The banner "ZEMBRIT ...", byte-swapped, begins the hex grid.
     EXPECT_EQ(form->StringGridHex->Cell(1, 1), "45");
-    EXPECT_EQ(form->StringGridHex->Cell(2, 1), "5A");
-    EXPECT_EQ(form->StringGridASC->Cell(0, 1), "E");
-    EXPECT_EQ(form->StringGridASC->Cell(1, 1), "Z");
     EXPECT_EQ(Text(form->MemoAsc), form->MemBlock->GetText());
     EXPECT_EQ(Text(form->MemoAsc).substr(0, 8), "EZBMIR T");
 }
@@ -59,13 +78,10 @@ TEST_F(MemoryPagesTest, ReadAtAnEvenAddressFillsBothGridsAndTheText) {
 TEST_F(MemoryPagesTest, ReadAtAnOddAddressShowsNoByteBeforeTheFirstAndRefusesTheCursorThere) {
     Read("1", "32");
     ASSERT_EQ(errors, std::vector<std::string>{});
-    EXPECT_EQ(form->StringGridHex->Cell(0, 1), "000001");
-    // View position 0 would show address 0, outside the block; position 1
-    // shows address 3, the banner's "B".
-    EXPECT_EQ(form->StringGridHex->Cell(1, 1), kNoByte);
-    EXPECT_EQ(form->StringGridASC->Cell(0, 1), kNoByte);
-    EXPECT_EQ(form->StringGridASC->Cell(1, 1), "B");
-    EXPECT_EQ(form->StringGridHex->Cell(2, 1), "42");
+    ExpectTheGridsShowTheBlock();
+    // View position 0 would show address 0, outside the block.
+    ASSERT_EQ(form->StringGridHex->Cell(1, 1), kNoByte);
+    ASSERT_EQ(form->StringGridASC->Cell(0, 1), kNoByte);
 
     ShowHexEdit();
     ClickCell(*form->StringGridHex, 3, 2);

@@ -2,8 +2,8 @@
 // remote unit, driven by clicks: what the unit's screen shows, the error box
 // after a time-out and a bad number, the window working on after a failure,
 // and the wait cursor. The rules behind them (the number rule, the order of
-// the steps) are tested in full with the commands and the Qt window; here
-// the routing through the Win32 controls.
+// the steps) are tested in full with the number rule and the commands
+// (tests/app, tests/commands); here the routing through the Win32 controls.
 #include "tests/win32/window/window_fixture.h"
 
 #include "platform/device.h"
@@ -37,7 +37,8 @@ TEST_F(PrintPageTest, PrintShowsTheBoxesTextAtTheirPosition) {
     EXPECT_EQ(ScreenFrom(16, 2, 4), "\x80uro");
 }
 
-TEST_F(PrintPageTest, FillCoversTheScreenWithTheLowByteOfTheNumber) {
+// The low byte of the number is the shared steps' rule: one case here.
+TEST_F(PrintPageTest, TheFillButtonCoversTheScreenWithTheBoxesCode) {
     SetText(form->EditFill, "321"); // 321 = 0x141: 'A'
     Click(form->ButtonPrintFill);
     ASSERT_EQ(errors, std::vector<std::string>{});

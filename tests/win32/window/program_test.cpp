@@ -7,12 +7,11 @@
 
 #include "app/exit_status.h"
 #include "tests/support/read_file.h"
+#include "tests/support/temp_folder.h"
 
 #include <windows.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -167,11 +166,8 @@ HWND FindChild(HWND parent, const char* windowClass, const char* text) {
 // address 0 and length 1024), then the window closed; the trace file holds
 // the whole exchange, once.
 TEST(ProgramTest, ATraceHoldsTheExchangeOfAReadOnceTheWindowIsClosed) {
-    char folder[MAX_PATH] = {};
-    ASSERT_NE(GetTempPathA(MAX_PATH, folder), 0U);
-    const std::string trace = std::string(folder) + "zembrit-win32-trace-" +
-                              std::to_string(GetCurrentProcessId()) + ".txt";
-    DeleteFileA(trace.c_str());
+    const TempFolder folder;
+    const std::string trace = (folder / "window.trace").string();
     long status = -1;
     {
         Program program("--port emulated --trace \"" + trace + "\"");
@@ -192,7 +188,6 @@ TEST(ProgramTest, ATraceHoldsTheExchangeOfAReadOnceTheWindowIsClosed) {
         status = program.ExitCode();
     }
     const std::string text = ReadFile(trace);
-    DeleteFileA(trace.c_str());
     EXPECT_EQ(status, kExitSuccess);
     const std::vector<std::string> steps = {"# synchronising\n", "# pause of 500 ms\n",
                                             "# acknowledgement\n", "# data byte 1 of 1024\n",
@@ -220,11 +215,8 @@ TEST(ProgramTest, WithABridgeAReadGoesThroughItsTransfers) {
     if (n == 0 || n >= sizeof com) {
         GTEST_SKIP() << "no bridge on a COM port in this run (ZEMBRIT_TEST_BRIDGE_WINDOW_COM)";
     }
-    char folder[MAX_PATH] = {};
-    ASSERT_NE(GetTempPathA(MAX_PATH, folder), 0U);
-    const std::string trace = std::string(folder) + "zembrit-win32-bridge-" +
-                              std::to_string(GetCurrentProcessId()) + ".txt";
-    DeleteFileA(trace.c_str());
+    const TempFolder folder;
+    const std::string trace = (folder / "window.trace").string();
     {
         Program program("--port bridge --device " + std::string(com) + " --trace \"" + trace +
                         "\"");
@@ -243,7 +235,6 @@ TEST(ProgramTest, WithABridgeAReadGoesThroughItsTransfers) {
         EXPECT_EQ(program.ExitCode(), kExitSuccess) << "no error box held the window";
     }
     const std::string text = ReadFile(trace);
-    DeleteFileA(trace.c_str());
     EXPECT_EQ(text.rfind("# synchronising\nT sync: ", 0), 0u) << text;
     EXPECT_NE(text.find("# data byte 1 of 1024\nT receive 1024: 1024 bytes, "), std::string::npos)
         << text;
@@ -253,10 +244,7 @@ TEST(ProgramTest, WithABridgeAReadGoesThroughItsTransfers) {
 // InpOut's DLL: the exchange goes through the DLL, as the trace shows.
 TEST(ProgramTest, WithInpOutItsCommandsGoThroughTheDll) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() /
-                            ("zembrit-window-inpout-" + std::to_string(GetCurrentProcessId()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const TempFolder folder;
     fs::copy_file(HostPath(ZEMBRIT_WIN32_PROGRAM), folder / "zembrit.exe");
     fs::copy_file(HostPath(ZEMBRIT_INPOUT_STAND_IN), folder / ZEMBRIT_INPOUT_DLL);
     const fs::path trace = folder / "window.trace";
@@ -275,13 +263,9 @@ TEST(ProgramTest, WithInpOutItsCommandsGoThroughTheDll) {
         PostMessageA(window, WM_CLOSE, 0, 0);
         EXPECT_EQ(program.ExitCode(), kExitSuccess) << "no error box held the window";
     }
-    std::ifstream in(trace);
-    std::ostringstream lines;
-    lines << in.rdbuf();
-    EXPECT_EQ(lines.str().rfind("# synchronising\nW 378 00\nW 37a 04\n", 0), 0u) << lines.str();
-    EXPECT_NE(lines.str().find("# end of text"), std::string::npos) << lines.str();
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
+    const std::string text = ReadFile(trace);
+    EXPECT_EQ(text.rfind("# synchronising\nW 378 00\nW 37a 04\n", 0), 0u) << text;
+    EXPECT_NE(text.find("# end of text"), std::string::npos) << text;
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 // Pictures of each page of the Win32 window as it shows on the display,
 // after a print of the default text and a read of the emulated unit's
 // screen at $0100, as PNG files for the README and docs/using-the-window.md
-// (docs/zembrit-win32-*.png).
+// (docs/zembrit-win32-*.png). Each picture shows its own page (no two are
+// alike), the status bar's "V1.0" below every page, and the Hex Edit page
+// its hex grid with the cursor cell where the grid has it.
 #include "tests/win32/window/png_file.h"
 #include "tests/win32/window/window_fixture.h"
 
-#include <set>
+#include <algorithm>
+#include <array>
 
 namespace zembrit::test {
 namespace {
@@ -44,6 +47,10 @@ std::vector<std::uint8_t> Capture(HWND window, int& width, int& height) {
     return rgb;
 }
 
+// The window's client area, as the form gives it.
+constexpr int kClientWidth = 626;
+constexpr int kClientHeight = 325;
+
 TEST_F(Win32WindowTest, ScreenshotsOfEveryPage) {
     Click(form->ButtonPrintPrint);
     ShowPage(1);
@@ -53,7 +60,22 @@ TEST_F(Win32WindowTest, ScreenshotsOfEveryPage) {
     ASSERT_EQ(errors, std::vector<std::string>{});
     SetFocus(form->PageControl1);
 
+    // The hex grid's cursor cell, in the window's client area: a point
+    // inside it, off its text (the cell's right end, just below its top).
+    const win32::TStringGrid& hexGrid = *form->StringGridHex;
+    const RECT cursorCell = CellRect(hexGrid, hexGrid.Col(), hexGrid.Row());
+    POINT cursorPoint{cursorCell.right - 2, cursorCell.top + 1};
+    MapWindowPoints(hexGrid.Handle(), form->Handle(), &cursorPoint, 1);
+    const auto pixelAt = [](const std::vector<std::uint8_t>& rgb, int width, POINT at) {
+        const std::size_t i = 3 * static_cast<std::size_t>(at.y * width + at.x);
+        return RGB(rgb[i], rgb[i + 1], rgb[i + 2]);
+    };
+    RECT statusRect;
+    GetWindowRect(form->StatusBar, &statusRect);
+    MapWindowPoints(nullptr, form->Handle(), reinterpret_cast<POINT*>(&statusRect), 2);
+
     const char* names[] = {"print", "read", "hex-edit", "asc-text", "windows-nt"};
+    std::array<std::vector<std::uint8_t>, 5> pictures;
     for (int page = 0; page < 5; ++page) {
         SCOPED_TRACE(names[page]);
         ShowPage(page);
@@ -63,18 +85,12 @@ TEST_F(Win32WindowTest, ScreenshotsOfEveryPage) {
         int width = 0;
         int height = 0;
         const std::vector<std::uint8_t> rgb = Capture(form->Handle(), width, height);
-        ASSERT_EQ(width, 626);
-        ASSERT_EQ(height, 325);
-        // A drawn page: the face colour, text and bevels, not one flat colour.
-        std::set<std::uint32_t> colours;
-        for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
-            colours.insert(static_cast<std::uint32_t>(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]));
-        }
-        EXPECT_GE(colours.size(), 3u);
+        ASSERT_EQ(width, kClientWidth);
+        ASSERT_EQ(height, kClientHeight);
         // The status bar's "V1.0" in the text colour, near its left end.
         const COLORREF text = GetSysColor(COLOR_BTNTEXT);
         bool statusText = false;
-        for (int y = 306; y < 325 && !statusText; ++y) {
+        for (int y = statusRect.top; y < statusRect.bottom && !statusText; ++y) {
             for (int x = 0; x < 40 && !statusText; ++x) {
                 const std::size_t at = 3 * static_cast<std::size_t>(y * width + x);
                 statusText = rgb[at] == GetRValue(text) && rgb[at + 1] == GetGValue(text) &&
@@ -82,10 +98,30 @@ TEST_F(Win32WindowTest, ScreenshotsOfEveryPage) {
             }
         }
         EXPECT_TRUE(statusText);
+        // The cursor cell in the highlight colour where the hex grid shows,
+        // on its page only.
+        EXPECT_EQ(pixelAt(rgb, width, cursorPoint) == GetSysColor(COLOR_HIGHLIGHT), page == 2);
         const std::string path =
             HostPath(ZEMBRIT_WIN32_SCREENSHOT_DIR) + "\\zembrit-win32-" + names[page] + ".png";
         CreateDirectoryA(HostPath(ZEMBRIT_WIN32_SCREENSHOT_DIR).c_str(), nullptr);
         EXPECT_TRUE(WritePng(path, width, height, rgb)) << path;
+        pictures[static_cast<std::size_t>(page)] = rgb;
+    }
+    // Above the status bar, each page's picture differs from every other's;
+    // the status bar's strip is the same in all.
+    const std::size_t aboveStatus = 3 * static_cast<std::size_t>(statusRect.top) * kClientWidth;
+    for (std::size_t a = 0; a < pictures.size(); ++a) {
+        for (std::size_t b = a + 1; b < pictures.size(); ++b) {
+            if (pictures[a].size() != pictures[b].size()) {
+                continue; // a size already failed above
+            }
+            EXPECT_FALSE(std::equal(pictures[a].begin(), pictures[a].begin() + aboveStatus,
+                                    pictures[b].begin()))
+                << names[a] << " and " << names[b];
+            EXPECT_TRUE(std::equal(pictures[a].begin() + aboveStatus, pictures[a].end(),
+                                   pictures[b].begin() + aboveStatus))
+                << names[a] << " and " << names[b];
+        }
     }
 }
 

@@ -1,7 +1,6 @@
 #include "tests/win32/window/window_fixture.h"
 
 #include "win32/edit_text.h"
-#include "win32/form/form_table.h"
 #include "win32/message_loop.h"
 
 #include <commctrl.h>
@@ -78,23 +77,22 @@ void Win32WindowTest::Type(std::string_view characters) {
 }
 
 void Win32WindowTest::ClickCell(win32::TStringGrid& grid, int col, int row) {
-    // Cells are laid out from the fixed ones on, then from the first
-    // scrolled-in column and row, each followed by a one-pixel grid line.
-    auto columnLeft = [&grid](int target) {
-        int x = 0;
-        for (int c = 0; c < grid.FixedCols() && c < target; ++c) {
-            x += grid.ColWidth(c) + 1;
-        }
-        for (int c = grid.LeftCol(); c < target; ++c) {
-            x += grid.ColWidth(c) + 1;
-        }
-        return x;
-    };
-    const int rowHeight = win32::form::kGrids[0].defaultRowHeight;
-    const int x = columnLeft(col) + grid.ColWidth(col) / 2;
+    const RECT cell = CellRect(grid, col, row);
+    ClickAt(grid.Handle(), (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+}
+
+RECT Win32WindowTest::CellRect(const win32::TStringGrid& grid, int col, int row) {
+    int x = 0;
+    for (int c = 0; c < grid.FixedCols() && c < col; ++c) {
+        x += grid.ColWidth(c) + 1;
+    }
+    for (int c = grid.LeftCol(); c < col; ++c) {
+        x += grid.ColWidth(c) + 1;
+    }
+    const int rowHeight = grid.DefaultRowHeight();
     const int rowsAbove = row < grid.FixedRows() ? row : grid.FixedRows() + row - grid.TopRow();
-    const int y = rowsAbove * (rowHeight + 1) + rowHeight / 2;
-    ClickAt(grid.Handle(), x, y);
+    const int y = rowsAbove * (rowHeight + 1);
+    return RECT{x, y, x + grid.ColWidth(col), y + rowHeight};
 }
 
 std::string Win32WindowTest::Text(HWND control) {

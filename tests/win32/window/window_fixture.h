@@ -40,6 +40,10 @@ protected:
     void Type(std::string_view characters);
     // A click in the middle of a grid cell that is in view.
     void ClickCell(win32::TStringGrid& grid, int col, int row);
+    // Where a grid cell that is in view lies in the grid's client area, as
+    // the grid lays it out: from the fixed cells on, then from the first
+    // scrolled-in column and row, each followed by a one-pixel grid line.
+    static RECT CellRect(const win32::TStringGrid& grid, int col, int row);
 
     static std::string Text(HWND control);
     // The remote unit's screen as one string, row by row.

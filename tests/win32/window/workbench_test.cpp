@@ -1,9 +1,13 @@
 // The memory workbench in the Win32 window, against the emulated remote unit:
 // each action's road from its shortcut, the context menu (right click, the
-// Menu key, Shift+F10) and its dialogs, the clipboard read back, the shown
-// bytes across a failed Read and an edit, and the Go to and Find dialogs
-// made in code. The rules themselves are tested once, on Linux
-// (tests/commands/workbench_rules_test.cpp).
+// Menu key, Shift+F10) and its dialogs to the shared flows and back (a cursor
+// move, a notice, the error box, the clipboard read back, a file written),
+// the shown bytes across a failed Read and an edit, and the Go to and Find
+// dialogs made in code. The rules and flows themselves are tested in full on
+// the toolkit-free code (tests/window/workbench_*_test.cpp): here one or two
+// cases a road.
+#include "tests/support/read_file.h"
+#include "tests/support/temp_folder.h"
 #include "tests/win32/window/window_fixture.h"
 
 #include "memblock/grid_layout.h"
@@ -16,8 +20,6 @@
 #include <commctrl.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -95,11 +97,15 @@ protected:
         SetKeyboardState(state);
     }
     static Cursor CursorOf(const win32::TStringGrid& grid) { return {grid.Col(), grid.Row()}; }
-    // The hex grid cell of a remote address of the block, by the byte-swap
-    // rule: view position (address ^ 1) - Address, 16 bytes a row.
+    // The hex grid cell that shows a remote address of the block, by the
+    // shared layout.
     Cursor HexCellOf(std::uint32_t address) const {
-        const auto d = static_cast<int>((address ^ 1U) - form->MemBlock->Address);
-        return {d % 16 + 1, d / 16 + 1};
+        const std::optional<GridCell> cell =
+            TGridLayout(*form->MemBlock)
+                .CellOf(GridKind::Hex,
+                        static_cast<std::int32_t>(address - form->MemBlock->Address));
+        EXPECT_TRUE(cell) << "no cell shows address " << address;
+        return cell ? Cursor{cell->col, cell->row} : Cursor{-1, -1};
     }
     static std::wstring Clipboard() {
         std::wstring text;
@@ -121,15 +127,6 @@ protected:
             EmptyClipboard();
             CloseClipboard();
         }
-    }
-    // A file in the temporary folder (a Windows path: the test runs there).
-    static std::filesystem::path TempFile(const std::string& name) {
-        return std::filesystem::temp_directory_path() /
-               ("zembrit-win32-workbench-" + std::to_string(GetCurrentProcessId()) + "-" + name);
-    }
-    static std::string FileText(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
     }
     static std::wstring Wide(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -172,6 +169,7 @@ TEST_F(WorkbenchTest, TheBlocksShortcutsWaitForASuccessfulRead) {
     EXPECT_EQ(Text(form->StatusBar), "V1.0");
 }
 
+// The format by the extension is the shared rule's: one extension here.
 TEST_F(WorkbenchTest, CtrlSSavesTheShownBlockWithItsEditsByTheExtension) {
     Poke(0x0100, {0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17});
     Read("$0100", "8");
@@ -182,28 +180,28 @@ TEST_F(WorkbenchTest, CtrlSSavesTheShownBlockWithItsEditsByTheExtension) {
     Bytes expected = Remote(0x0100, 8);
     expected[TGridLayout(*form->MemBlock).IndexAt(GridKind::Chars, 0, 1).value_or(-1)] = 'x';
 
-    for (const char* name : {"block.hex", "block.txt"}) {
-        SCOPED_TRACE(name);
-        const std::filesystem::path path = TempFile(name);
-        saveName = path.wstring();
-        Press('S', true);
-        const auto format = std::string(name).ends_with(".hex") ? blockfile::BlockFormat::IntelHex
-                                                                : blockfile::BlockFormat::HexDump;
-        EXPECT_EQ(FileText(path), blockfile::EncodeBlock(format, 0x0100, expected));
-        std::filesystem::remove(path);
-    }
-    // Cancelled: nothing is written.
+    const TempFolder folder;
+    saveName = (folder / "block.hex").wstring();
+    Press('S', true);
+    EXPECT_EQ(ReadFile(folder / "block.hex"),
+              blockfile::EncodeBlock(blockfile::BlockFormat::IntelHex, 0x0100, expected));
+    // Cancelled (the dialog gives no name): nothing is written.
+    std::filesystem::remove(folder / "block.hex");
     saveName.clear();
     Press('S', true);
+    EXPECT_FALSE(std::filesystem::exists(folder / "block.hex"));
     EXPECT_EQ(failures, std::vector<std::string>{});
 }
 
+// What the failure's box says is the shared flows' (workbench_edge_rules_test).
 TEST_F(WorkbenchTest, AFileThatCannotBeWrittenIsReported) {
     Read("$0100", "8");
-    saveName = (TempFile("no-such-folder") / "block.bin").wstring();
+    const TempFolder folder;
+    saveName = (folder / "no-such-folder" / "block.bin").wstring();
     Press('S', true);
     ASSERT_EQ(failures.size(), 1U);
-    EXPECT_TRUE(failures[0].ends_with(".")) << failures[0];
+    EXPECT_TRUE(failures[0].starts_with("Cannot write ")) << failures[0];
+    EXPECT_NE(failures[0].find("block.bin"), std::string::npos) << failures[0];
 }
 
 TEST_F(WorkbenchTest, AFailedReadLeavesTheWorkbenchOnTheBlockTheGridsShow) {
@@ -222,6 +220,7 @@ TEST_F(WorkbenchTest, AFailedReadLeavesTheWorkbenchOnTheBlockTheGridsShow) {
     EXPECT_EQ(Clipboard(), Wide(blockfile::HexDumpText(0x0200, Bytes(16, 0x41))));
 }
 
+// Which address has which cell, and the notices, are the shared rules'.
 TEST_F(WorkbenchTest, CtrlGMovesBothCursorsToTheAddressOnTheHexEditPage) {
     Read("$0101", "64");
     ShowPage(0);
@@ -232,9 +231,6 @@ TEST_F(WorkbenchTest, CtrlGMovesBothCursorsToTheAddressOnTheHexEditPage) {
         const char16_t* notice;
     } cases[] = {
         {L"$0102", 0x0102, u""},
-        {L"289", 0x0121, u""}, // decimal
-        {L"$0140", 0x0140, u""},
-        {L"$0101", std::nullopt, u"No cell shows address $0101."},
         {L"$0200", std::nullopt, u"Address $0200 is outside the block."},
     };
     for (const auto& c : cases) {
@@ -275,16 +271,14 @@ TEST_F(WorkbenchTest, CtrlFFindsFromTheCursorAndF3FindsTheNext) {
     EXPECT_EQ(GetFocus(), form->StringGridHex->Handle());
     Press(VK_F3, false);
     EXPECT_EQ(CursorOf(*form->StringGridHex), HexCellOf(0x0324));
-    Press(VK_F3, false); // wraps
-    EXPECT_EQ(CursorOf(*form->StringGridHex), HexCellOf(0x0304));
     EXPECT_EQ(asked, 1);
-    // Find offers the last request.
+    // Find offers the last request; what it does not find leaves the cursor.
     findRequest = wb::FindRequest{u"41 43", false};
     Press('F', true);
     EXPECT_EQ(lastOffered, (wb::FindRequest{u"AB", true}));
     EXPECT_EQ(notices,
               std::vector<std::u16string>{u"The block does not hold the bytes \"41 43\"."});
-    EXPECT_EQ(CursorOf(*form->StringGridHex), HexCellOf(0x0304));
+    EXPECT_EQ(CursorOf(*form->StringGridHex), HexCellOf(0x0324));
 }
 
 TEST_F(WorkbenchTest, CtrlCCopiesTheFocusedGridsCursorCell) {
@@ -317,17 +311,16 @@ TEST_F(WorkbenchTest, TheContextMenuOffersTheWorkbenchAndRunsTheChoice) {
     ASSERT_EQ(menus.size(), 1U);
     EXPECT_EQ(menus[0].at.x, 5);
     EXPECT_EQ(menus[0].at.y, 6);
-    std::vector<std::u16string> texts;
-    for (const auto& item : menus[0].items) {
-        texts.push_back(item.entry ? std::u16string(item.entry->text) : u"-");
+    // The shared menu, entry by entry; only what works before a Read enabled.
+    ASSERT_EQ(menus[0].items.size(), wb::kGridMenu.size());
+    for (std::size_t i = 0; i < wb::kGridMenu.size(); ++i) {
+        const auto& item = menus[0].items[i];
+        ASSERT_EQ(item.entry.has_value(), wb::kGridMenu[i].has_value()) << i;
         if (item.entry) {
-            EXPECT_EQ(item.enabled, item.entry->action == wb::Action::Copy)
-                << std::string(texts.back().begin(), texts.back().end());
+            EXPECT_EQ(item.entry->action, wb::kGridMenu[i]->action) << i;
+            EXPECT_EQ(item.enabled, !wb::NeedsARead(item.entry->action)) << i;
         }
     }
-    EXPECT_EQ(texts, (std::vector<std::u16string>{
-                         u"Copy", u"Copy block as hex dump", u"-", u"Save block as\u2026", u"-",
-                         u"Go to address\u2026", u"Find\u2026", u"Find next"}));
 
     Read("$0500", "32");
     ShowPage(2);
@@ -371,11 +364,8 @@ TEST_F(WorkbenchTest, TheKeyboardOpensTheContextMenuJustBelowTheCursorCell) {
     // Column 4, row 3: below the fixed row and two rows, right of the label
     // column and three byte columns.
     const win32::TStringGrid& grid = *form->StringGridHex;
-    int left = 0;
-    for (int c = 0; c < cursor.first; ++c) {
-        left += grid.ColWidth(c) + 1;
-    }
-    POINT below{left, (grid.DefaultRowHeight() + 1) * (cursor.second + 1)};
+    const RECT cell = CellRect(grid, cursor.first, cursor.second);
+    POINT below{cell.left, cell.bottom + 1};
     ClientToScreen(grid.Handle(), &below);
     for (const Menu& menu : menus) {
         EXPECT_EQ(menu.grid, grid.Handle());
@@ -454,13 +444,9 @@ TEST_F(WorkbenchTest, ChangedAndEditedBytesArePaintedInTheirColours) {
     HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
     const HGDIOBJ old = SelectObject(memory, bitmap);
     SendMessageA(grid.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
-    const auto pixel = [&](Cursor cell) {
-        int x = 0;
-        for (int c = 0; c < cell.first; ++c) {
-            x += grid.ColWidth(c) + 1;
-        }
-        const int y = cell.second * (grid.DefaultRowHeight() + 1);
-        return GetPixel(memory, x + grid.ColWidth(cell.first) - 2, y + 1);
+    const auto pixel = [&](Cursor at) {
+        const RECT cell = CellRect(grid, at.first, at.second);
+        return GetPixel(memory, cell.right - 2, cell.top + 1);
     };
     EXPECT_EQ(pixel(changed), mix(COLOR_HIGHLIGHT));
     EXPECT_EQ(pixel(edited), mix(COLOR_HOTLIGHT));
@@ -479,12 +465,9 @@ TEST_F(WorkbenchTest, TheTooltipSaysWhatTheByteUnderTheMouseIs) {
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 2);
     const auto tipOver = [&](win32::TStringGrid& grid, int col, int row) {
-        int x = 0;
-        for (int c = 0; c < col; ++c) {
-            x += grid.ColWidth(c) + 1;
-        }
-        const int y = row * (grid.DefaultRowHeight() + 1) + grid.DefaultRowHeight() / 2;
-        SendMessageA(grid.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(x + grid.ColWidth(col) / 2, y));
+        const RECT cell = CellRect(grid, col, row);
+        SendMessageA(grid.Handle(), WM_MOUSEMOVE, 0,
+                     MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
         NMTTDISPINFOW ask{};
         ask.hdr.hwndFrom = tip;
         ask.hdr.idFrom = reinterpret_cast<UINT_PTR>(grid.Handle());
@@ -499,8 +482,8 @@ TEST_F(WorkbenchTest, TheTooltipSaysWhatTheByteUnderTheMouseIs) {
         L"Address 000902\nByte 41 hex, 65 decimal, 01000001 binary\nCharacter: A";
     EXPECT_EQ(tipOver(*form->StringGridHex, 3, 1), a);
     EXPECT_EQ(tipOver(*form->StringGridASC, 2, 1), a);
-    EXPECT_EQ(tipOver(*form->StringGridHex, 2, 1),
-              L"Address 000903\nByte 05 hex, 5 decimal, 00000101 binary\nCharacter: control code");
+    // Across the byte swap: (2, 1) shows the next byte, $0903.
+    EXPECT_EQ(tipOver(*form->StringGridHex, 2, 1).substr(0, 15), L"Address 000903\n");
     EXPECT_EQ(tipOver(*form->StringGridHex, 1, 1), L"no byte of the block here");
     // The label column: no tooltip.
     EXPECT_EQ(tipOver(*form->StringGridHex, 0, 1), L"");
