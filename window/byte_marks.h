@@ -9,10 +9,12 @@
 //   character.
 #pragma once
 
+#include "window/character_set.h"
 #include "window/read_history.h"
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace zembrit::window::workbench {
 
@@ -48,6 +50,12 @@ constexpr std::optional<MarkAccent> MarkAccentOf(ByteStory story) {
 
 // What a cell of one control character shows instead (a middle dot).
 inline constexpr char16_t kControlMark = u'\u00B7';
+
+// True for a cell that shows kControlMark instead of its text: the text is one
+// control character. A longer text is shown as it is, whatever it holds.
+constexpr bool ShowsControlMark(std::u16string_view cellText) {
+    return cellText.size() == 1 && IsControlCharacter(cellText.front());
+}
 
 // The colour of kControlMark: halfway between the text colour and the
 // background, each channel rounded down.

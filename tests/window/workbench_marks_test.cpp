@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace zembrit::test {
 namespace {
@@ -39,6 +40,30 @@ TEST(ByteMarksTest, TheTooltipCallsTheBytesWithAControlMarkControlCodes) {
     }
     for (const int undefined : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
         EXPECT_EQ(CharacterLine(static_cast<std::uint8_t>(undefined)), u"Character: control code");
+    }
+}
+
+TEST(ByteMarksTest, OnlyACellOfOneControlCharacterShowsTheControlMark) {
+    const struct {
+        std::u16string text;
+        bool marked;
+    } cases[] = {
+        {u"", false},
+        {std::u16string(1, u'\0'), true},
+        {u"\x1F", true},
+        {u"\x7F", true},
+        {u"\x9F", true},
+        {u" ", false},
+        {u"A", false},
+        {u"\xA0", false},
+        {std::u16string(1, wb::kControlMark), false},
+        {u"\x01\x01", false},
+        {u"\x01" u"A", false},
+        {u"41", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::vector<int>(c.text.begin(), c.text.end())));
+        EXPECT_EQ(wb::ShowsControlMark(c.text), c.marked);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QStringView>
 
 namespace zembrit::ui {
 namespace {
@@ -31,7 +32,8 @@ QColor Dimmed(const QColor& text, const QColor& background) {
 }
 
 bool IsMarked(const QString& text) {
-    return text.size() == 1 && IsControlCharacter(text[0]);
+    return window::workbench::ShowsControlMark(
+        std::u16string_view(QStringView(text).utf16(), static_cast<std::size_t>(text.size())));
 }
 
 // The text a cell is drawn with: its own, or the mark.

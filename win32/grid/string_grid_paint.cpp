@@ -17,8 +17,9 @@ namespace {
 // the code page) shows the control mark in its colour (window/byte_marks.h).
 constexpr wchar_t kControlMark = window::workbench::kControlMark;
 
-bool IsNonPrinting(wchar_t ch) {
-    return window::IsControlCharacter(static_cast<char16_t>(ch));
+bool ShowsControlMark(const wchar_t* text, std::size_t length) {
+    return window::workbench::ShowsControlMark(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
 }
 
 COLORREF Halfway(COLORREF text, COLORREF background) {
@@ -269,7 +270,7 @@ void TStringGrid::Paint(HDC dc, const RECT& area) {
                 backColour = OnCellBackground(col.index, row.index).value_or(backColour);
             }
             COLORREF textColour = GetSysColor(fore);
-            if (bytes.size() == 1 && IsNonPrinting(small[0])) {
+            if (ShowsControlMark(text, bytes.size())) {
                 small[0] = kControlMark;
                 textColour = Halfway(textColour, backColour);
             }

@@ -487,6 +487,12 @@ TEST_F(WorkbenchTest, TheTooltipSaysWhatTheByteUnderTheMouseIs) {
     EXPECT_EQ(tipOver(*form->StringGridHex, 1, 1), L"no byte of the block here");
     // The label column: no tooltip.
     EXPECT_EQ(tipOver(*form->StringGridHex, 0, 1), L"");
+    // The tooltip learns of the mouse from what the grids relay: nothing
+    // stands between a grid and its class's own window procedure.
+    for (const HWND grid : {form->StringGridHex->Handle(), form->StringGridASC->Handle()}) {
+        EXPECT_EQ(GetWindowLongPtrW(grid, GWLP_WNDPROC),
+                  static_cast<LONG_PTR>(GetClassLongPtrW(grid, GCLP_WNDPROC)));
+    }
 }
 
 // The dialogs made in code, answered through their windows.
