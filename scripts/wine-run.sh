@@ -6,6 +6,7 @@
 # - no crash debugger: with winedbg, a crashing process that ever started a
 #   thread exits with 0, and a crash would count as a pass.
 # The exit code of the program comes through (a crash keeps its low byte).
+# Its output comes out whole when it ends, unless it goes to a terminal.
 set -euo pipefail
 
 export WINEPREFIX="${ZEMBRIT_WINEPREFIX:-/tmp/zembrit-wine-$(id -u)}"
@@ -22,4 +23,30 @@ if [[ ! -x "$wine" ]]; then
         exit 127
     }
 fi
-exec "$wine" "$@"
+# On a terminal the program writes straight to it.
+if [[ -t 1 ]]; then
+    exec "$wine" "$@"
+fi
+
+# Otherwise its output goes through files, copied out when it ends: Wine's
+# desktop process (explorer.exe), which the first program of a session starts,
+# inherits that program's standard output and error and outlives it, so a
+# reader that waits for the end of the output, as ctest does, would wait for
+# the desktop to close too, and every program would then start a desktop of
+# its own (about 20 s a program instead of 2).
+output="$(mktemp -d "${TMPDIR:-/tmp}/zembrit-wine-run.XXXXXX")"
+"$wine" "$@" <&0 >"$output/out" 2>"$output/err" &
+program=$!
+trap 'kill -TERM "$program" 2>/dev/null || true' TERM INT HUP
+status=0
+while true; do
+    wait "$program" && status=0 || status=$?
+    # A signal to this script ends the wait early; the program's own end ends
+    # it for good.
+    kill -0 "$program" 2>/dev/null || break
+done
+trap - TERM INT HUP
+cat "$output/out"
+cat "$output/err" >&2
+rm -rf "$output"
+exit "$status"
