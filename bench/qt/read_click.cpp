@@ -20,6 +20,8 @@
 // QT_QPA_PLATFORM names, offscreen when it names none.
 //
 // qt_read_click [runs]   (default and least 15)
+#include "bench/support/median_timing.h"
+#include "bench/support/paint_counter.h"
 #include "emulator/emulated_port.h"
 #include "platform/machine.h"
 #include "ui/Unit1.h"
@@ -40,7 +42,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -52,33 +53,14 @@ extern char** environ;
 namespace {
 
 using namespace zembrit;
+using bench::Median;
+using bench::Now;
+using bench::PaintCounter;
+using bench::Time;
 
 constexpr int kReadLength = 34001;
 // A block whose last row is a partial one, as the Ctrl+End figure is given for.
 constexpr int kEndBlockLength = 33999;
-
-double Now() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-double Median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-// Runs `prepare` (untimed), then times `step`, `runs` times.
-double Time(int runs, const std::function<void()>& prepare, const std::function<void()>& step) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        prepare();
-        const double start = Now();
-        step();
-        times.push_back(Now() - start);
-    }
-    return Median(times);
-}
 
 // The application, noting when an event that painted a watched widget ends.
 class TimedApplication : public QApplication {
@@ -108,20 +90,6 @@ public:
 private:
     int depth_ = 0;
     bool painting_ = false;
-};
-
-// Counts the paint events of the widgets it watches.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-        }
-        return QObject::eventFilter(watched, event);
-    }
 };
 
 // The window on its own emulated unit.

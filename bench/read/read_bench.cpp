@@ -3,6 +3,7 @@
 // (answering at once, pauses replaced, so the time is what a Read costs
 // beyond the protocol's own pauses): the link's transfer, the rendering into
 // both grids, the text page and the paint of both grids.
+#include "bench/support/paint_counter.h"
 #include "emulator/emulated_port.h"
 #include "platform/machine.h"
 #include "ui/Unit1.h"
@@ -17,20 +18,7 @@
 namespace {
 
 using namespace zembrit;
-
-// Counts the paint events of the widgets it watches.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
+using bench::PaintCounter;
 
 void ReadClick(benchmark::State& state) {
     auto unit = std::make_shared<emulator::RemoteUnit>();

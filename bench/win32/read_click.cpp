@@ -16,6 +16,7 @@
 // is the median of its runs, in milliseconds, by QueryPerformanceCounter.
 //
 // read_click.exe [runs]   (default 15)
+#include "bench/support/median_timing.h"
 #include "emulator/emulated_port.h"
 #include "platform/machine.h"
 #include "win32/Unit1.h"
@@ -35,38 +36,13 @@
 namespace {
 
 using namespace zembrit;
+using bench::Median;
+using bench::Now;
+using bench::Time;
 using win32::TStringGrid;
-
-double Now() {
-    static const double perMs = [] {
-        LARGE_INTEGER frequency;
-        QueryPerformanceFrequency(&frequency);
-        return static_cast<double>(frequency.QuadPart) / 1000.0;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / perMs;
-}
 
 void PaintNow(HWND window) {
     RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-}
-
-double Median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-// Runs `prepare` (untimed), then times `step`, `runs` times.
-double Time(int runs, const std::function<void()>& prepare, const std::function<void()>& step) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        prepare();
-        const double start = Now();
-        step();
-        times.push_back(Now() - start);
-    }
-    return Median(times);
 }
 
 void Key(HWND focus, UINT key) {

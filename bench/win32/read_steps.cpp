@@ -6,6 +6,7 @@
 // QueryPerformanceCounter.
 //
 // read_steps.exe [runs]   (default 15)
+#include "bench/support/median_timing.h"
 #include "emulator/emulated_port.h"
 #include "memblock/mem_block_grids.h"
 #include "platform/machine.h"
@@ -27,22 +28,8 @@
 namespace {
 
 using namespace zembrit;
-
-double Now() {
-    static const double perMs = [] {
-        LARGE_INTEGER frequency;
-        QueryPerformanceFrequency(&frequency);
-        return static_cast<double>(frequency.QuadPart) / 1000.0;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / perMs;
-}
-
-double Median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+using bench::Median;
+using bench::Now;
 
 void PaintNow(HWND window) {
     RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);

@@ -3,12 +3,7 @@
 // that fails leaving the grids and the text page as they were, what the
 // unit's memory shows after a Read and a print, typing into a rendering whose
 // last row holds bytes, and edits that leave the text page alone.
-#include "tests/support/scripted_port.h"
-#include "tests/support/unit_record.h"
-#include "tests/window/linked_grids.h"
-#include "tests/window/recording_controls.h"
-#include "window/error_text.h"
-#include "window/form_steps.h"
+#include "tests/window/steps_on_unit.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +17,7 @@ namespace {
 using emulator::FrameKind;
 using window::EditBox;
 
-class MemoryPagesTest : public ::testing::Test {
+class MemoryPagesTest : public StepsOnUnit {
 protected:
     MemoryPagesTest() {
         grids.hex.OnSelect = [this](int col, int row) {
@@ -41,16 +36,8 @@ protected:
     }
     // The error box's text for a Read that fails.
     std::string FailedRead(const std::string& address, const std::string& length) {
-        try {
-            Read(address, length);
-        } catch (...) {
-            return window::HandlerFailureText();
-        }
-        ADD_FAILURE() << "the Read of " << address << " / " << length << " did not fail";
-        return {};
-    }
-    std::vector<std::vector<std::uint8_t>> FramesOf(FrameKind kind) const {
-        return test::FramesOf(unit, kind);
+        SCOPED_TRACE("the Read of " + address + " / " + length);
+        return FailureOf([&] { Read(address, length); });
     }
     // The texts of a row of the character grid, one cell after the other.
     std::string CharRow(int row, int cells) const {
@@ -60,15 +47,6 @@ protected:
         }
         return text;
     }
-
-    EmulatedUnitFixture emulated{Lend::Never};
-    emulator::RemoteUnit& unit = *emulated.unit;
-    RecordingControls controls;
-    LinkedGrids grids;
-    std::unique_ptr<TMemBlock> memBlock;
-    bool syncEnabled = false;
-    window::TFormSteps<CursorTextGrid, CursorTextGrid> steps{
-        emulated.machine(), controls, grids.hex, grids.chars, memBlock, syncEnabled};
 };
 
 TEST_F(MemoryPagesTest, AddressesAndLengthsGoAsTheirLow16Bits) {

@@ -3,12 +3,7 @@
 // bad number is quoted whole with Y read before X and nothing printed, a bad
 // fill code touches no port, code 255 ends the fill's text at once, and a
 // refused acknowledgement is the time-out.
-#include "tests/support/scripted_port.h"
-#include "tests/support/unit_record.h"
-#include "tests/window/linked_grids.h"
-#include "tests/window/recording_controls.h"
-#include "window/error_text.h"
-#include "window/form_steps.h"
+#include "tests/window/steps_on_unit.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +18,7 @@ using emulator::FrameKind;
 using emulator::RemoteUnit;
 using window::EditBox;
 
-class PrintPageTest : public ::testing::Test {
+class PrintPageTest : public StepsOnUnit {
 protected:
     PrintPageTest() { steps.FormCreate(); }
 
@@ -37,29 +32,7 @@ protected:
         controls.texts[EditBox::Fill] = text;
         steps.ButtonPrintFillClick();
     }
-    // The error box's text for a step that fails.
-    static std::string FailureOf(const std::function<void()>& step) {
-        try {
-            step();
-        } catch (...) {
-            return window::HandlerFailureText();
-        }
-        ADD_FAILURE() << "the step did not fail";
-        return {};
-    }
-    std::vector<std::vector<std::uint8_t>> FramesOf(FrameKind kind) const {
-        return test::FramesOf(unit, kind);
-    }
     std::string Screen() const { return ScreenText(unit); }
-
-    EmulatedUnitFixture emulated{Lend::Never};
-    RemoteUnit& unit = *emulated.unit;
-    RecordingControls controls;
-    LinkedGrids grids;
-    std::unique_ptr<TMemBlock> memBlock;
-    bool syncEnabled = false;
-    window::TFormSteps<CursorTextGrid, CursorTextGrid> steps{
-        emulated.machine(), controls, grids.hex, grids.chars, memBlock, syncEnabled};
 };
 
 TEST_F(PrintPageTest, PositionsGoAsTheirLow8BitsYFirst) {
