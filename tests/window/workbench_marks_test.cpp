@@ -58,9 +58,7 @@ TEST(ByteMarksTest, OnlyACellOfOneControlCharacterShowsTheControlMark) {
         {u"\xA0", false},
         {std::u16string(1, wb::kControlMark), false},
         {u"\x01\x01", false},
-        {u"\x01"
-         u"A",
-         false},
+        {std::u16string{u'\x01', u'A'}, false},
         {u"41", false},
     };
     for (const auto& c : cases) {
