@@ -17,6 +17,7 @@
 //
 // read_click.exe [runs]   (default 15)
 #include "bench/support/median_timing.h"
+#include "bench/win32/bench_window.h"
 #include "emulator/emulated_port.h"
 #include "platform/machine.h"
 #include "win32/Unit1.h"
@@ -38,12 +39,9 @@ namespace {
 using namespace zembrit;
 using bench::Median;
 using bench::Now;
+using bench::PaintNow;
 using bench::Time;
 using win32::TStringGrid;
-
-void PaintNow(HWND window) {
-    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-}
 
 void Key(HWND focus, UINT key) {
     SendMessageA(focus, WM_KEYDOWN, key, 1);
@@ -127,15 +125,10 @@ bool Painted(HWND window) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-    auto unit = std::make_shared<emulator::RemoteUnit>();
-    platform::Machine machine(
-        std::make_unique<emulator::EmulatedPort>(unit, platform::kDefaultPortBase),
-        [](std::uint32_t) {});
-    win32::TForm1 form(machine);
-    form.SetErrorReporter(
-        [](HWND, const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); });
-    ShowWindow(form.Handle(), SW_SHOW);
+    const int runs = bench::RunsFrom(argc, argv);
+    bench::BenchWindow shown;
+    const std::shared_ptr<emulator::RemoteUnit>& unit = shown.unit;
+    win32::TForm1& form = shown.form;
     SetForegroundWindow(form.Handle());
     SetWindowTextA(form.EditReadAddress, "0");
     SetWindowTextA(form.EditReadLength, "34001");

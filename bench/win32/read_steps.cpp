@@ -7,6 +7,7 @@
 //
 // read_steps.exe [runs]   (default 15)
 #include "bench/support/median_timing.h"
+#include "bench/win32/bench_window.h"
 #include "emulator/emulated_port.h"
 #include "memblock/mem_block_grids.h"
 #include "platform/machine.h"
@@ -30,23 +31,14 @@ namespace {
 using namespace zembrit;
 using bench::Median;
 using bench::Now;
-
-void PaintNow(HWND window) {
-    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-}
+using bench::PaintNow;
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-    auto unit = std::make_shared<emulator::RemoteUnit>();
-    platform::Machine machine(
-        std::make_unique<emulator::EmulatedPort>(unit, platform::kDefaultPortBase),
-        [](std::uint32_t) {});
-    win32::TForm1 form(machine);
-    form.SetErrorReporter(
-        [](HWND, const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); });
-    ShowWindow(form.Handle(), SW_SHOW);
+    const int runs = bench::RunsFrom(argc, argv);
+    bench::BenchWindow shown;
+    win32::TForm1& form = shown.form;
     form.ShowPage(2);
     win32::PumpWaitingMessages(form.Handle());
     PaintNow(form.Handle());

@@ -162,6 +162,23 @@ HWND FindChild(HWND parent, const char* windowClass, const char* text) {
     return search.found;
 }
 
+// Clicks Read in the running program's window, as the button tells its
+// window of a click (answered once the handler has run; a box that waits for
+// the user makes it time out), then closes the window.
+void ClickReadAndClose(Program& program) {
+    HWND window = program.WaitForWindow("ZembritForm");
+    ASSERT_NE(window, nullptr);
+    HWND read = FindChild(window, "Button", "Read");
+    ASSERT_NE(read, nullptr);
+    DWORD_PTR answer = 0;
+    ASSERT_NE(SendMessageTimeoutA(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(read), BN_CLICKED),
+                                  reinterpret_cast<LPARAM>(read), SMTO_ABORTIFHUNG, kPatienceMs,
+                                  &answer),
+              0)
+        << "the Read did not end";
+    PostMessageA(window, WM_CLOSE, 0, 0);
+}
+
 // The window's --trace: a Read clicked in the running program (its default
 // address 0 and length 1024), then the window closed; the trace file holds
 // the whole exchange, once.
@@ -172,19 +189,7 @@ TEST(ProgramTest, ATraceHoldsTheExchangeOfAReadOnceTheWindowIsClosed) {
     {
         Program program("--port emulated --trace \"" + trace + "\"");
         ASSERT_TRUE(program.Started());
-        HWND window = program.WaitForWindow("ZembritForm");
-        ASSERT_NE(window, nullptr);
-        HWND read = FindChild(window, "Button", "Read");
-        ASSERT_NE(read, nullptr);
-        // As the button tells its window of a click; answered once the
-        // handler has run. A box that waits for the user makes it time out.
-        DWORD_PTR answer = 0;
-        ASSERT_NE(SendMessageTimeoutA(
-                      window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(read), BN_CLICKED),
-                      reinterpret_cast<LPARAM>(read), SMTO_ABORTIFHUNG, kPatienceMs, &answer),
-                  0)
-            << "the Read did not end";
-        PostMessageA(window, WM_CLOSE, 0, 0);
+        ASSERT_NO_FATAL_FAILURE(ClickReadAndClose(program));
         status = program.ExitCode();
     }
     const std::string text = ReadFile(trace);
@@ -221,17 +226,7 @@ TEST(ProgramTest, WithABridgeAReadGoesThroughItsTransfers) {
         Program program("--port bridge --device " + std::string(com) + " --trace \"" + trace +
                         "\"");
         ASSERT_TRUE(program.Started());
-        HWND window = program.WaitForWindow("ZembritForm");
-        ASSERT_NE(window, nullptr);
-        HWND read = FindChild(window, "Button", "Read");
-        ASSERT_NE(read, nullptr);
-        DWORD_PTR answer = 0;
-        ASSERT_NE(SendMessageTimeoutA(
-                      window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(read), BN_CLICKED),
-                      reinterpret_cast<LPARAM>(read), SMTO_ABORTIFHUNG, kPatienceMs, &answer),
-                  0)
-            << "the Read did not end";
-        PostMessageA(window, WM_CLOSE, 0, 0);
+        ASSERT_NO_FATAL_FAILURE(ClickReadAndClose(program));
         EXPECT_EQ(program.ExitCode(), kExitSuccess) << "no error box held the window";
     }
     const std::string text = ReadFile(trace);
